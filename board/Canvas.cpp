@@ -1,0 +1,163 @@
+#include "Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace board {
+
+namespace {
+
+// Far enough off the surface to be clipped, near enough that pixel arithmetic cannot overflow.
+constexpr double kCoordinateLimit = 1.0e6;
+
+int toPixel(float value) {
+    if (std::isnan(value)) {
+        return static_cast<int>(-kCoordinateLimit);
+    }
+    const double clamped = std::clamp(static_cast<double>(value), -kCoordinateLimit, kCoordinateLimit);
+    return static_cast<int>(std::nearbyint(clamped));
+}
+
+QRgb toQRgb(Colour c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
+
+// The pixel of the minor axis for a pixel of the major axis, sampled at the pixel's centre and
+// kept within the span between the ends.
+int minorPixel(int major, int majorFrom, int majorDelta, int minorFrom, int minorTo) {
+    if (minorFrom == minorTo) {
+        return minorFrom;
+    }
+    const double t = (major + 0.5 - majorFrom) / majorDelta;
+    const int minor = static_cast<int>(std::floor(minorFrom + t * (minorTo - minorFrom)));
+    return std::clamp(minor, std::min(minorFrom, minorTo), std::max(minorFrom, minorTo) - 1);
+}
+
+}  // namespace
+
+Canvas::Canvas(Colour backColour)
+    : image_(Width, Height, QImage::Format_RGB32), backColour_(backColour) {
+    image_.fill(toQRgb(backColour_));
+}
+
+void Canvas::notify(const QRect& area) {
+    const QRect visible = area.intersected(image_.rect());
+    if (changed_ && !visible.isEmpty()) {
+        changed_(visible);
+    }
+}
+
+void Canvas::plot(int x, int y, QRgb colour) {
+    if (x >= 0 && x < Width && y >= 0 && y < Height) {
+        reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour;
+    }
+}
+
+void Canvas::fillRect(int left, int top, int right, int bottom, QRgb colour) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, Width);
+    bottom = std::min(bottom, Height);
+    for (int y = top; y < bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(row + left, row + std::max(left, right), colour);
+    }
+}
+
+void Canvas::line(float x1f, float y1f, float x2f, float y2f, Colour colour) {
+    const int x1 = toPixel(x1f), y1 = toPixel(y1f), x2 = toPixel(x2f), y2 = toPixel(y2f);
+    const int dx = x2 - x1, dy = y2 - y1;
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    const QRgb c = toQRgb(colour);
+    QRect touched;
+    const auto put = [&](int x, int y) {
+        plot(x, y, c);
+        touched |= QRect(x, y, 1, 1);
+    };
+    if (std::abs(dx) >= std::abs(dy)) {
+        const int from = std::max(std::min(x1, x2), 0);
+        const int to = std::min(std::max(x1, x2), Width);
+        for (int x = from; x < to; ++x) {
+            put(x, minorPixel(x, x1, dx, y1, y2));
+        }
+    } else {
+        const int from = std::max(std::min(y1, y2), 0);
+        const int to = std::min(std::max(y1, y2), Height);
+        for (int y = from; y < to; ++y) {
+            put(minorPixel(y, y1, dy, x1, x2), y);
+        }
+    }
+    notify(touched);
+}
+
+void Canvas::box(float x1f, float y1f, float x2f, float y2f, Colour colour) {
+    const int left = std::min(toPixel(x1f), toPixel(x2f));
+    const int right = std::max(toPixel(x1f), toPixel(x2f));
+    const int top = std::min(toPixel(y1f), toPixel(y2f));
+    const int bottom = std::max(toPixel(y1f), toPixel(y2f));
+    if (left == right || top == bottom) {
+        return;
+    }
+    const QRgb c = toQRgb(colour);
+    fillRect(left, top, right, top + 1, c);
+    fillRect(left, bottom - 1, right, bottom, c);
+    fillRect(left, top, left + 1, bottom, c);
+    fillRect(right - 1, top, right, bottom, c);
+    notify(QRect(left, top, right - left, bottom - top));
+}
+
+void Canvas::filledBox(float x1f, float y1f, float x2f, float y2f, Colour colour) {
+    const int left = std::min(toPixel(x1f), toPixel(x2f));
+    const int right = std::max(toPixel(x1f), toPixel(x2f));
+    const int top = std::min(toPixel(y1f), toPixel(y2f));
+    const int bottom = std::max(toPixel(y1f), toPixel(y2f));
+    if (left == right || top == bottom) {
+        return;
+    }
+    fillRect(left, top, right, bottom, toQRgb(colour));
+    notify(QRect(left, top, right - left, bottom - top));
+}
+
+void Canvas::circle(float xf, float yf, float radiusf, Colour colour) {
+    const int cx = toPixel(xf), cy = toPixel(yf), r = toPixel(radiusf);
+    if (r < 0) {
+        return;
+    }
+    const QRgb c = toQRgb(colour);
+    // Midpoint circle: one octant computed, eight mirrored.
+    int x = r, y = 0, error = 1 - r;
+    while (x >= y) {
+        plot(cx + x, cy + y, c);
+        plot(cx + y, cy + x, c);
+        plot(cx - y, cy + x, c);
+        plot(cx - x, cy + y, c);
+        plot(cx - x, cy - y, c);
+        plot(cx - y, cy - x, c);
+        plot(cx + y, cy - x, c);
+        plot(cx + x, cy - y, c);
+        ++y;
+        if (error < 0) {
+            error += 2 * y + 1;
+        } else {
+            --x;
+            error += 2 * (y - x) + 1;
+        }
+    }
+    notify(QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1));
+}
+
+void Canvas::clear() {
+    image_.fill(toQRgb(backColour_));
+    notify(image_.rect());
+}
+
+Colour Canvas::pixel(int x, int y) const {
+    if (x < 0 || x >= Width || y < 0 || y >= Height) {
+        return backColour_;
+    }
+    const QRgb value = image_.pixel(x, y);
+    return rgb(qRed(value), qGreen(value), qBlue(value));
+}
+
+}  // namespace board

@@ -1,0 +1,366 @@
+#include "FileChooser.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QStyle>
+#include <algorithm>
+
+#include "Paths.h"
+#include "Widgets.h"
+
+namespace board {
+
+namespace {
+
+bool globMatch(const QString& name, qsizetype n, const QString& pattern, qsizetype p) {
+    while (p < pattern.size()) {
+        const QChar wanted = pattern[p];
+        if (wanted == u'*') {
+            while (p < pattern.size() && pattern[p] == u'*') {
+                ++p;
+            }
+            if (p == pattern.size()) {
+                return true;
+            }
+            for (qsizetype from = n; from <= name.size(); ++from) {
+                if (globMatch(name, from, pattern, p)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (n >= name.size()) {
+            return false;
+        }
+        if (wanted != u'?' && wanted.toCaseFolded() != name[n].toCaseFolded()) {
+            return false;
+        }
+        ++n;
+        ++p;
+    }
+    return n == name.size();
+}
+
+bool isUnder(const QString& path, const QString& root) {
+    if (root == u"/") {
+        return path.startsWith(u'/');
+    }
+    return path == root || path.startsWith(root + u'/');
+}
+
+// Names in the order people count: runs of digits compare by value (2.qxm before 10.qxm),
+// the rest without regard to case.
+bool naturalLess(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const qsizetype startA = i, startB = j;
+            while (i < a.size() && a[i].isDigit()) {
+                ++i;
+            }
+            while (j < b.size() && b[j].isDigit()) {
+                ++j;
+            }
+            // Compare by value without converting: strip leading zeros, then length, then digits.
+            QStringView runA = QStringView(a).mid(startA, i - startA);
+            QStringView runB = QStringView(b).mid(startB, j - startB);
+            while (runA.size() > 1 && runA.front() == u'0') {
+                runA = runA.mid(1);
+            }
+            while (runB.size() > 1 && runB.front() == u'0') {
+                runB = runB.mid(1);
+            }
+            if (runA.size() != runB.size()) {
+                return runA.size() < runB.size();
+            }
+            if (const int order = runA.compare(runB); order != 0) {
+                return order < 0;
+            }
+            continue;
+        }
+        const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
+        if (ca != cb) {
+            return ca < cb;
+        }
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j)) {
+        return (a.size() - i) < (b.size() - j);
+    }
+    return a < b;
+}
+
+const QColor kGameBackground(255, 255, 192);
+const QColor kGamePlayButton(255, 224, 192);
+
+}  // namespace
+
+bool matchesFilePattern(const QString& name, const QString& pattern) {
+    if (pattern == u"*.*") {
+        return true;
+    }
+    return globMatch(name, 0, pattern, 0);
+}
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
+    drives_.push_back({QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("/")});
+    const QString home = QDir::homePath();
+    if (home != u"/") {
+        drives_.push_back({QStringLiteral("~  ") + QDir(home).dirName(), home, home});
+    }
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        if (volume.isValid() && volume.isReady() &&
+            (root.startsWith(u"/media/") || root.startsWith(u"/run/media/") ||
+             root.startsWith(u"/mnt/"))) {
+            drives_.push_back({volume.displayName(), root, root});
+        }
+    }
+    for (const Drive& drive : drives_) {
+        addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), drive.label);
+    }
+}
+
+int DriveList::driveHolding(const QString& path) const {
+    int best = 0;
+    for (int i = 0; i < static_cast<int>(drives_.size()); ++i) {
+        const auto& drive = drives_[static_cast<std::size_t>(i)];
+        if (isUnder(path, drive.root) &&
+            drive.root.size() > drives_[static_cast<std::size_t>(best)].root.size()) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+QString DriveList::currentDirectory() const {
+    const int index = std::max(0, currentIndex());
+    return drives_[static_cast<std::size_t>(index)].current;
+}
+
+void DriveList::follow(const QString& path) {
+    const int index = driveHolding(path);
+    drives_[static_cast<std::size_t>(index)].current = path;
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+}
+
+DirList::DirList(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (onOpen) {
+            onOpen(item->data(Qt::UserRole).toString());
+        }
+    });
+}
+
+void DirList::addEntry(const QString& name, const QString& path, int depth, bool open) {
+    auto* item = new QListWidgetItem(
+        style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon),
+        QString(depth * 2, u' ') + name, this);
+    item->setData(Qt::UserRole, path);
+}
+
+void DirList::setPath(const QString& wanted) {
+    QString path = QDir::cleanPath(normalizeSeparators(wanted));
+    while (!QFileInfo(path).isDir() && path != QDir::rootPath()) {
+        path = QFileInfo(path).absolutePath();
+    }
+    path_ = path;
+    clear();
+    QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    addEntry(QStringLiteral("/"), QStringLiteral("/"), 0, true);
+    QString walked;
+    for (int i = 0; i < parts.size(); ++i) {
+        walked += u'/' + parts[i];
+        addEntry(parts[i], walked, i + 1, true);
+    }
+    setCurrentRow(count() - 1);
+    const QStringList children =
+        QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& child : children) {
+        addEntry(child, dataPath(path, u'/' + child), static_cast<int>(parts.size()) + 1, false);
+    }
+}
+
+FileList::FileList(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        if (!refreshing_ && onClick && currentItem() != nullptr) {
+            onClick();
+        }
+    });
+    connect(this, &QListWidget::itemClicked, this, [this] {
+        if (onClick) {
+            onClick();
+        }
+    });
+}
+
+void FileList::setDirectory(const QString& directory) {
+    directory_ = directory;
+    refresh();
+}
+
+void FileList::setPattern(const QString& pattern) {
+    pattern_ = pattern;
+    refresh();
+}
+
+QString FileList::fileName() const {
+    const QListWidgetItem* item = currentItem();
+    return item != nullptr && item->isSelected() ? item->text() : QString();
+}
+
+QStringList FileList::names() const {
+    QStringList result;
+    for (int i = 0; i < count(); ++i) {
+        result << item(i)->text();
+    }
+    return result;
+}
+
+void FileList::refresh() {
+    refreshing_ = true;
+    clear();
+    QStringList files;
+    for (const QString& name : QDir(directory_).entryList(QDir::Files)) {
+        if (matchesFilePattern(name, pattern_)) {
+            files << name;
+        }
+    }
+    std::sort(files.begin(), files.end(), naturalLess);
+    addItems(files);
+    setCurrentRow(-1);
+    refreshing_ = false;
+}
+
+void FileList::mousePressEvent(QMouseEvent* event) {
+    if (onMouseDown) {
+        onMouseDown();
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+FileChooser::FileChooser(Runtime& runtime, Layout layout, QWidget* parent)
+    : Form(runtime, parent),
+      Drive1(new DriveList(this)),
+      Dir1(new DirList(this)),
+      File1(new FileList(this)),
+      Option1(new QRadioButton(this)),
+      Option2(new QRadioButton(this)),
+      Text1(new QLineEdit(this)),
+      Command1(new QPushButton(this)),
+      Command2(new QPushButton(this)),
+      layout_(layout) {
+    if (layout_ == Layout::game) {
+        buildGameLayout();
+    } else {
+        buildEditorLayout();
+    }
+    Option1->setChecked(true);
+    moveTo(QDir::currentPath());
+    File1->setDirectory(Dir1->path());
+    connectHandlers();
+}
+
+FileChooser::~FileChooser() = default;
+
+void FileChooser::buildGameLayout() {
+    setFixedFrame(QStringLiteral("save load"), 374, 306);
+    setColours(this, kGameBackground);
+    place(Dir1, 0, 0, 185, 174);
+    place(Drive1, 0, 176, 185, 29);
+    place(File1, 184, 0, 185, 216);
+    place(Option1, 0, 208, 97, 25);
+    Option1->setText(QStringLiteral("все файлы"));
+    place(Option2, 96, 208, 89, 25);
+    Option2->setText(QStringLiteral("*.qxm*"));
+    place(Text1, 184, 216, 185, 33);
+    Text1->setFrame(false);
+    Text1->setFont(formFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    Text1->setText(QString::fromLatin1(kInitialGameName));
+    place(Command1, 0, 256, 185, 41);
+    place(Command2, 184, 256, 185, 41);
+    for (QWidget* control : {static_cast<QWidget*>(Dir1), static_cast<QWidget*>(File1),
+                             static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2),
+                             static_cast<QWidget*>(Text1)}) {
+        setColours(control, kGameBackground);
+    }
+    setColours(Command2, kGamePlayButton);
+}
+
+void FileChooser::buildEditorLayout() {
+    setFixedFrame(QStringLiteral("save-load"), 371, 292);
+    place(Dir1, 0, 0, 185, 186);
+    place(Drive1, 0, 184, 185, 21);
+    place(File1, 184, 0, 185, 214);
+    place(Text1, 0, 208, 369, 33);
+    place(Option1, 8, 248, 17, 17);
+    Label1 = new QLabel(QStringLiteral("все файлы"), this);
+    place(Label1, 32, 248, 65, 17);
+    place(Option2, 8, 272, 17, 17);
+    Label2 = new QLabel(QStringLiteral("*.qxm* карты"), this);
+    place(Label2, 32, 272, 73, 17);
+    place(Command1, 104, 248, 57, 25);
+    Command1->setText(QStringLiteral("save"));
+    place(Command2, 160, 248, 57, 25);
+    Command2->setText(QStringLiteral("load"));
+    QFont bold = Command2->font();
+    bold.setBold(true);
+    Command2->setFont(bold);
+    Timer1 = std::make_unique<Timer>(runtime_, 1, [this] { Timer1_Timer(); });
+}
+
+void FileChooser::connectHandlers() {
+    connect(Drive1, &QComboBox::activated, this,
+            [this] { runtime_.dispatch([this] { Drive1_Change(); }); });
+    Dir1->onOpen = [this](const QString& path) {
+        runtime_.dispatch([this, path] {
+            moveTo(path);
+            Dir1_Change();
+        });
+    };
+    onClick(Option1, runtime_, [this] { Option1_Click(); });
+    onClick(Option2, runtime_, [this] { Option2_Click(); });
+    onClick(Command1, runtime_, [this] { Command1_Click(); });
+    onClick(Command2, runtime_, [this] { Command2_Click(); });
+    if (layout_ == Layout::game) {
+        File1->onClick = [this] { runtime_.dispatch([this] { File1_Click(); }); };
+    } else {
+        File1->onMouseDown = [this] { runtime_.dispatch([this] { File1_MouseDown(); }); };
+    }
+}
+
+void FileChooser::moveTo(const QString& path) {
+    Dir1->setPath(path);
+    Drive1->follow(Dir1->path());
+}
+
+void FileChooser::Drive1_Change() {
+    moveTo(Drive1->currentDirectory());
+    Dir1_Change();
+}
+
+void FileChooser::Dir1_Change() {
+    Drive1->follow(Dir1->path());
+    File1->setDirectory(Dir1->path());
+}
+
+void FileChooser::Option1_Click() { File1->setPattern(QStringLiteral("*.*")); }
+
+void FileChooser::Option2_Click() { File1->setPattern(QStringLiteral("*.qxm*")); }
+
+void FileChooser::File1_Click() { Text1->setText(File1->fileName()); }
+
+void FileChooser::File1_MouseDown() { Timer1->setEnabled(true); }
+
+void FileChooser::Timer1_Timer() {
+    Text1->setText(File1->fileName());
+    Timer1->setEnabled(false);
+}
+
+}  // namespace board

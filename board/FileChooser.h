@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Form.h"
+#include "Runtime.h"
+
+namespace board {
+
+// Whether a file name is listed under a filter: "*.*" lists every file; otherwise "*" stands
+// for any run of characters and "?" for one, compared without regard to case.
+bool matchesFilePattern(const QString& name, const QString& pattern);
+
+// The drives of the machine. Linux has one file system root, so the list offers the root, the
+// home folder and the mounted removable volumes; each remembers the last folder used on it.
+class DriveList : public QComboBox {
+public:
+    explicit DriveList(QWidget* parent);
+    // The folder to show when the user picks the current entry.
+    QString currentDirectory() const;
+    // Selects the drive holding `path` and remembers `path` as its current folder.
+    void follow(const QString& path);
+
+private:
+    struct Drive {
+        QString label;
+        QString root;
+        QString current;
+    };
+    int driveHolding(const QString& path) const;
+    std::vector<Drive> drives_;
+};
+
+// The folder list: the current folder's ancestors from the root down, then its subfolders.
+// Opening an entry (double click or Enter) asks to move there.
+class DirList : public QListWidget {
+public:
+    explicit DirList(QWidget* parent);
+    const QString& path() const { return path_; }
+    // Moves to `path`, or to its nearest existing ancestor. A folder that cannot be read shows
+    // no subfolders.
+    void setPath(const QString& path);
+
+    std::function<void(const QString& path)> onOpen;
+
+private:
+    void addEntry(const QString& name, const QString& path, int depth, bool open);
+    QString path_;
+};
+
+// The file list: the files of a folder whose names match the filter, in natural order.
+class FileList : public QListWidget {
+public:
+    explicit FileList(QWidget* parent);
+    void setDirectory(const QString& directory);
+    void setPattern(const QString& pattern);
+    const QString& directory() const { return directory_; }
+    const QString& pattern() const { return pattern_; }
+    // The name of the selected entry, empty when none is selected.
+    QString fileName() const;
+    QStringList names() const;
+    void refresh();
+
+    // A mouse press, before the press moves the selection.
+    std::function<void()> onMouseDown;
+    // The selection moved (by the mouse or the keyboard), not by a refresh.
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QString directory_;
+    QString pattern_ = QStringLiteral("*.*");
+    bool refreshing_ = false;
+};
+
+// The file chooser `Form2` of both programs: drive, folder and file lists kept in step, the
+// file name box, the two filters and two buttons whose actions belong to the program. The
+// folder list's path is the program's data directory: every data path is built from it.
+class FileChooser : public Form {
+public:
+    enum class Layout { game, editor };
+    static constexpr const char* kInitialGameName = "____________________";
+
+    FileChooser(Runtime& runtime, Layout layout, QWidget* parent = nullptr);
+    ~FileChooser() override;
+
+    QString dataDirectory() const { return Dir1->path(); }
+    QString chosenName() const { return Text1->text(); }
+
+    DriveList* Drive1;
+    DirList* Dir1;
+    FileList* File1;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QLineEdit* Text1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QLabel* Label1 = nullptr;  // editor only
+    QLabel* Label2 = nullptr;  // editor only
+    std::unique_ptr<Timer> Timer1;  // editor only: the deferred copy of a pressed name
+
+    void Drive1_Change();
+    void Dir1_Change();
+    void Option1_Click();
+    void Option2_Click();
+    void File1_Click();
+    void File1_MouseDown();
+    void Timer1_Timer();
+
+protected:
+    virtual void Command1_Click() {}
+    virtual void Command2_Click() {}
+
+private:
+    void buildGameLayout();
+    void buildEditorLayout();
+    void connectHandlers();
+    void moveTo(const QString& path);
+    Layout layout_;
+};
+
+}  // namespace board

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "Runtime.h"
+
+namespace board {
+
+// Base of every window: its close box runs the window's Unload handler through the dispatch
+// point. A window that is created at its first use is discarded when the user closes it.
+class Form : public QWidget {
+public:
+    Form(Runtime& runtime, QWidget* parent);
+
+    // Set by the slot that created the window at its first use.
+    std::function<void()> onDiscard;
+
+protected:
+    // The window's close box; the window closes after it unless the program ended.
+    virtual void Form_Unload() {}
+    void closeEvent(QCloseEvent* event) override;
+
+    // Fixed client size, and a frame with a close box but no minimise or maximise box.
+    void setFixedFrame(const QString& caption, int clientWidth, int clientHeight);
+
+    Runtime& runtime_;
+};
+
+// Holds a window that is created hidden at its first use and discarded when the user closes
+// it, so that its next use creates it again in its initial state.
+template <typename F>
+class FormSlot {
+public:
+    using Factory = std::function<F*()>;
+    explicit FormSlot(Factory make) : make_(std::move(make)) {}
+    FormSlot(const FormSlot&) = delete;
+    FormSlot& operator=(const FormSlot&) = delete;
+    ~FormSlot() { delete form_.data(); }
+
+    F& get() {
+        if (form_.isNull()) {
+            form_ = make_();
+            form_->onDiscard = [this] {
+                F* closing = form_.data();
+                form_ = nullptr;
+                closing->hide();
+                closing->deleteLater();
+            };
+        }
+        return *form_;
+    }
+    bool exists() const { return !form_.isNull(); }
+
+private:
+    Factory make_;
+    QPointer<F> form_;
+};
+
+}  // namespace board

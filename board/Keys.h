@@ -1,0 +1,12 @@
+#pragma once
+
+#include <Qt>
+
+namespace board {
+
+// The key code a handler receives for a toolkit key: Esc 27, arrows 37 to 40 (left, up,
+// right, down), digits 48 to 57, letters 65 to 90 in either case, keypad digits 96 to 105.
+// Shift, Ctrl and Alt do not change the code. Keys without a code give 0.
+int keyCodeFor(int qtKey, Qt::KeyboardModifiers modifiers);
+
+}  // namespace board

@@ -1,0 +1,143 @@
+#include "Numbers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "Errors.h"
+
+namespace board {
+
+double roundHalfEven(double value) {
+    // nearbyint rounds in the current mode, which is round-to-nearest-even by default.
+    return std::nearbyint(value);
+}
+
+std::optional<std::int16_t> fitInt16(double value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const double rounded = roundHalfEven(value);
+    if (rounded < std::numeric_limits<std::int16_t>::min() ||
+        rounded > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::int16_t toInt16(double value, std::string_view what) {
+    if (const auto fitted = fitInt16(value)) {
+        return *fitted;
+    }
+    std::ostringstream message;
+    message << what << ' ' << value << " does not fit a 16-bit integer";
+    throw RuntimeError(message.str());
+}
+
+std::string shortestText(float value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::string text(buffer.data(), result.ptr);
+    if (text == "-0") {
+        text = "0";
+    }
+    return text;
+}
+
+std::string shortestText(int value) { return std::to_string(value); }
+
+namespace {
+// from_chars takes neither a leading '+' nor only digits: it also reads "inf" and "nan",
+// which are not decimal numbers.
+std::optional<std::string_view> decimalBody(std::string_view text, bool& negative) {
+    negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const char first = text.front();
+    if (!(first >= '0' && first <= '9') && first != '.') {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The power of ten of the leading significant digit of a well-formed decimal text: enough to
+// tell a number too large for its type from one too small to be told from zero.
+long leadingPowerOfTen(std::string_view body) {
+    long digitsBeforePoint = 0;
+    long digitIndex = 0;
+    long firstSignificant = -1;
+    bool afterPoint = false;
+    long exponent = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c == 'e' || c == 'E') {
+            std::string_view digits = body.substr(i + 1);
+            if (digits.starts_with('+')) {
+                digits.remove_prefix(1);
+            }
+            std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+            break;
+        } else {
+            if (firstSignificant < 0 && c != '0') {
+                firstSignificant = digitIndex;
+            }
+            ++digitIndex;
+            if (!afterPoint) {
+                ++digitsBeforePoint;
+            }
+        }
+    }
+    return digitsBeforePoint - firstSignificant - 1 + exponent;
+}
+
+template <typename T>
+std::optional<T> parseWith(std::string_view text, bool& overflow) {
+    overflow = false;
+    bool negative = false;
+    const auto body = decimalBody(text, negative);
+    if (!body) {
+        return std::nullopt;
+    }
+    T value{};
+    const char* end = body->data() + body->size();
+    const auto result = std::from_chars(body->data(), end, value, std::chars_format::general);
+    if (result.ptr != end) {
+        return std::nullopt;
+    }
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small a magnitude rounds to zero; too large does not fit.
+        if (leadingPowerOfTen(*body) > 0) {
+            overflow = true;
+            return std::nullopt;
+        }
+        value = T{0};
+    } else if (result.ec != std::errc{}) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+}  // namespace
+
+std::optional<double> parseDecimal(std::string_view text) {
+    bool overflow = false;
+    const auto value = parseWith<double>(text, overflow);
+    if (overflow) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return value;
+}
+
+std::optional<float> parseSingle(std::string_view text, bool& overflow) {
+    return parseWith<float>(text, overflow);
+}
+
+}  // namespace board

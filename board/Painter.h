@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Board.h"
+#include "Canvas.h"
+
+namespace board {
+
+// The fixed colours of the cell pictures.
+namespace colours {
+constexpr Colour back = rgb(0, 128, 0);
+constexpr Colour brick = rgb(255, 0, 0);
+constexpr Colour mortar = rgb(255, 100, 0);
+constexpr Colour yellow = rgb(255, 255, 0);
+constexpr Colour green = rgb(0, 255, 0);
+constexpr Colour black = rgb(0, 0, 0);
+}  // namespace colours
+
+constexpr int kCellPixels = 25;
+
+enum class PaintMode {
+    overlay,     // the picture is drawn over what the cell shows
+    clearFloor,  // as overlay, and a floor cell becomes 0 and is erased
+    clean,       // as clearFloor, and food, monster, respawn and bonus cells are erased first
+};
+
+// Draws the picture of board(column, row) into its cell. Codes 0, 2 (in overlay) and every
+// value outside 1..7 draw nothing. A column or row outside the board draws nothing and reads
+// nothing; index 20 lies off the surface.
+void paintCell(Canvas& canvas, Board& board, int column, int row, PaintMode mode);
+
+// The cell in the canvas's back colour, read from the canvas at this moment.
+void eraseCell(Canvas& canvas, int column, int row);
+
+// The editor's cursor: a yellow outline over the whole cell.
+void drawCursorFrame(Canvas& canvas, int column, int row);
+
+// The single pictures, drawn without any erase, for the cells a moving figure leaves.
+void drawWallPicture(Canvas& canvas, int column, int row);
+void drawFoodPicture(Canvas& canvas, int column, int row);
+void drawStartPicture(Canvas& canvas, int column, int row);
+// The monster as drawn over a cleaned cell: both eyes once, then the five rings.
+void drawMonsterFigure(Canvas& canvas, int column, int row);
+void drawRespawnPicture(Canvas& canvas, int column, int row);
+void drawBonusPicture(Canvas& canvas, int column, int row);
+
+}  // namespace board

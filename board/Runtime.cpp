@@ -1,0 +1,172 @@
+#include "Runtime.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace board {
+
+namespace {
+// Unwinds the handler that ended the program; caught at the dispatch point.
+struct ProgramEnded {};
+}  // namespace
+
+Runtime::Runtime(Services services) : services_(services) {}
+
+Runtime::~Runtime() = default;
+
+void Runtime::dispatch(const std::function<void()>& handler) {
+    if (ended_) {
+        return;
+    }
+    // An event raised by a running handler's own action (a control it changed) runs inside
+    // that handler; it is caught here as well, since no exception may cross into the toolkit.
+    ++depth_;
+    try {
+        handler();
+    } catch (const ProgramEnded&) {
+    } catch (const std::exception& error) {
+        fatal(error.what());
+    } catch (...) {
+        fatal("unexpected error");
+    }
+    --depth_;
+    if (depth_ == 0) {
+        deliverHeld();
+    }
+}
+
+void Runtime::post(std::function<void()> handler) {
+    if (ended_) {
+        return;
+    }
+    if (depth_ > 0 || openBoxes_ > 0) {
+        held_.push_back({nullptr, std::move(handler)});
+        return;
+    }
+    dispatch(handler);
+}
+
+void Runtime::tickDue(Timer& timer) {
+    if (ended_ || !timer.enabled_) {
+        return;
+    }
+    if (depth_ > 0 || openBoxes_ > 0) {
+        const bool alreadyHeld = std::any_of(held_.begin(), held_.end(),
+                                             [&](const HeldEvent& e) { return e.timer == &timer; });
+        if (!alreadyHeld) {
+            held_.push_back({&timer, {}});
+        }
+        return;
+    }
+    dispatch(timer.onTick_);
+}
+
+void Runtime::deliverHeld() {
+    while (!held_.empty() && depth_ == 0 && openBoxes_ == 0 && !ended_) {
+        HeldEvent next = std::move(held_.front());
+        held_.pop_front();
+        if (next.timer != nullptr) {
+            if (next.timer->enabled_) {
+                services_.clock.arm(*next.timer);
+                dispatch(next.timer->onTick_);
+            }
+        } else {
+            dispatch(next.event);
+        }
+    }
+}
+
+void Runtime::messageBox(const QString& text) {
+    if (ended_) {
+        return;
+    }
+    ++openBoxes_;
+    try {
+        services_.messageBox.show(text);
+    } catch (...) {
+        --openBoxes_;
+        throw;
+    }
+    --openBoxes_;
+}
+
+void Runtime::end(int exitCode) {
+    if (!ended_) {
+        ended_ = true;
+        exitCode_ = exitCode;
+        held_.clear();
+        services_.programEnd.end(exitCode);
+    }
+    if (depth_ > 0) {
+        throw ProgramEnded{};
+    }
+}
+
+void Runtime::fatal(const std::string& message) {
+    if (ended_) {
+        return;
+    }
+    for (Timer* timer : timers_) {
+        timer->setEnabled(false);
+    }
+    held_.clear();
+    ++openBoxes_;
+    try {
+        services_.messageBox.show(QString::fromStdString(message));
+    } catch (...) {
+    }
+    --openBoxes_;
+    ended_ = true;
+    exitCode_ = 1;
+    services_.programEnd.end(1);
+}
+
+void Runtime::attach(Timer& timer) {
+    timer.creationOrder_ = ++timersCreated_;
+    timers_.push_back(&timer);
+    services_.clock.attach(timer);
+}
+
+void Runtime::detach(Timer& timer) {
+    dropHeldTick(timer);
+    std::erase(timers_, &timer);
+    services_.clock.detach(timer);
+}
+
+void Runtime::dropHeldTick(Timer& timer) {
+    std::erase_if(held_, [&](const HeldEvent& e) { return e.timer == &timer; });
+}
+
+Timer::Timer(Runtime& runtime, int intervalMs, std::function<void()> onTick)
+    : runtime_(runtime),
+      interval_(intervalMs),
+      onTick_(std::move(onTick)) {
+    runtime_.attach(*this);
+}
+
+Timer::~Timer() { runtime_.detach(*this); }
+
+void Timer::setEnabled(bool enabled) {
+    if (enabled == enabled_) {
+        return;
+    }
+    enabled_ = enabled;
+    if (enabled_) {
+        runtime_.services_.clock.arm(*this);
+    } else {
+        runtime_.services_.clock.disarm(*this);
+        runtime_.dropHeldTick(*this);
+    }
+}
+
+void Timer::setInterval(int intervalMs) {
+    if (intervalMs == interval_) {
+        return;
+    }
+    interval_ = intervalMs;
+    if (enabled_) {
+        runtime_.services_.clock.arm(*this);
+    }
+}
+
+}  // namespace board

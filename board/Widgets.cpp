@@ -1,0 +1,192 @@
+#include "Widgets.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <cmath>
+
+#include "Errors.h"
+#include "Items.h"
+#include "Keys.h"
+
+namespace board {
+
+CanvasBox::CanvasBox(Runtime& runtime, QWidget* parent, Colour backColour)
+    : QWidget(parent), runtime_(runtime), canvas_(backColour) {
+    setFixedSize(Canvas::Width, Canvas::Height);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    canvas_.setChangeListener([this](const QRect& area) {
+        const QRectF surface = surfaceRect();
+        const double unit = surface.width() / Canvas::Width;
+        update(QRectF(surface.x() + area.x() * unit, surface.y() + area.y() * unit,
+                      area.width() * unit, area.height() * unit)
+                   .toAlignedRect());
+    });
+}
+
+int CanvasBox::pixelScale() const {
+    return std::max(1, static_cast<int>(std::floor(devicePixelRatioF() + 1e-6)));
+}
+
+QRectF CanvasBox::surfaceRect() const {
+    const double side = Canvas::Width * pixelScale() / devicePixelRatioF();
+    return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
+
+QRegion CanvasBox::takePaintedRegion() {
+    QRegion region = painted_;
+    painted_ = QRegion();
+    return region;
+}
+
+void CanvasBox::paintEvent(QPaintEvent* event) {
+    painted_ += event->region();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRectF surface = surfaceRect();
+    if (surface.width() < width()) {
+        painter.fillRect(rect(), QColor(redOf(canvas_.backColour()), greenOf(canvas_.backColour()),
+                                        blueOf(canvas_.backColour())));
+    }
+    const double unit = surface.width() / Canvas::Width;
+    for (const QRect& area : event->region()) {
+        const QRect source = QRectF((area.x() - surface.x()) / unit, (area.y() - surface.y()) / unit,
+                                    area.width() / unit, area.height() / unit)
+                                 .toAlignedRect()
+                                 .intersected(canvas_.image().rect());
+        const QRectF target(surface.x() + source.x() * unit, surface.y() + source.y() * unit,
+                            source.width() * unit, source.height() * unit);
+        painter.drawImage(target, canvas_.image(), source);
+    }
+}
+
+void CanvasBox::keyPressEvent(QKeyEvent* event) {
+    const int code = keyCodeFor(event->key(), event->modifiers());
+    event->accept();
+    if (onKeyDown) {
+        runtime_.dispatch([this, code] { onKeyDown(code); });
+    }
+}
+
+void CanvasBox::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->isAutoRepeat()) {
+        return;
+    }
+    const int code = keyCodeFor(event->key(), event->modifiers());
+    if (onKeyUp) {
+        runtime_.dispatch([this, code] { onKeyUp(code); });
+    }
+}
+
+PictureBox::PictureBox(QWidget* parent, QColor background)
+    : QWidget(parent), background_(background) {}
+
+void PictureBox::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (background_.isValid()) {
+        painter.fillRect(rect(), background_);
+    }
+    if (!picture_.isNull()) {
+        painter.drawPixmap(0, 0, picture_);
+    }
+}
+
+PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(parentWidget() ? parentWidget()->cursor() : QCursor());
+}
+
+void PictureButton::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+QSize PictureButton::sizeHint() const { return picture_.isNull() ? QSize(57, 25) : picture_.size(); }
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int sink = isDown() ? 1 : 0;
+    if (!picture_.isNull()) {
+        const QSize size = picture_.deviceIndependentSize().toSize();
+        const QPoint at((width() - size.width()) / 2 + sink, (height() - size.height()) / 2 + sink);
+        painter.drawPixmap(at, picture_);
+    }
+    if (isDown()) {
+        painter.fillRect(rect(), QColor(0, 0, 0, 48));
+    } else if (underMouse()) {
+        painter.fillRect(rect(), QColor(255, 255, 255, 28));
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor(255, 255, 255, 160), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
+void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> handler) {
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [&runtime, handler = std::move(handler)] { runtime.dispatch(handler); });
+}
+
+QPixmap loadPicture(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw RuntimeError("Cannot open " + displayPath(path) + ": no such file");
+    }
+    if (info.isDir()) {
+        throw RuntimeError("Cannot open " + displayPath(path) + ": it is a folder, not a picture");
+    }
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        throw RuntimeError("Cannot show " + displayPath(path) + ": " +
+                           reader.errorString().toStdString());
+    }
+    return QPixmap::fromImage(image);
+}
+
+void installFontSubstitutes() {
+    QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
+                               {QStringLiteral("Comfortaa"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("DejaVu Sans")});
+}
+
+QFont formFont(const QString& family, double pointSize, bool bold, bool italic) {
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(left, top, width, height);
+}
+
+void setColours(QWidget* control, QColor background, QColor text) {
+    QPalette palette = control->palette();
+    if (background.isValid()) {
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::Base, background);
+        palette.setColor(QPalette::Button, background);
+        control->setAutoFillBackground(true);
+    }
+    if (text.isValid()) {
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::ButtonText, text);
+    }
+    control->setPalette(palette);
+}
+
+}  // namespace board

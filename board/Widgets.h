@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QPixmap>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+
+#include "Canvas.h"
+#include "Runtime.h"
+
+namespace board {
+
+// A picture box that keeps its drawings: shows a Canvas, repaints only the area a drawing
+// changed, scales by a whole factor on high-density screens so pixels stay crisp, and hands
+// its keys to the form as key codes. Releases that are only key repeat are dropped, so a held
+// key gives repeated presses and one release.
+class CanvasBox : public QWidget {
+public:
+    CanvasBox(Runtime& runtime, QWidget* parent, Colour backColour = rgb(0, 128, 0));
+
+    Canvas& canvas() { return canvas_; }
+    const Canvas& canvas() const { return canvas_; }
+
+    std::function<void(int keyCode)> onKeyDown;
+    std::function<void(int keyCode)> onKeyUp;
+
+    // The whole factor the surface is drawn at on this screen.
+    int pixelScale() const;
+    // What the widget has repainted since the last call: for checking that a drawing
+    // repaints only its own area.
+    QRegion takePaintedRegion();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    QRectF surfaceRect() const;
+    Runtime& runtime_;
+    Canvas canvas_;
+    QRegion painted_;
+};
+
+// A picture box: an optional picture at its top-left corner over a background colour, and
+// room for child controls.
+class PictureBox : public QWidget {
+public:
+    explicit PictureBox(QWidget* parent, QColor background = QColor());
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QColor background_;
+};
+
+// A button that shows only its picture, centred; pressed, it sinks by a pixel.
+class PictureButton : public QAbstractButton {
+public:
+    explicit PictureButton(QWidget* parent);
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+};
+
+// Runs `handler` through the dispatch point on every click of `button`.
+void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> handler);
+
+// A picture file for a picture box or a button face. A missing or unreadable file raises a
+// RuntimeError naming it.
+QPixmap loadPicture(const QString& path);
+
+// The faces the windows name are replaced by installed free fonts with Cyrillic glyphs.
+void installFontSubstitutes();
+QFont formFont(const QString& family, double pointSize, bool bold = false, bool italic = false);
+
+// Places a control at left, top, width, height in pixels of its parent.
+void place(QWidget* control, int left, int top, int width, int height);
+
+// Sets the background (and optionally the text) colour of a control.
+void setColours(QWidget* control, QColor background, QColor text = QColor());
+
+}  // namespace board

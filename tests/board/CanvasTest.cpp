@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "Canvas.h"
+
+namespace {
+
+using board::Canvas;
+using board::Colour;
+using board::rgb;
+
+constexpr Colour kBack = rgb(0, 128, 0);
+constexpr Colour kInk = rgb(10, 20, 30);
+
+using Pixels = std::set<std::pair<int, int>>;
+
+Pixels inked(const Canvas& canvas) {
+    Pixels result;
+    for (int y = 0; y < Canvas::Height; ++y) {
+        for (int x = 0; x < Canvas::Width; ++x) {
+            if (canvas.pixel(x, y) != canvas.backColour()) {
+                result.insert({x, y});
+            }
+        }
+    }
+    return result;
+}
+
+TEST(Canvas, StartsInTheBackColourAndColoursAreRPlus256GPlus65536B) {
+    Canvas canvas;
+    EXPECT_EQ(canvas.backColour(), 32768u);
+    EXPECT_EQ(canvas.pixel(0, 0), kBack);
+    EXPECT_EQ(canvas.pixel(499, 499), kBack);
+    EXPECT_EQ(rgb(255, 100, 0), 255u + 25600u);
+    canvas.filledBox(0, 0, 1, 1, rgb(1, 2, 3));
+    EXPECT_EQ(canvas.image().pixel(0, 0), qRgb(1, 2, 3));
+}
+
+TEST(Canvas, BoxesCoverTheSquaresTheirCornersSpan) {
+    Canvas canvas;
+    canvas.filledBox(25, 50, 50, 75, kInk);
+    Pixels expected;
+    for (int x = 25; x < 50; ++x) {
+        for (int y = 50; y < 75; ++y) {
+            expected.insert({x, y});
+        }
+    }
+    EXPECT_EQ(inked(canvas), expected);
+
+    Canvas outline;
+    outline.box(50, 75, 25, 50, kInk);  // corners in either order
+    Pixels border;
+    for (const auto& [x, y] : expected) {
+        if (x == 25 || x == 49 || y == 50 || y == 74) {
+            border.insert({x, y});
+        }
+    }
+    EXPECT_EQ(inked(outline), border);
+}
+
+TEST(Canvas, LinesAreHalfOpenAndTheSameFromEitherEnd) {
+    struct Case {
+        float x1, y1, x2, y2;
+        std::size_t pixels;
+        std::pair<int, int> first, last;
+    } cases[] = {
+        {0, 1, 25, 1, 25, {0, 1}, {24, 1}},    // mortar line
+        {10, 0, 10, 5, 5, {10, 0}, {10, 4}},   // joint
+        {25, 0, 0, 7, 25, {0, 6}, {24, 0}},    // zigzag stroke
+        {0, 7, 25, 14, 25, {0, 7}, {24, 13}},  // zigzag stroke
+        {3, 3, 3, 3, 0, {}, {}},               // a point draws nothing
+    };
+    for (const Case& c : cases) {
+        Canvas forward, backward;
+        forward.line(c.x1, c.y1, c.x2, c.y2, kInk);
+        backward.line(c.x2, c.y2, c.x1, c.y1, kInk);
+        const Pixels pixels = inked(forward);
+        EXPECT_EQ(pixels, inked(backward)) << c.x1 << "," << c.y1;
+        ASSERT_EQ(pixels.size(), c.pixels) << c.x1 << "," << c.y1;
+        if (c.pixels > 0) {
+            EXPECT_TRUE(pixels.count(c.first)) << c.x1 << "," << c.y1;
+            EXPECT_TRUE(pixels.count(c.last)) << c.x1 << "," << c.y1;
+        }
+    }
+}
+
+TEST(Canvas, CirclesAreOutlinesRoundTheCentrePixel) {
+    Canvas canvas;
+    canvas.circle(12, 12, 3, kInk);
+    const Pixels expected = {{9, 11},  {9, 12},  {9, 13},  {15, 11}, {15, 12}, {15, 13},
+                             {11, 9},  {12, 9},  {13, 9},  {11, 15}, {12, 15}, {13, 15},
+                             {10, 10}, {14, 10}, {10, 14}, {14, 14}};
+    EXPECT_EQ(inked(canvas), expected);
+    EXPECT_EQ(canvas.pixel(12, 12), kBack);  // no fill
+
+    Canvas dot;
+    dot.circle(5, 5, 0, kInk);
+    EXPECT_EQ(inked(dot), (Pixels{{5, 5}}));
+}
+
+TEST(Canvas, DrawingOffTheSurfaceIsClippedAndHarmless) {
+    Canvas canvas;
+    const float huge = std::numeric_limits<float>::max();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    canvas.filledBox(500, 500, 525, 525, kInk);
+    canvas.line(-huge, -huge, huge, huge, kInk);
+    canvas.line(nan, 0, 10, nan, kInk);
+    canvas.circle(-10, -10, huge, kInk);
+    canvas.box(490, 490, 510, 510, kInk);
+    canvas.filledBox(-5, -5, 2, 2, kInk);
+    EXPECT_EQ(canvas.pixel(0, 0), kInk);
+    EXPECT_EQ(canvas.pixel(1, 1), kInk);
+    EXPECT_EQ(canvas.pixel(490, 490), kInk);
+    EXPECT_EQ(canvas.pixel(600, 600), kBack);
+}
+
+TEST(Canvas, ClearUsesTheCurrentBackColourAndListenersHearEveryChange) {
+    Canvas canvas;
+    std::vector<QRect> changes;
+    canvas.setChangeListener([&](const QRect& r) { changes.push_back(r); });
+    canvas.filledBox(25, 25, 50, 50, kInk);
+    canvas.filledBox(600, 600, 625, 625, kInk);  // off the surface: nothing changed
+    canvas.setBackColour(rgb(1, 1, 1));
+    canvas.clear();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0], QRect(25, 25, 25, 25));
+    EXPECT_EQ(changes[1], QRect(0, 0, 500, 500));
+    EXPECT_EQ(canvas.pixel(30, 30), rgb(1, 1, 1));
+}
+
+}  // namespace

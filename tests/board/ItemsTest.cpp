@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Errors.h"
+#include "Items.h"
+#include "Numbers.h"
+#include "StandIns.h"
+
+namespace {
+
+using board::ItemReader;
+using board::ItemWriter;
+
+TEST(ItemWriter, NumberLinesAreSignDigitsSpaceCrLf) {
+    struct Case {
+        int value;
+        const char* bytes;
+    } cases[] = {
+        {1, " 1 \r\n"},          {0, " 0 \r\n"},          {12, " 12 \r\n"},
+        {-5, "-5 \r\n"},         {32767, " 32767 \r\n"},  {-32768, "-32768 \r\n"},
+    };
+    for (const Case& c : cases) {
+        ItemWriter writer;
+        writer.number(c.value);
+        EXPECT_EQ(writer.bytes(), c.bytes) << c.value;
+    }
+}
+
+TEST(ItemWriter, SinglesAreWrittenInShortestDecimalForm) {
+    struct Case {
+        float value;
+        const char* bytes;
+    } cases[] = {
+        {70.0f, " 70 \r\n"}, {70.5f, " 70.5 \r\n"}, {-1.0f, "-1 \r\n"},
+        {0.1f, " 0.1 \r\n"}, {-0.0f, " 0 \r\n"},    {1000.0f, " 1000 \r\n"},
+    };
+    for (const Case& c : cases) {
+        ItemWriter writer;
+        writer.number(c.value);
+        EXPECT_EQ(writer.bytes(), c.bytes) << c.value;
+    }
+}
+
+TEST(ItemWriter, TextsAreVerbatimWithCrLf) {
+    ItemWriter writer;
+    writer.text("12");
+    writer.text("");
+    writer.text(" a b ");
+    writer.text("гопники");
+    EXPECT_EQ(writer.bytes(), "12\r\n\r\n a b \r\nгопники\r\n");
+}
+
+std::vector<std::string> itemsOf(const std::string& bytes, int count) {
+    ItemReader reader(bytes, QStringLiteral("t.txt"));
+    std::vector<std::string> items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(reader.nextText());
+    }
+    return items;
+}
+
+TEST(ItemReader, SpacesCommasAndLineEndsSeparateItems) {
+    using Items = std::vector<std::string>;
+    struct Case {
+        const char* bytes;
+        Items items;
+    } cases[] = {
+        {" 5 \r\n 6 \r\n", {"5", "6"}},
+        {"5\r\n6\r\n", {"5", "6"}},
+        {"5 6 7", {"5", "6", "7"}},
+        {"1 2\r\n3\r\n", {"1", "2", "3"}},
+        {"5   ,  6", {"5", "6"}},
+        {"a,b,c", {"a", "b", "c"}},
+        {"5\n6\r7", {"5", "6", "7"}},
+        {"\r\n5\r\n", {"", "5"}},
+        {"a,\r\nb", {"a", "", "b"}},
+        {"   \r\nx", {"", "x"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(itemsOf(c.bytes, static_cast<int>(c.items.size())), c.items) << c.bytes;
+    }
+}
+
+TEST(ItemReader, PaddedAndBareNumbersReadAlike) {
+    ItemReader padded(" 5 \r\n", QStringLiteral("a"));
+    ItemReader bare("5\r\n", QStringLiteral("b"));
+    EXPECT_EQ(padded.nextInt16(), 5);
+    EXPECT_EQ(bare.nextInt16(), 5);
+}
+
+TEST(ItemReader, IntegersRoundHalfToEven) {
+    struct Case {
+        const char* text;
+        std::int16_t value;
+    } cases[] = {
+        {"2.5", 2},  {"3.5", 4},    {"-2.5", -2},         {"0.5", 0},         {"1.5", 2},
+        {"+7", 7},   {"1e2", 100},  {"32767", 32767},     {"-32768", -32768}, {"32767.4", 32767},
+        {".5", 0},   {"-0", 0},     {"007", 7},
+    };
+    for (const Case& c : cases) {
+        ItemReader reader(c.text, QStringLiteral("n"));
+        EXPECT_EQ(reader.nextInt16(), c.value) << c.text;
+    }
+}
+
+TEST(ItemReader, SinglesReadExactly) {
+    struct Case {
+        const char* text;
+        float value;
+    } cases[] = {{"70", 70.0f}, {"70.5", 70.5f}, {"2.5", 2.5f}, {"-1", -1.0f}, {"1e-50", 0.0f}};
+    for (const Case& c : cases) {
+        ItemReader reader(c.text, QStringLiteral("n"));
+        EXPECT_EQ(reader.nextSingle(), c.value) << c.text;
+    }
+}
+
+std::string errorOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const board::RuntimeError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+TEST(ItemReader, BadItemsNameTheFileTheItemAndTheProblem) {
+    struct Case {
+        const char* bytes;
+        bool single;
+        const char* message;
+    } cases[] = {
+        {" 1 \r\n", false, "m.qxm: the file ends before item 2"},
+        {"1\r\n  ", false, "m.qxm: the file ends before item 2"},
+        {"1\r\nx1\r\n", false, "m.qxm: item 2 \"x1\" is not a number"},
+        {"1\r\n12abc", false, "m.qxm: item 2 \"12abc\" is not a number"},
+        {"1\r\ninf", true, "m.qxm: item 2 \"inf\" is not a number"},
+        {"1\r\nnan", false, "m.qxm: item 2 \"nan\" is not a number"},
+        {"1\r\n\r\n", false, "m.qxm: item 2 is empty; a number was expected"},
+        {"1,,", true, "m.qxm: item 2 is empty; a number was expected"},
+        {"1\r\n32768", false, "m.qxm: item 2 \"32768\" does not fit a 16-bit integer (-32768 to 32767)"},
+        {"1\r\n-32769", false, "m.qxm: item 2 \"-32769\" does not fit a 16-bit integer (-32768 to 32767)"},
+        {"1\r\n1e400", false, "m.qxm: item 2 \"1e400\" does not fit a 16-bit integer (-32768 to 32767)"},
+        {"1\r\n1e39", true, "m.qxm: item 2 \"1e39\" is too large for a single-precision number"},
+        {"1\r\n\x01\x02", false, "m.qxm: item 2 \"??\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        ItemReader reader(c.bytes, QStringLiteral("m.qxm"));
+        const std::string message = errorOf([&] {
+            reader.nextInt16();
+            c.single ? static_cast<void>(reader.nextSingle()) : static_cast<void>(reader.nextInt16());
+        });
+        EXPECT_EQ(message, c.message) << c.bytes;
+    }
+}
+
+TEST(ItemReader, LongItemsAreShortenedInMessages) {
+    ItemReader reader(std::string(200, 'z'), QStringLiteral("f"));
+    const std::string message = errorOf([&] { reader.nextInt16(); });
+    EXPECT_EQ(message, "f: item 1 \"" + std::string(24, 'z') + "…\" is not a number");
+}
+
+TEST(TextFiles, MissingFoldersAndUnwritablePathsNameTheFile) {
+    testing_support::TempFolder folder;
+    const QString missing = folder.file("none.qxm");
+    EXPECT_EQ(errorOf([&] { board::readWholeFile(missing); }),
+              "Cannot open " + missing.toStdString() + ": no such file");
+    EXPECT_EQ(errorOf([&] { board::readWholeFile(folder.path()); }),
+              "Cannot open " + folder.path().toStdString() + ": it is a folder, not a file");
+    EXPECT_EQ(errorOf([&] { board::writeWholeFile(folder.path(), "x"); }),
+              "Cannot write " + folder.path().toStdString() + ": it is a folder, not a file");
+    const QString inMissingFolder = folder.file("no/such/dir/save.qxs");
+    EXPECT_TRUE(errorOf([&] { board::writeWholeFile(inMissingFolder, "x"); })
+                    .starts_with("Cannot write " + inMissingFolder.toStdString() + ": "));
+}
+
+TEST(TextFiles, WritingReplacesTheWholeFile) {
+    testing_support::TempFolder folder;
+    const QString path = folder.write("save.qxs", "a much longer old content\r\n");
+    board::writeWholeFile(path, " 12 \r\n");
+    EXPECT_EQ(folder.read("save.qxs"), " 12 \r\n");
+    EXPECT_EQ(board::readWholeFile(path), " 12 \r\n");
+}
+
+TEST(Numbers, ConversionsToIntegersRoundHalfToEvenAndRefuseWhatDoesNotFit) {
+    EXPECT_EQ(board::toInt16(2.5f), 2);
+    EXPECT_EQ(board::toInt16(-3.5f), -4);
+    EXPECT_EQ(board::toInt16(32767.0f), 32767);
+    EXPECT_THROW(board::toInt16(32767.5f), board::RuntimeError);
+    EXPECT_THROW(board::toInt16(-40000.0f), board::RuntimeError);
+    EXPECT_THROW(board::toInt16(std::numeric_limits<float>::quiet_NaN()), board::RuntimeError);
+    EXPECT_EQ(board::shortestText(12.0f), "12");
+    EXPECT_EQ(board::shortestText(-1.0f), "-1");
+    EXPECT_EQ(board::shortestText(70.5f), "70.5");
+}
+
+}  // namespace

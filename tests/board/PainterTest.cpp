@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "Painter.h"
+
+namespace {
+
+using board::Board;
+using board::Canvas;
+using board::Colour;
+using board::PaintMode;
+namespace colours = board::colours;
+
+constexpr PaintMode kModes[] = {PaintMode::overlay, PaintMode::clearFloor, PaintMode::clean};
+
+// Cell (4, 6): pixels 100..124 by 150..174.
+constexpr int kCol = 4, kRow = 6, kX = 100, kY = 150;
+
+bool insideCell(int x, int y) { return x >= kX && x < kX + 25 && y >= kY && y < kY + 25; }
+
+int pixelsOutsideTheCellChanged(const Canvas& canvas) {
+    int changed = 0;
+    for (int y = 0; y < Canvas::Height; ++y) {
+        for (int x = 0; x < Canvas::Width; ++x) {
+            if (!insideCell(x, y) && canvas.pixel(x, y) != colours::back) {
+                ++changed;
+            }
+        }
+    }
+    return changed;
+}
+
+Colour at(const Canvas& canvas, int dx, int dy) { return canvas.pixel(kX + dx, kY + dy); }
+
+void paint(Canvas& canvas, Board& b, int code, PaintMode mode) {
+    b(kCol, kRow) = static_cast<std::int16_t>(code);
+    board::paintCell(canvas, b, kCol, kRow, mode);
+}
+
+TEST(Painter, AWallCoversItsWholeCellInBrickAndMortar) {
+    for (PaintMode mode : kModes) {
+        Canvas canvas;
+        Board b;
+        canvas.filledBox(kX, kY, kX + 25, kY + 25, colours::yellow);
+        paint(canvas, b, board::wall, mode);
+        for (int dy = 0; dy < 25; ++dy) {
+            for (int dx = 0; dx < 25; ++dx) {
+                const Colour c = at(canvas, dx, dy);
+                ASSERT_TRUE(c == colours::brick || c == colours::mortar) << dx << "," << dy;
+            }
+        }
+        EXPECT_EQ(pixelsOutsideTheCellChanged(canvas), 0);
+        EXPECT_EQ(at(canvas, 3, 1), colours::mortar);   // mortar line
+        EXPECT_EQ(at(canvas, 3, 3), colours::brick);
+        EXPECT_EQ(at(canvas, 10, 2), colours::mortar);  // joints of the running bond
+        EXPECT_EQ(at(canvas, 5, 7), colours::mortar);
+        EXPECT_EQ(at(canvas, 10, 7), colours::brick);
+        EXPECT_EQ(at(canvas, 20, 24), colours::mortar);
+    }
+}
+
+TEST(Painter, FoodOverAWallShowsBoth) {
+    Canvas canvas;
+    Board b;
+    paint(canvas, b, board::wall, PaintMode::overlay);
+    paint(canvas, b, board::food, PaintMode::overlay);
+    EXPECT_EQ(at(canvas, 15, 12), colours::yellow);  // the ring
+    EXPECT_EQ(at(canvas, 12, 12), colours::brick);   // inside the ring
+    EXPECT_EQ(at(canvas, 2, 2), colours::brick);
+}
+
+TEST(Painter, ClearFloorTurnsAFloorIntoAnEmptyCell) {
+    Canvas canvas;
+    Board b;
+    paint(canvas, b, board::wall, PaintMode::overlay);
+    paint(canvas, b, board::floor, PaintMode::overlay);
+    EXPECT_EQ(b(kCol, kRow), board::floor);  // overlay draws nothing and keeps the code
+    EXPECT_EQ(at(canvas, 3, 3), colours::brick);
+    for (PaintMode mode : {PaintMode::clearFloor, PaintMode::clean}) {
+        paint(canvas, b, board::wall, PaintMode::overlay);
+        paint(canvas, b, board::floor, mode);
+        EXPECT_EQ(b(kCol, kRow), board::non);
+        for (int d = 0; d < 25; ++d) {
+            ASSERT_EQ(at(canvas, d, d), colours::back);
+            ASSERT_EQ(at(canvas, 24 - d, d), colours::back);
+        }
+    }
+}
+
+TEST(Painter, TheStartZigzagIsNeverErasedFirst) {
+    Canvas canvas;
+    Board b;
+    paint(canvas, b, board::food, PaintMode::overlay);
+    paint(canvas, b, board::start, PaintMode::clean);
+    EXPECT_EQ(at(canvas, 15, 12), colours::yellow);  // food ring still there
+    EXPECT_EQ(at(canvas, 24, 0), colours::green);    // zigzag strokes
+    EXPECT_EQ(at(canvas, 0, 7), colours::green);
+    EXPECT_EQ(at(canvas, 0, 20), colours::green);
+    EXPECT_EQ(pixelsOutsideTheCellChanged(canvas), 0);
+}
+
+TEST(Painter, CleanModeErasesTheCellBeforeItsPicture) {
+    for (int code : {board::food, board::monster, board::respaun, board::bonus}) {
+        Canvas canvas;
+        Board b;
+        paint(canvas, b, board::wall, PaintMode::overlay);
+        paint(canvas, b, code, PaintMode::clean);
+        EXPECT_EQ(at(canvas, 22, 3), colours::back) << code;  // brick gone
+        Canvas overlaid;
+        paint(overlaid, b, board::wall, PaintMode::overlay);
+        paint(overlaid, b, code, PaintMode::overlay);
+        EXPECT_NE(at(overlaid, 22, 3), colours::back) << code;
+    }
+}
+
+TEST(Painter, MonsterEyesLieOverTheRingsOnlyWhenOverlaid) {
+    // (10, 12) lies on the left eye and on the ring of radius 2.
+    Canvas overlaid, cleaned;
+    Board b;
+    paint(overlaid, b, board::monster, PaintMode::overlay);
+    paint(cleaned, b, board::monster, PaintMode::clean);
+    EXPECT_EQ(at(overlaid, 10, 12), colours::yellow);
+    EXPECT_EQ(at(cleaned, 10, 12), colours::black);
+    EXPECT_EQ(at(cleaned, 17, 9), colours::yellow);   // top of the right eye
+    EXPECT_EQ(at(cleaned, 12, 7), colours::black);    // outer ring
+    Canvas figure;
+    board::drawMonsterFigure(figure, kCol, kRow);
+    EXPECT_EQ(figure.image(), cleaned.image());
+}
+
+TEST(Painter, RespawnCageAndBonusGlyph) {
+    Canvas canvas;
+    Board b;
+    paint(canvas, b, board::respaun, PaintMode::overlay);
+    EXPECT_EQ(at(canvas, 0, 0), colours::black);
+    EXPECT_EQ(at(canvas, 24, 12), colours::black);
+    EXPECT_EQ(at(canvas, 12, 6), colours::black);
+    EXPECT_EQ(at(canvas, 12, 3), colours::back);
+    Canvas glyph;
+    paint(glyph, b, board::bonus, PaintMode::overlay);
+    EXPECT_EQ(at(glyph, 16, 0), colours::green);
+    EXPECT_EQ(at(glyph, 17, 0), colours::back);
+    EXPECT_EQ(at(glyph, 0, 24), colours::green);
+    EXPECT_EQ(at(glyph, 17, 17), colours::green);  // the loop's right edge
+}
+
+TEST(Painter, CodesWithoutAPictureDrawNothingAndKeepTheirCode) {
+    for (int code : {0, 8, -1, 100, -32768, 32767}) {
+        for (PaintMode mode : kModes) {
+            Canvas canvas;
+            Board b;
+            paint(canvas, b, board::wall, PaintMode::overlay);
+            const QImage before = canvas.image();
+            paint(canvas, b, code, mode);
+            EXPECT_EQ(canvas.image(), before) << code;
+            EXPECT_EQ(b(kCol, kRow), code);
+        }
+    }
+}
+
+TEST(Painter, TheSpareColumnAndCellsOffTheBoardDrawNothing) {
+    Canvas canvas;
+    Board b;
+    b(20, 5) = board::wall;
+    b(5, 20) = board::monster;
+    board::paintCell(canvas, b, 20, 5, PaintMode::clean);
+    board::paintCell(canvas, b, 5, 20, PaintMode::clean);
+    board::paintCell(canvas, b, 21, 0, PaintMode::clean);
+    board::paintCell(canvas, b, -1, 3, PaintMode::clean);
+    board::paintCell(canvas, b, 3, 1000, PaintMode::clean);
+    EXPECT_EQ(canvas.image(), Canvas().image());
+}
+
+TEST(Painter, TheCursorFrameIsRemovedWhollyByErasingItsCell) {
+    Canvas canvas;
+    board::drawCursorFrame(canvas, kCol, kRow);
+    EXPECT_EQ(at(canvas, 0, 0), colours::yellow);
+    EXPECT_EQ(at(canvas, 24, 24), colours::yellow);
+    EXPECT_EQ(at(canvas, 12, 0), colours::yellow);
+    EXPECT_EQ(at(canvas, 12, 12), colours::back);
+    EXPECT_EQ(pixelsOutsideTheCellChanged(canvas), 0);
+    board::eraseCell(canvas, kCol, kRow);
+    EXPECT_EQ(canvas.image(), Canvas().image());
+}
+
+TEST(Painter, EraseUsesTheBackColourTheCanvasHasNow) {
+    Canvas canvas;
+    canvas.setBackColour(board::rgb(1, 2, 3));
+    board::eraseCell(canvas, 0, 0);
+    EXPECT_EQ(canvas.pixel(24, 24), board::rgb(1, 2, 3));
+    EXPECT_EQ(canvas.pixel(25, 25), colours::back);
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "Clocks.h"
+#include "Errors.h"
+#include "Paths.h"
+#include "Runtime.h"
+#include "Services.h"
+#include "StandIns.h"
+
+namespace {
+
+using board::Timer;
+using testing_support::Harness;
+
+struct TickLog {
+    std::vector<std::pair<std::string, std::int64_t>> ticks;
+    std::function<void()> recorder(const std::string& name, board::ManualClock& clock) {
+        return [this, name, &clock] { ticks.push_back({name, clock.nowMs()}); };
+    }
+};
+
+TEST(Timers, TickEveryIntervalFromTheEnabling) {
+    Harness h;
+    TickLog log;
+    Timer timer(h.runtime, 100, log.recorder("t", h.clock));
+    h.clock.advance(50);
+    timer.setEnabled(true);
+    h.clock.advance(320);
+    EXPECT_EQ(log.ticks, (decltype(log.ticks){{"t", 150}, {"t", 250}, {"t", 350}}));
+}
+
+TEST(Timers, EnablingAnEnabledTimerDoesNotRestartItsCount) {
+    Harness h;
+    TickLog log;
+    Timer timer(h.runtime, 100, log.recorder("t", h.clock));
+    timer.setEnabled(true);
+    h.clock.advance(60);
+    timer.setEnabled(true);
+    h.clock.advance(40);
+    EXPECT_EQ(log.ticks, (decltype(log.ticks){{"t", 100}}));
+}
+
+TEST(Timers, DisablingDropsThePendingTickAndReEnablingCountsAfresh) {
+    Harness h;
+    TickLog log;
+    Timer timer(h.runtime, 100, log.recorder("t", h.clock));
+    timer.setEnabled(true);
+    h.clock.advance(90);
+    timer.setEnabled(false);
+    timer.setEnabled(true);
+    h.clock.advance(99);
+    EXPECT_TRUE(log.ticks.empty());
+    h.clock.advance(1);
+    EXPECT_EQ(log.ticks, (decltype(log.ticks){{"t", 190}}));
+}
+
+TEST(Timers, ANewIntervalCountsFromItsSetting) {
+    Harness h;
+    TickLog log;
+    Timer timer(h.runtime, 100, log.recorder("t", h.clock));
+    timer.setEnabled(true);
+    h.clock.advance(30);
+    timer.setInterval(50);
+    h.clock.advance(100);
+    EXPECT_EQ(log.ticks, (decltype(log.ticks){{"t", 80}, {"t", 130}}));
+}
+
+TEST(Timers, TicksDueTogetherComeInOrderOfCreation) {
+    Harness h;
+    TickLog log;
+    Timer first(h.runtime, 10, log.recorder("first", h.clock));
+    Timer second(h.runtime, 5, log.recorder("second", h.clock));
+    second.setEnabled(true);
+    first.setEnabled(true);
+    h.clock.advance(10);
+    EXPECT_EQ(log.ticks, (decltype(log.ticks){{"second", 5}, {"first", 10}, {"second", 10}}));
+}
+
+TEST(Timers, ASelfDisablingTimerIsAOneShotAndAZeroIntervalNeverTicks) {
+    Harness h;
+    int ticks = 0;
+    std::unique_ptr<Timer> oneShot;
+    oneShot = std::make_unique<Timer>(h.runtime, 1, [&] {
+        ++ticks;
+        oneShot->setEnabled(false);
+    });
+    oneShot->setEnabled(true);
+    int zeroTicks = 0;
+    Timer zero(h.runtime, 0, [&] { ++zeroTicks; });
+    zero.setEnabled(true);
+    h.clock.advance(100);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(zeroTicks, 0);
+    EXPECT_FALSE(h.clock.advanceToNextTick());
+}
+
+// A slow timer re-armed by every tick of a fast one and disabled in its own tick runs at most
+// once per fast tick, one slow interval after the first fast tick that follows it.
+TEST(Timers, ASelfStoppingTimerReArmedByAFasterOne) {
+    Harness h;
+    TickLog log;
+    std::unique_ptr<Timer> slow;
+    Timer fast(h.runtime, 70, [&] { slow->setEnabled(true); });
+    slow = std::make_unique<Timer>(h.runtime, 150, [&] {
+        log.ticks.push_back({"slow", h.clock.nowMs()});
+        slow->setEnabled(false);
+    });
+    fast.setEnabled(true);
+    h.clock.advance(700);
+    EXPECT_EQ(log.ticks, (decltype(log.ticks){{"slow", 220}, {"slow", 430}, {"slow", 640}}));
+}
+
+TEST(Runtime, NoTickWhileAMessageBoxIsOpenAndHeldTicksComeAfter) {
+    Harness h;
+    TickLog log;
+    Timer fast(h.runtime, 10, log.recorder("fast", h.clock));
+    Timer other(h.runtime, 25, log.recorder("other", h.clock));
+    std::vector<std::string> order;
+    h.messages.whileOpen = [&] {
+        h.clock.advance(100);  // the user reads the box for 100 ms
+        order.push_back("box closed");
+    };
+    Timer boxer(h.runtime, 5, [&] {
+        boxer.setEnabled(false);
+        fast.setEnabled(true);
+        other.setEnabled(true);
+        h.runtime.messageBox(QStringLiteral("hello"));
+        order.push_back("handler ends");
+    });
+    boxer.setEnabled(true);
+    h.clock.advance(5);
+    EXPECT_EQ(order, (std::vector<std::string>{"box closed", "handler ends"}));
+    // One held tick per timer, in the order they fell due, delivered after the handler.
+    EXPECT_EQ(log.ticks, (decltype(log.ticks){{"fast", 105}, {"other", 105}}));
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("hello")});
+    h.clock.advance(10);
+    EXPECT_EQ(log.ticks.back(), (std::pair<std::string, std::int64_t>{"fast", 115}));
+}
+
+TEST(Runtime, DisablingATimerDropsItsHeldTick) {
+    Harness h;
+    int ticks = 0;
+    Timer timer(h.runtime, 10, [&] { ++ticks; });
+    h.runtime.dispatch([&] {
+        timer.setEnabled(true);
+        h.clock.advance(50);
+        timer.setEnabled(false);
+    });
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST(Runtime, AFailingHandlerStopsEveryTimerShowsOneMessageAndEndsTheProgram) {
+    Harness h;
+    int ticks = 0;
+    Timer a(h.runtime, 10, [&] { ++ticks; });
+    Timer b(h.runtime, 20, [&] { ++ticks; });
+    a.setEnabled(true);
+    b.setEnabled(true);
+    bool ranAfterFailure = false;
+    h.runtime.dispatch([&] {
+        throw board::RuntimeError("Cannot open /x/3.qxm: no such file");
+        ranAfterFailure = true;
+    });
+    EXPECT_FALSE(ranAfterFailure);
+    EXPECT_FALSE(a.enabled());
+    EXPECT_FALSE(b.enabled());
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("Cannot open /x/3.qxm: no such file")});
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
+    EXPECT_TRUE(h.runtime.ended());
+    // No other handler runs, and nothing more is shown.
+    bool ran = false;
+    a.setEnabled(true);
+    h.clock.advance(100);
+    h.runtime.dispatch([&] { ran = true; });
+    h.runtime.post([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(h.messages.texts.size(), 1);
+}
+
+TEST(Runtime, AnyStandardExceptionTakesTheFatalPath) {
+    Harness h;
+    h.runtime.dispatch([] { throw std::out_of_range("index 21"); });
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("index 21")});
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
+}
+
+TEST(Runtime, EndStopsTheHandlerAndEveryLaterOne) {
+    Harness h;
+    int after = 0;
+    h.runtime.dispatch([&] {
+        h.runtime.end();
+        ++after;
+    });
+    h.runtime.dispatch([&] { ++after; });
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{0});
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+}
+
+TEST(Runtime, PostedEventsWaitForTheRunningHandler) {
+    Harness h;
+    std::vector<std::string> order;
+    h.runtime.dispatch([&] {
+        h.runtime.post([&] { order.push_back("posted"); });
+        order.push_back("handler");
+    });
+    h.runtime.post([&] { order.push_back("at once"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"handler", "posted", "at once"}));
+}
+
+// The real clock: Qt timers, never more often than once a display frame, and held while a
+// handler runs a nested event loop as a modal box does.
+TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
+    board::RealClock clock;
+    testing_support::RecordingMessageBox messages;
+    board::SeededRandom random(1);
+    testing_support::RecordingEnd programEnd;
+    board::Runtime runtime({clock, messages, random, programEnd});
+    int ticks = 0;
+    bool insideHandler = false;
+    bool tickedInsideHandler = false;
+    Timer panel(runtime, 1, [&] {
+        ++ticks;
+        tickedInsideHandler |= insideHandler;
+    });
+    panel.setEnabled(true);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 320) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    EXPECT_LE(ticks, 21);
+    EXPECT_GE(ticks, 5);
+
+    ticks = 0;
+    runtime.dispatch([&] {
+        insideHandler = true;
+        QEventLoop modal;
+        QTimer::singleShot(100, &modal, &QEventLoop::quit);
+        modal.exec();
+        insideHandler = false;
+    });
+    EXPECT_FALSE(tickedInsideHandler);
+    EXPECT_EQ(ticks, 1);  // the one held tick, delivered as the handler ended
+    panel.setEnabled(false);
+}
+
+TEST(Random, DrawsLieInTheUnitIntervalAndSeededStreamsRepeat) {
+    board::SeededRandom a(7), b(7);
+    std::set<int> quarters;
+    for (int i = 0; i < 2000; ++i) {
+        const float u = a.next();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+        ASSERT_EQ(u, b.next());
+        quarters.insert(static_cast<int>(u * 4) + 1);
+    }
+    EXPECT_EQ(quarters, (std::set<int>{1, 2, 3, 4}));
+}
+
+TEST(Random, ReseedsFromTheClockGiveDifferentDraws) {
+    board::ClockRandom random;
+    std::set<float> firstDraws;
+    for (int i = 0; i < 20; ++i) {
+        random.reseedFromClock();
+        firstDraws.insert(random.next());
+    }
+    EXPECT_GT(firstDraws.size(), 15u);
+}
+
+TEST(Paths, BothSeparatorsNameTheSameFile) {
+    struct Case {
+        const char* directory;
+        const char* rest;
+        const char* path;
+    } cases[] = {
+        {"/home/u/glutto", "\\save.qxs", "/home/u/glutto/save.qxs"},
+        {"/home/u/glutto", "/graphix/wall.jpg", "/home/u/glutto/graphix/wall.jpg"},
+        {"/home/u/glutto", "\\music\\3.mid", "/home/u/glutto/music/3.mid"},
+        {"/", "/config.qxc", "/config.qxc"},
+        {"/", "\\maps\\a b.qxm", "/maps/a b.qxm"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(board::dataPath(QString::fromUtf8(c.directory), QString::fromUtf8(c.rest)),
+                  QString::fromUtf8(c.path))
+            << c.rest;
+    }
+}
+
+}  // namespace

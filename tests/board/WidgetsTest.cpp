@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "Errors.h"
+#include "Keys.h"
+#include "Painter.h"
+#include "StandIns.h"
+#include "Widgets.h"
+
+namespace {
+
+using testing_support::Harness;
+
+TEST(Keys, ToolkitKeysBecomeTheHandlersCodes) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int code;
+    } cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, 27},   {Qt::Key_Left, Qt::NoModifier, 37},
+        {Qt::Key_Up, Qt::NoModifier, 38},       {Qt::Key_Right, Qt::NoModifier, 39},
+        {Qt::Key_Down, Qt::NoModifier, 40},     {Qt::Key_0, Qt::NoModifier, 48},
+        {Qt::Key_7, Qt::NoModifier, 55},        {Qt::Key_9, Qt::ShiftModifier, 57},
+        {Qt::Key_A, Qt::NoModifier, 65},        {Qt::Key_Q, Qt::ShiftModifier, 81},
+        {Qt::Key_W, Qt::ControlModifier, 87},   {Qt::Key_Z, Qt::NoModifier, 90},
+        {Qt::Key_0, Qt::KeypadModifier, 96},    {Qt::Key_5, Qt::KeypadModifier, 101},
+        {Qt::Key_9, Qt::KeypadModifier, 105},   {Qt::Key_Left, Qt::KeypadModifier, 37},
+        {Qt::Key_Space, Qt::NoModifier, 32},    {Qt::Key_Return, Qt::NoModifier, 13},
+        {Qt::Key_Shift, Qt::ShiftModifier, 16}, {Qt::Key_Launch0, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(board::keyCodeFor(c.key, c.modifiers), c.code) << c.key;
+    }
+}
+
+struct KeyedCanvas : ::testing::Test {
+    Harness h;
+    board::CanvasBox box{h.runtime, nullptr};
+    std::vector<std::string> events;
+    KeyedCanvas() {
+        box.onKeyDown = [this](int code) { events.push_back("down " + std::to_string(code)); };
+        box.onKeyUp = [this](int code) { events.push_back("up " + std::to_string(code)); };
+    }
+    void send(QEvent::Type type, int key, bool autoRepeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&box, &event);
+    }
+};
+
+TEST_F(KeyedCanvas, AHeldKeyGivesRepeatedPressesAndOneRelease) {
+    send(QEvent::KeyPress, Qt::Key_Right, false);
+    send(QEvent::KeyRelease, Qt::Key_Right, true);
+    send(QEvent::KeyPress, Qt::Key_Right, true);
+    send(QEvent::KeyRelease, Qt::Key_Right, true);
+    send(QEvent::KeyPress, Qt::Key_Right, true);
+    send(QEvent::KeyRelease, Qt::Key_Right, false);
+    EXPECT_EQ(events, (std::vector<std::string>{"down 39", "down 39", "down 39", "up 39"}));
+}
+
+TEST_F(KeyedCanvas, KeysReachTheHandlersThroughTheDispatchPoint) {
+    box.onKeyDown = [](int) { throw board::RuntimeError("broken key"); };
+    send(QEvent::KeyPress, Qt::Key_A, false);
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("broken key")});
+    send(QEvent::KeyRelease, Qt::Key_A, false);
+    EXPECT_TRUE(events.empty());  // nothing runs after the fatal path
+}
+
+TEST_F(KeyedCanvas, TakesTheFocusAndRepaintsOnlyWhatADrawingChanged) {
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QApplication::processEvents();
+    EXPECT_TRUE(box.hasFocus());
+    box.takePaintedRegion();
+    board::Board b;
+    b(3, 2) = board::wall;
+    board::paintCell(box.canvas(), b, 3, 2, board::PaintMode::overlay);
+    QApplication::processEvents();
+    EXPECT_EQ(box.takePaintedRegion().boundingRect(), QRect(75, 50, 25, 25));
+    const QImage shown = box.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(82, 53), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(0, 128, 0));
+    EXPECT_EQ(box.pixelScale(), 1);
+}
+
+TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
+    testing_support::TempFolder folder;
+    QImage image(257, 57, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    QImageWriter writer(folder.file("start.jpg"), "jpeg");
+    ASSERT_TRUE(writer.write(image));
+    const QPixmap loaded = board::loadPicture(folder.file("start.jpg"));
+    EXPECT_EQ(loaded.size(), QSize(257, 57));
+
+    const QString missing = folder.file("graphix/none.jpg");
+    EXPECT_THROW(
+        {
+            try {
+                board::loadPicture(missing);
+            } catch (const board::RuntimeError& e) {
+                EXPECT_EQ(std::string(e.what()), "Cannot open " + missing.toStdString() + ": no such file");
+                throw;
+            }
+        },
+        board::RuntimeError);
+    const QString broken = folder.write("broken.jpg", "not a picture at all");
+    try {
+        board::loadPicture(broken);
+        FAIL() << "a text file loaded as a picture";
+    } catch (const board::RuntimeError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("Cannot show " + broken.toStdString() + ": "));
+    }
+}
+
+TEST(Pictures, ButtonsAndPictureBoxesShowTheirPicture) {
+    Harness h;
+    QPixmap face(40, 20);
+    face.fill(QColor(10, 200, 10));
+    board::PictureButton button(nullptr);
+    button.setFixedSize(60, 30);
+    button.setPicture(face);
+    int clicks = 0;
+    board::onClick(&button, h.runtime, [&] { ++clicks; });
+    const QImage shown = button.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(30, 15), QColor(10, 200, 10));  // centred
+    EXPECT_EQ(shown.pixelColor(5, 3).rgb(), button.palette().color(QPalette::Window).rgb());
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    board::PictureBox box(nullptr, QColor(255, 255, 192));
+    box.resize(80, 40);
+    box.setPicture(face);
+    const QImage boxShown = box.grab().toImage();
+    EXPECT_EQ(boxShown.pixelColor(5, 5), QColor(10, 200, 10));   // at the top-left corner
+    EXPECT_EQ(boxShown.pixelColor(60, 30), QColor(255, 255, 192));
+}
+
+TEST(Fonts, TheNamedFacesAreReplacedByInstalledFacesWithCyrillic) {
+    for (const char* family : {"Comic Sans MS", "Tahoma"}) {
+        const QFont font = board::formFont(QString::fromLatin1(family), 18, true);
+        const QFontInfo info(font);
+        EXPECT_NE(info.family(), QString::fromLatin1(family));
+        EXPECT_TRUE(QFontMetrics(font).inFont(QChar(u'ж'))) << family;
+    }
+}
+
+}  // namespace

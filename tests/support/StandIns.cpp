@@ -1,0 +1,72 @@
+#include "StandIns.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace testing_support {
+
+board::Board boardFrom(std::initializer_list<const char*> rows) {
+    if (rows.size() != 20) {
+        throw std::invalid_argument("a board fixture has 20 rows");
+    }
+    board::Board result;
+    int y = 0;
+    for (const char* row : rows) {
+        const std::string line(row);
+        if (line.size() != 20) {
+            throw std::invalid_argument("a board fixture row has 20 characters: " + line);
+        }
+        for (int x = 0; x < 20; ++x) {
+            const char c = line[static_cast<std::size_t>(x)];
+            std::int16_t code = 0;
+            switch (c) {
+                case '.': code = board::non; break;
+                case '#': code = board::wall; break;
+                case ',': code = board::floor; break;
+                case 'o': code = board::food; break;
+                case 'S': code = board::start; break;
+                case 'M': code = board::monster; break;
+                case 'R': code = board::respaun; break;
+                case 'B': code = board::bonus; break;
+                default:
+                    if (c < '0' || c > '7') {
+                        throw std::invalid_argument(std::string("unknown fixture cell ") + c);
+                    }
+                    code = static_cast<std::int16_t>(c - '0');
+            }
+            result(x, y) = code;
+        }
+        ++y;
+    }
+    return result;
+}
+
+TempFolder::TempFolder() {
+    if (!dir_.isValid()) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+}
+
+QString TempFolder::write(const QString& name, const std::string& bytes) const {
+    const QString path = file(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size())) {
+        throw std::runtime_error("cannot write fixture " + path.toStdString());
+    }
+    return path;
+}
+
+std::string TempFolder::read(const QString& name) const {
+    QFile in(file(name));
+    if (!in.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return in.readAll().toStdString();
+}
+
+}  // namespace testing_support

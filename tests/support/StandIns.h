@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <ostream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Board.h"
+#include "Clocks.h"
+#include "Runtime.h"
+#include "Services.h"
+
+// Readable test output for the toolkit's strings.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace testing_support {
+
+// Records every message and answers OK at once; `whileOpen` runs as if the user took time.
+class RecordingMessageBox : public board::MessageBoxService {
+public:
+    void show(const QString& text) override {
+        texts << text;
+        if (whileOpen) {
+            whileOpen();
+        }
+    }
+    QStringList texts;
+    std::function<void()> whileOpen;
+};
+
+class RecordingEnd : public board::ProgramEnd {
+public:
+    void end(int exitCode) override { codes.push_back(exitCode); }
+    std::vector<int> codes;
+};
+
+// Hands out the given draws in turn, then repeats the last one.
+class ScriptedRandom : public board::RandomSource {
+public:
+    explicit ScriptedRandom(std::vector<float> draws) : draws_(std::move(draws)) {}
+    float next() override {
+        const float value = draws_.at(std::min(next_, draws_.size() - 1));
+        ++next_;
+        return value;
+    }
+    void reseedFromClock() override { ++reseeds; }
+    int reseeds = 0;
+
+private:
+    std::vector<float> draws_;
+    std::size_t next_ = 0;
+};
+
+// The services a window gets in a test: virtual time, recorded messages and program end.
+struct Harness {
+    explicit Harness(std::uint32_t seed = 1) : random(seed) {}
+    board::ManualClock clock;
+    RecordingMessageBox messages;
+    board::SeededRandom random;
+    RecordingEnd programEnd;
+    board::Runtime runtime{{clock, messages, random, programEnd}};
+};
+
+// A board from 20 rows of 20 characters, row 0 first: '0'..'7' stand for their codes, and
+// also '.' non, '#' wall, ',' floor, 'o' food, 'S' start, 'M' monster, 'R' respaun, 'B' bonus.
+board::Board boardFrom(std::initializer_list<const char*> rows);
+
+// A folder that lives as long as the test, with helpers to put files in it.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    QString write(const QString& name, const std::string& bytes) const;
+    std::string read(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace testing_support
