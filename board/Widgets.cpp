@@ -169,6 +169,15 @@ QFont formFont(const QString& family, double pointSize, bool bold, bool italic) 
     return font;
 }
 
+void fitFontToWidth(QWidget* control, const QString& text, int margin) {
+    QFont font = control->font();
+    while (font.pointSizeF() > 6 &&
+           QFontMetrics(font).horizontalAdvance(text) > control->width() - margin) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    control->setFont(font);
+}
+
 void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);
 }

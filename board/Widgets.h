@@ -86,6 +86,10 @@ QPixmap loadPicture(const QString& path);
 void installFontSubstitutes();
 QFont formFont(const QString& family, double pointSize, bool bold = false, bool italic = false);
 
+// Shrinks the control's font, when its text is wider than the control, until it fits: the free
+// faces that replace the named ones may run wider than the faces the layout was made for.
+void fitFontToWidth(QWidget* control, const QString& text, int margin = 2);
+
 // Places a control at left, top, width, height in pixels of its parent.
 void place(QWidget* control, int left, int top, int width, int height);
 

@@ -1,0 +1,245 @@
+#include "Form1.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "Art.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Numbers.h"
+#include "Paths.h"
+
+namespace game {
+
+namespace {
+const QColor kCream(255, 255, 192);
+const QString kComic = QStringLiteral("Comic Sans MS");
+const QString kTahoma = QStringLiteral("Tahoma");
+}  // namespace
+
+QString numberText(float value) { return QString::fromStdString(board::shortestText(value)); }
+QString numberText(int value) { return QString::number(value); }
+
+Form1::Form1(board::Runtime& runtime, SoundSystem& sound)
+    : Form(runtime, nullptr), sound_(sound) {
+    setFixedFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
+    setWindowIcon(windowIcon());
+    setCursor(windowCursor());
+    board::setColours(this, kCream);
+    move(117, 98);
+    buildControls();
+    form2_ = std::make_unique<board::FormSlot<Form2>>(
+        [this] { return new Form2(runtime_, *this); });
+    form3_ = std::make_unique<board::FormSlot<Form3>>(
+        [this] { return new Form3(runtime_, *this); });
+    connectHandlers();
+}
+
+Form1::~Form1() = default;
+
+// Controls are made from the lowest to the highest: the labels lie below every windowed
+// control, the board below the panels, the top panel above everything.
+void Form1::buildControls() {
+    Label1 = new QLabel(QStringLiteral("Б"), this);
+    board::place(Label1, 688, 112, 33, 49);
+    board::setColours(Label1, kCream, QColor(0, 192, 0));
+    Label1->setFont(board::formFont(kTahoma, 36));
+    Label2 = new QLabel(QStringLiteral("жрачка"), this);
+    board::place(Label2, 504, 48, 81, 41);
+    board::setColours(Label2, kCream, QColor(192, 64, 0));
+    Label2->setFont(board::formFont(kComic, 18, true));
+    board::fitFontToWidth(Label2, Label2->text());
+
+    Picture3 = new board::CanvasBox(runtime_, this);
+    board::place(Picture3, 0, 0, 500, 500);
+    Picture3->setCursor(boardCursor());
+    Picture4 = new board::PictureBox(Picture3);
+    board::place(Picture4, 120, 48, 25, 25);
+    Picture4->setPicture(playerFirstSprite());
+
+    buildPanels();
+    buildStrip();
+
+    const auto timer = [this](int interval, void (Form1::*handler)()) {
+        return std::make_unique<board::Timer>(runtime_, interval, [this, handler] { (this->*handler)(); });
+    };
+    Timer1 = timer(1, &Form1::Timer1_Timer);
+    Timer2 = timer(70, &Form1::Timer2_Timer);
+    Timer3 = timer(150, &Form1::Timer3_Timer);
+    Timer4 = timer(9000, &Form1::Timer4_Timer);
+    Timer5 = timer(1, &Form1::Timer5_Timer);
+
+    const auto channel = [this](const char* name) {
+        return sound_.makeChannel(QString::fromLatin1(name), {});
+    };
+    MMControl1 = sound_.makeChannel(QStringLiteral("MMControl1"), [this] {
+        runtime_.post([this] { MMControl1_Done(); });
+    });
+    start = channel("start");
+    eat = channel("eat");
+    win = channel("win");
+    gop = channel("gop");
+    gameover = channel("gameover");
+    bonus1 = channel("bonus1");
+    save = channel("save");
+    load = channel("load");
+}
+
+void Form1::buildPanels() {
+    const auto button = [](QWidget* parent, int left, int top, int width, int height) {
+        auto* made = new board::PictureButton(parent);
+        board::place(made, left, top, width, height);
+        return made;
+    };
+    Picture2 = new board::PictureBox(this, kCream);
+    board::place(Picture2, 0, 240, 657, 281);
+    Command3 = button(Picture2, 0, 0, 257, 57);
+    number = new QLabel(Picture2);
+    board::place(number, 256, 0, 145, 57);
+    number->setAlignment(Qt::AlignCenter);
+    board::setColours(number, QColor(128, 0, 0), QColor(255, 192, 128));
+    number->setFont(board::formFont(kTahoma, 36, true));
+    Command5 = button(Picture2, 400, 0, 257, 57);
+    Command6 = button(Picture2, 0, 56, 193, 57);
+    Command4 = button(Picture2, 192, 56, 257, 57);
+    Command2 = button(Picture2, 448, 56, 209, 57);
+
+    Picture1 = new board::PictureBox(this, kCream);
+    board::place(Picture1, -104, 0, 657, 241);
+    Command1 = button(Picture1, 192, 184, 257, 57);
+}
+
+void Form1::buildStrip() {
+    Text1 = new QLineEdit(QStringLiteral("0"), this);
+    board::place(Text1, 504, 0, 73, 53);
+    Text1->setFrame(false);
+    Text1->setAlignment(Qt::AlignCenter);
+    Text1->setReadOnly(true);
+    Text1->setFocusPolicy(Qt::NoFocus);
+    board::setColours(Text1, kCream, QColor(255, 128, 0));
+    Text1->setFont(board::formFont(kTahoma, 27.75, true));
+
+    Command7 = new QPushButton(QStringLiteral("меню"), this);
+    board::place(Command7, 592, 0, 65, 33);
+    board::setColours(Command7, kCream);
+    Command7->setFont(board::formFont(kComic, 15.75, true));
+    board::fitFontToWidth(Command7, Command7->text(), 8);
+    Command7->setFocusPolicy(Qt::TabFocus);
+    // The strip's controls lie above the board, below the top panel.
+    Text1->stackUnder(Picture1);
+    Command7->stackUnder(Picture1);
+}
+
+void Form1::connectHandlers() {
+    board::onClick(Command1, runtime_, [this] { Command1_Click(); });
+    board::onClick(Command2, runtime_, [this] { Command2_Click(); });
+    board::onClick(Command3, runtime_, [this] { Command3_Click(); });
+    board::onClick(Command4, runtime_, [this] { Command4_Click(); });
+    board::onClick(Command5, runtime_, [this] { Command5_Click(); });
+    board::onClick(Command6, runtime_, [this] { Command6_Click(); });
+    board::onClick(Command7, runtime_, [this] { Command7_Click(); });
+    Picture3->onKeyDown = [this](int keyCode) { Picture3_KeyDown(keyCode); };
+}
+
+Form2& Form1::form2() { return form2_->get(); }
+Form3& Form1::form3() { return form3_->get(); }
+bool Form1::form3Exists() const { return form3_->exists(); }
+
+QString Form1::dataPath(const QString& rest) {
+    return board::dataPath(form2().dataDirectory(), rest);
+}
+
+void Form1::cue(SoundChannel& channel) {
+    channel.play();
+    channel.prev();
+}
+
+std::size_t Form1::lastMonsterInPlay() const {
+    const auto rounded = board::fitInt16(state.monsterCount);
+    if (!rounded || *rounded < 1 || state.monsterX.empty()) {
+        return 0;
+    }
+    return std::min(static_cast<std::size_t>(*rounded), state.monsterX.size() - 1);
+}
+
+void Form1::menuToggle() {
+    state.panelDirection = -state.panelDirection;
+    Timer1->setEnabled(true);
+}
+
+void Form1::stopPlay() {
+    Timer2->setEnabled(false);
+    Timer3->setEnabled(false);
+}
+
+void Form1::loadPictures() {
+    const auto picture = [this](const char* name) {
+        return board::loadPicture(dataPath(QString::fromUtf8(name)));
+    };
+    Picture1->setPicture(picture("/graphix/wall.jpg"));
+    Command1->setPicture(picture("/graphix/start.jpg"));
+    Command2->setPicture(picture("/graphix/options.jpg"));
+    Command3->setPicture(picture("/graphix/load.jpg"));
+    Command4->setPicture(picture("/graphix/map select.jpg"));
+    Command5->setPicture(picture("/graphix/save.jpg"));
+    Command6->setPicture(picture("/graphix/exit.jpg"));
+    Picture2->setPicture(picture("/graphix/walld.jpg"));
+    form2().up->setPicture(picture("/graphix/level n.jpg"));
+    form2().normal->setPicture(picture("/graphix/wall.jpg"));
+}
+
+void Form1::openSoundChannels() {
+    const struct {
+        SoundChannel* channel;
+        const char* file;
+    } cues[] = {
+        {save.get(), "save.wav"}, {load.get(), "load.wav"},       {start.get(), "start.wav"},
+        {eat.get(), "dead.wav"},  {win.get(), "win.wav"},         {gop.get(), "gop.wav"},
+        {gameover.get(), "gamover.wav"}, {bonus1.get(), "bonus.wav"},
+    };
+    for (const auto& c : cues) {
+        c.channel->setFileName(dataPath(QStringLiteral("\\sound\\") + QString::fromLatin1(c.file)));
+        c.channel->open();
+    }
+}
+
+void Form1::Form_Load() {
+    state.mapSelecting = kFalse;
+    state.level = 1;
+    runtime_.random().reseedFromClock();
+    state.musicTrack = std::floor(runtime_.random().next() * 4) + 1;
+    loadPictures();
+    MMControl1->setFileName(dataPath("\\music\\" + numberText(state.musicTrack) + ".mid"));
+    MMControl1->open();
+    MMControl1->play();
+    openSoundChannels();
+    readAndApplyConfig();
+    state.respawnFound = kFalse;
+    Picture1->move(0, 0);
+    Picture2->move(0, 240);
+    state.level = 1;
+    state.panelDirection = -1.0f;
+}
+
+void Form1::Form_Unload() {
+    writeConfig();
+    runtime_.end();
+}
+
+void Form1::MMControl1_Done() {
+    runtime_.random().reseedFromClock();
+    state.musicTrack = std::floor(runtime_.random().next() * 5) + 1;
+    MMControl1->setFileName(dataPath("\\music\\" + numberText(state.musicTrack) + ".mid"));
+    MMControl1->open();
+    MMControl1->play();
+}
+
+void Form1::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawLine(584, 0, 584, 88);   // Line2, right of the food counter
+    painter.drawLine(504, 88, 584, 88);  // Line1, below it
+}
+
+}  // namespace game

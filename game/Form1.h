@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "Form.h"
+#include "GameState.h"
+#include "Runtime.h"
+#include "Sound.h"
+#include "Widgets.h"
+
+namespace game {
+
+class Form2;
+class Form3;
+
+// The game's main window: the board, the player sprite, the food counter, the two sliding
+// menu panels with their buttons, five timers and nine sound channels. It owns GameState.
+class Form1 : public board::Form {
+public:
+    // Client area: the 657-pixel width of the panels by the 500-pixel height of the board.
+    static constexpr int kClientWidth = 657;
+    static constexpr int kClientHeight = 500;
+
+    Form1(board::Runtime& runtime, SoundSystem& sound);
+    ~Form1() override;
+
+    GameState state;
+
+    // Top panel and its start button.
+    board::PictureBox* Picture1;
+    board::PictureButton* Command1;
+    QPushButton* Command7;
+    QLineEdit* Text1;
+    // Bottom panel and its buttons.
+    board::PictureBox* Picture2;
+    board::PictureButton* Command3;
+    QLabel* number;
+    board::PictureButton* Command5;
+    board::PictureButton* Command6;
+    board::PictureButton* Command4;
+    board::PictureButton* Command2;
+    // The board and the player sprite on it.
+    board::CanvasBox* Picture3;
+    board::PictureBox* Picture4;
+    QLabel* Label2;
+    QLabel* Label1;
+
+    std::unique_ptr<SoundChannel> MMControl1, start, eat, win, gop, gameover, bonus1, save, load;
+    std::unique_ptr<board::Timer> Timer1, Timer2, Timer3, Timer4, Timer5;
+
+    // The file chooser, created hidden at its first use; it holds the data directory and the
+    // picture stores. The options window, created hidden at start-up.
+    Form2& form2();
+    Form3& form3();
+    bool form3Exists() const;
+
+    // The data directory followed by `rest` ("/graphix/wall.jpg", "\\save.qxs").
+    QString dataPath(const QString& rest);
+
+    // Start-up, before the window is first shown.
+    void Form_Load();
+    // Level start.
+    void Command1_Click();
+    void Command3_Click();
+    void Timer5_Timer();
+    // Player step.
+    void Timer2_Timer();
+    // Monster step.
+    void Timer3_Timer();
+    // Keys and panels.
+    void Picture3_KeyDown(int keyCode);
+    void Timer1_Timer();
+    void Command7_Click();
+    void Command6_Click();
+    void Command2_Click();
+    void Timer4_Timer();
+    // Saved game and map selection.
+    void Command5_Click();
+    void Command4_Click();
+    // End of a music track.
+    void MMControl1_Done();
+
+protected:
+    void Form_Unload() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildControls();
+    void buildPanels();
+    void buildStrip();
+    void connectHandlers();
+    void openSoundChannels();
+    void loadPictures();
+
+    void cue(SoundChannel& channel);
+    // The number of the last monster a loop over the monsters visits: the monster count
+    // rounded half to even, read once as the loop starts, and never past the arrays.
+    std::size_t lastMonsterInPlay() const;
+    void menuToggle();
+    void stopPlay();
+
+    // Level start.
+    void loadMap(const QString& path);
+    void paintLevelAndPlacePlayer();
+    void placeMonsters();
+    QString levelMapPath();
+    void rereadLastLevel();
+    bool continueFromSaveFile();
+
+    // Player step.
+    void movePlayer();
+    void placeSprite();
+    bool endLevelIfCleared();
+    void takeBonus();
+    void checkContact();
+    void playerCaught();
+
+    // Options and config.
+    void readAndApplyConfig();
+    void writeConfig();
+
+    SoundSystem& sound_;
+    std::unique_ptr<board::FormSlot<Form2>> form2_;
+    std::unique_ptr<board::FormSlot<Form3>> form3_;
+};
+
+// The text of a number as the game shows it: shortest decimal form, no spaces.
+QString numberText(float value);
+QString numberText(int value);
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The board's keys, the slide of the menu panels and the start of play at its end, the menu,
+// exit and options buttons, and the end of the bonus.
+#include "Form1.h"
+#include "Form3.h"
+
+namespace game {
+
+namespace {
+constexpr int kKeyEscape = 27;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kPanelStep = 5;
+}  // namespace
+
+void Form1::Picture3_KeyDown(int keyCode) {
+    if (keyCode == kKeyEscape) {
+        menuToggle();
+        stopPlay();
+        return;
+    }
+    const struct {
+        int key;
+        std::int16_t heading;
+    } arrows[] = {{kKeyLeft, kLeft}, {kKeyUp, kUp}, {kKeyRight, kRight}, {kKeyDown, kDown}};
+    for (const auto& arrow : arrows) {
+        if (keyCode == arrow.key && Timer2->enabled()) {
+            state.heading = arrow.heading;
+        }
+    }
+    Timer2->setEnabled(true);
+}
+
+void Form1::Timer1_Timer() {
+    const bool away = state.panelDirection == 1.0f;
+    const bool in = state.panelDirection == -1.0f;
+    const bool startsPlay = state.mapSelecting == kFalse;
+    const auto top = [this] { return static_cast<float>(Picture1->y()); };
+    const auto bottom = [this] { return static_cast<float>(Picture2->y()); };
+    if (top() > -241 && away) {
+        Picture1->move(0, Picture1->y() - kPanelStep);
+    }
+    if (bottom() < 504 && away) {
+        Picture2->move(0, Picture2->y() + kPanelStep);
+    }
+    if (top() < 0 && in) {
+        Picture1->move(0, Picture1->y() + kPanelStep);
+    }
+    if (bottom() > 240 && in) {
+        Picture2->move(0, Picture2->y() - kPanelStep);
+    }
+    if (top() <= -241 && away && startsPlay) {
+        Timer2->setEnabled(true);
+        Timer3->setEnabled(true);
+    }
+    if (bottom() >= 504 && away && startsPlay) {
+        Timer2->setEnabled(true);
+        Timer3->setEnabled(true);
+    }
+    if (bottom() >= 504 && away) {
+        Timer1->setEnabled(false);
+    }
+    if (bottom() <= 240 && in) {
+        Timer1->setEnabled(false);
+    }
+}
+
+void Form1::Command7_Click() {
+    menuToggle();
+    stopPlay();
+}
+
+void Form1::Command6_Click() { runtime_.end(); }
+
+void Form1::Command2_Click() {
+    Form3& options = form3();
+    options.move(pos());
+    options.show();
+    hide();
+}
+
+void Form1::Timer4_Timer() {
+    Label1->move(700, Label1->y());
+    state.bonusActive = kFalse;
+    Timer4->setEnabled(false);
+}
+
+}  // namespace game

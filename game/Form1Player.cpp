@@ -1,0 +1,153 @@
+// The player step: one tick of the player timer moves the player one cell along its heading,
+// eats, may end the level, re-arms the monster timer and checks for a monster on its cell.
+#include "Form1.h"
+#include "Form2.h"
+#include "Painter.h"
+
+namespace game {
+
+namespace {
+struct Move {
+    std::int16_t heading;
+    int dx, dy;
+};
+constexpr Move kMoves[] = {{kLeft, -1, 0}, {kUp, 0, -1}, {kRight, 1, 0}, {kDown, 0, 1}};
+}  // namespace
+
+void Form1::placeSprite() {
+    Picture4->move(board::kCellPixels * state.playerX, board::kCellPixels * state.playerY);
+}
+
+void Form1::movePlayer() {
+    for (const Move& move : kMoves) {
+        if (move.heading != state.heading) {
+            continue;
+        }
+        const int x = state.playerX + move.dx;
+        const int y = state.playerY + move.dy;
+        // The edge test comes first, so the wall test reads only playfield cells.
+        const bool insideField = x >= 0 && x < board::Board::Playfield && y >= 0 &&
+                                 y < board::Board::Playfield;
+        if (insideField && state.board(x, y) != board::wall) {
+            state.playerX = static_cast<std::int16_t>(x);
+            state.playerY = static_cast<std::int16_t>(y);
+            Form2& stores = form2();
+            board::PictureBox* image = move.heading == kLeft    ? stores.Picture3
+                                       : move.heading == kUp    ? stores.Picture1
+                                       : move.heading == kRight ? stores.Picture4
+                                                                : stores.Picture2;
+            Picture4->setPicture(image->picture());
+        }
+        return;
+    }
+}
+
+// Returns whether the level ended (victory or next level).
+bool Form1::endLevelIfCleared() {
+    if (state.foodLeft != 0.0f) {
+        return false;
+    }
+    if (state.lastLevel == state.level) {
+        state.level = 1;
+        cue(*win);
+        runtime_.messageBox(QStringLiteral(" победа!!! "));
+        Picture1->setFocus();
+        number->setText(numberText(state.level));
+        Picture1->setPicture(form2().normal->picture());
+        menuToggle();
+        stopPlay();
+        return true;
+    }
+    if (state.level < state.lastLevel) {
+        stopPlay();
+        cue(*win);
+        state.level = static_cast<std::int16_t>(state.level + 1);
+        Picture1->setFocus();
+        number->setText(numberText(state.level));
+        Picture1->setPicture(form2().up->picture());
+        menuToggle();
+        state.heading = kNoHeading;
+        Timer1->setEnabled(true);
+        return true;
+    }
+    return false;  // a level beyond the last: play goes on
+}
+
+void Form1::takeBonus() {
+    Timer3->setEnabled(false);
+    cue(*bonus1);
+    state.bonusActive = kTrue;
+    Timer4->setEnabled(true);
+    Label1->move(504, Label1->y());
+    state.board(state.playerX, state.playerY) = board::non;
+}
+
+void Form1::playerCaught() {
+    cue(*eat);
+    if (state.level == 1) {
+        state.level = 1;
+        Picture1->setFocus();
+        menuToggle();
+        stopPlay();
+        number->setText(QString());
+        runtime_.messageBox(QStringLiteral("gameover"));
+        cue(*gameover);
+        Picture1->setPicture(form2().normal->picture());
+        for (int x = 1; x < board::Board::Playfield; ++x) {
+            for (int y = 1; y < board::Board::Playfield; ++y) {
+                state.board(x, y) = board::non;
+            }
+        }
+    } else {
+        state.level = static_cast<std::int16_t>(state.level - 1);
+        Picture1->setFocus();
+        state.panelDirection = -state.panelDirection;
+        number->setText(numberText(state.level));
+        Picture1->setPicture(form2().up->picture());
+        Timer1->setEnabled(true);
+        stopPlay();
+    }
+}
+
+void Form1::checkContact() {
+    if (state.bonusActive) {
+        return;  // the monster step resolves it on its next tick
+    }
+    const std::size_t last = lastMonsterInPlay();
+    for (std::size_t m = 1; m <= last; ++m) {
+        if (state.monsterX[m] == static_cast<float>(state.playerX) &&
+            state.monsterY[m] == static_cast<float>(state.playerY)) {
+            if (state.level >= 1) {
+                playerCaught();
+                return;
+            }
+            cue(*eat);  // a level below 1 costs nothing, and the loop goes on
+        }
+    }
+}
+
+void Form1::Timer2_Timer() {
+    if (state.board(state.playerX, state.playerY) != board::respaun) {
+        board::eraseCell(Picture3->canvas(), state.playerX, state.playerY);
+    }
+    movePlayer();
+    placeSprite();
+    if (state.board(state.playerX, state.playerY) == board::food) {
+        state.board(state.playerX, state.playerY) = board::non;
+        board::eraseCell(Picture3->canvas(), state.playerX, state.playerY);
+        state.foodLeft -= 1;
+    }
+    Text1->setText(numberText(state.foodLeft));
+    const bool levelEnded = endLevelIfCleared();
+    if (state.board(state.playerX, state.playerY) == board::bonus) {
+        takeBonus();
+    }
+    if (levelEnded) {
+        // The level is won: a monster reaching the player in this same step is too late.
+        return;
+    }
+    Timer3->setEnabled(true);
+    checkContact();
+}
+
+}  // namespace game

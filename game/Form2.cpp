@@ -1,0 +1,52 @@
+#include "Form2.h"
+
+#include "Art.h"
+#include "Form1.h"
+
+namespace game {
+
+namespace {
+board::PictureBox* store(QWidget* parent, int left, int top, int width, int height,
+                         const QPixmap& picture) {
+    auto* box = new board::PictureBox(parent);
+    board::place(box, left, top, width, height);
+    box->setPicture(picture);
+    box->hide();
+    return box;
+}
+}  // namespace
+
+Form2::Form2(board::Runtime& runtime, Form1& game)
+    : FileChooser(runtime, Layout::game, &game), game_(game) {
+    setWindowFlag(Qt::Window);
+    setCursor(windowCursor());
+    // The stores lie outside the window's visible area.
+    Picture1 = store(this, 400, 0, 25, 25, playerSprite(Facing::up));
+    Picture2 = store(this, 400, 30, 25, 25, playerSprite(Facing::down));
+    Picture3 = store(this, 400, 60, 25, 25, playerSprite(Facing::left));
+    Picture4 = store(this, 400, 90, 25, 25, playerSprite(Facing::right));
+    normal = store(this, 400, 120, 33, 73, QPixmap());
+    up = store(this, 440, 120, 97, 41, QPixmap());
+    const QColor cream(255, 255, 192);
+    Command1->setIcon(QIcon(chooserFace(QStringLiteral("показать"), cream, QSize(181, 37))));
+    Command1->setIconSize(QSize(181, 37));
+    Command1->setToolTip(QStringLiteral("Показать выбранную карту на поле"));
+    Command2->setIcon(QIcon(chooserFace(QStringLiteral("играть"), QColor(255, 224, 192), QSize(181, 37))));
+    Command2->setIconSize(QSize(181, 37));
+    Command2->setToolTip(QStringLiteral("Играть на показанной карте"));
+}
+
+void Form2::Command1_Click() {
+    game_.Picture3->canvas().clear();
+    game_.Timer5->setEnabled(true);
+}
+
+void Form2::Command2_Click() {
+    game_.state.mapSelecting = kFalse;
+    hide();
+    game_.Picture3->setFocus();
+    game_.Timer2->setEnabled(true);
+    game_.Timer3->setEnabled(true);
+}
+
+}  // namespace game

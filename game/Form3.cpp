@@ -1,0 +1,98 @@
+#include "Form3.h"
+
+#include "Art.h"
+#include "Form1.h"
+
+namespace game {
+
+namespace {
+const QColor kCream(255, 255, 192);
+}
+
+Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_(game) {
+    setWindowFlag(Qt::Window);
+    setFixedFrame(QStringLiteral("опции"), 339, 128);
+    board::setColours(this, kCream);
+    setFont(board::formFont(QStringLiteral("Comic Sans MS"), 11.25, true));
+    setCursor(windowCursor());
+    setWindowIcon(windowIcon());
+    const auto gradeButton = [this](int grade, int top) {
+        auto* button = new board::PictureButton(this);
+        board::place(button, 8, top, 73, 33);
+        button->setPicture(gradePicture(grade));
+        return button;
+    };
+    Command2 = gradeButton(1, 8);
+    Command3 = gradeButton(2, 48);
+    Command4 = gradeButton(3, 88);
+    marker = new board::PictureBox(this, kCream);
+    board::place(marker, 88, 48, 25, 25);
+    marker->setPicture(markerPicture());
+    // Left end 1000, right end 1: the further right, the faster.
+    sped = new QScrollBar(Qt::Horizontal, this);
+    board::place(sped, 160, 8, 145, 17);
+    sped->setRange(1, 1000);
+    sped->setInvertedAppearance(true);
+    sped->setInvertedControls(true);
+    sped->setSingleStep(1);
+    sped->setPageStep(1);
+    sped->setValue(70);
+    Label1 = new QLabel(QStringLiteral("скорость"), this);
+    board::place(Label1, 168, 24, 129, 33);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(board::formFont(QStringLiteral("Comic Sans MS"), 15.75, true));
+    board::fitFontToWidth(Label1, Label1->text());
+    Command1 = new QPushButton(QStringLiteral("назад"), this);
+    board::place(Command1, 272, 88, 65, 33);
+    board::setColours(Command1, kCream);
+    Command1->setFont(board::formFont(QStringLiteral("Comic Sans MS"), 9.75, true));
+    board::fitFontToWidth(Command1, Command1->text(), 8);
+    Label3 = new QLabel(QStringLiteral("V 1.04"), this);
+    board::place(Label3, 208, 96, 57, 25);
+
+    board::onClick(Command2, runtime_, [this] { Command2_Click(); });
+    board::onClick(Command3, runtime_, [this] { Command3_Click(); });
+    board::onClick(Command4, runtime_, [this] { Command4_Click(); });
+    board::onClick(Command1, runtime_, [this] { Command1_Click(); });
+    // Change and Scroll: the same handler, also while the thumb is dragged.
+    connect(sped, &QScrollBar::valueChanged, this, [this] { runtime_.dispatch([this] { sped_Change(); }); });
+}
+
+void Form3::setIntervals(int offset) {
+    game_.Timer2->setInterval(sped->value());
+    game_.Timer3->setInterval(sped->value() + offset);
+}
+
+void Form3::setSpeedValue(int value) {
+    if (value == sped->value()) {
+        return;
+    }
+    {
+        const QSignalBlocker quiet(sped);
+        sped->setValue(value);
+    }
+    sped_Change();
+}
+
+void Form3::chooseGrade(int grade) {
+    const auto index = static_cast<std::size_t>(grade - 1);
+    marker->move(marker->x(), kGradeTops[index]);
+    setIntervals(kGradeOffsets[index]);
+}
+
+void Form3::sped_Change() {
+    for (std::size_t i = 0; i < std::size(kGradeTops); ++i) {
+        if (marker->y() == kGradeTops[i]) {
+            setIntervals(kGradeOffsets[i]);
+        }
+    }
+}
+
+void Form3::Command1_Click() {
+    game_.show();
+    hide();
+}
+
+void Form3::Form_Unload() { game_.show(); }
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include <QApplication>
+
+#include "Clocks.h"
+#include "Form1.h"
+#include "Services.h"
+#include "Sound.h"
+#include "Widgets.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("glutto"));
+    QApplication::setApplicationDisplayName(QStringLiteral("GLUTTO"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    board::installFontSubstitutes();
+
+    board::RealClock clock;
+    board::QtMessageBox messageBox;
+    board::ClockRandom random;
+    board::QuitProgram programEnd;
+    board::Runtime runtime({clock, messageBox, random, programEnd});
+    game::SilentSound sound;
+
+    game::Form1 window(runtime, sound);
+    runtime.load([&] { window.Form_Load(); });
+    if (runtime.ended()) {
+        return runtime.exitCode();
+    }
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,168 @@
+// Draws the game's panel and button pictures and saves them as JPEG files:
+//   make_pictures <output folder>
+#include <QApplication>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <cstdio>
+
+#include "Widgets.h"
+
+namespace {
+
+const QColor kBoardGreen(0, 128, 0);
+const QColor kDeepGreen(0, 70, 20);
+const QColor kBrick(170, 32, 24);
+const QColor kMortar(236, 110, 40);
+const QColor kGold(255, 214, 60);
+const QColor kCream(255, 250, 220);
+
+void prepare(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+// A brick wall in running bond, each brick a little different, as the board's walls are.
+void paintBricks(QPainter& painter, QRect area, int brickWidth, int brickHeight, quint32 seed) {
+    QRandomGenerator random(seed);
+    painter.fillRect(area, kMortar.darker(120));
+    for (int row = 0; row * brickHeight < area.height(); ++row) {
+        const int offset = (row % 2) * brickWidth / 2;
+        for (int x = -offset; x < area.width(); x += brickWidth) {
+            const int shade = random.bounded(-18, 18);
+            const QColor brick(std::clamp(kBrick.red() + shade, 0, 255), kBrick.green(),
+                               kBrick.blue());
+            QRectF cell(area.x() + x + 1.5, area.y() + row * brickHeight + 1.5, brickWidth - 3,
+                        brickHeight - 3);
+            QLinearGradient face(cell.topLeft(), cell.bottomLeft());
+            face.setColorAt(0, brick.lighter(118));
+            face.setColorAt(1, brick.darker(125));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(face);
+            painter.drawRoundedRect(cell, 2, 2);
+        }
+    }
+}
+
+void outlinedText(QPainter& painter, QRectF box, const QString& text, const QFont& font,
+                  QColor fill, QColor outline, double outlineWidth) {
+    QPainterPath path;
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(text);
+    const QPointF at(box.center().x() - width / 2,
+                     box.center().y() + (metrics.ascent() - metrics.descent()) / 2);
+    path.addText(at, font, text);
+    painter.setPen(QPen(QColor(0, 0, 0, 110), outlineWidth + 3, Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path.translated(2, 3));
+    painter.setPen(QPen(outline, outlineWidth * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(path);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawPath(path);
+}
+
+// A strip of the board's look along an edge: dark green with food dots.
+void paintGreenBand(QPainter& painter, QRect band) {
+    QLinearGradient green(band.topLeft(), band.bottomLeft());
+    green.setColorAt(0, kBoardGreen.lighter(110));
+    green.setColorAt(1, kDeepGreen);
+    painter.fillRect(band, green);
+    painter.setPen(QPen(QColor(255, 255, 0), 1.6));
+    painter.setBrush(Qt::NoBrush);
+    for (int x = band.x() + 14; x < band.right(); x += 25) {
+        painter.drawEllipse(QPointF(x, band.center().y()), 3, 3);
+    }
+}
+
+QImage topPanel(const QString& title, const QString& subtitle) {
+    QImage image(657, 241, QImage::Format_RGB32);
+    QPainter painter(&image);
+    prepare(painter);
+    paintBricks(painter, image.rect(), 50, 24, 7);
+    QLinearGradient shade(0, 0, 0, 241);
+    shade.setColorAt(0, QColor(0, 0, 0, 0));
+    shade.setColorAt(1, QColor(0, 0, 0, 120));
+    painter.fillRect(image.rect(), shade);
+    paintGreenBand(painter, QRect(0, 0, 657, 22));
+    QFont big = board::formFont(QStringLiteral("Comic Sans MS"), 64, true);
+    outlinedText(painter, QRectF(0, 28, 657, 110), title, big, kGold, QColor(90, 30, 0), 4);
+    QFont small = board::formFont(QStringLiteral("Comic Sans MS"), 17, true);
+    outlinedText(painter, QRectF(0, 128, 657, 40), subtitle, small, kCream, QColor(60, 20, 0), 2.5);
+    return image;
+}
+
+QImage bottomPanel() {
+    QImage image(657, 281, QImage::Format_RGB32);
+    QPainter painter(&image);
+    prepare(painter);
+    paintBricks(painter, image.rect(), 50, 24, 11);
+    QLinearGradient shade(0, 0, 0, 281);
+    shade.setColorAt(0, QColor(0, 0, 0, 120));
+    shade.setColorAt(1, QColor(0, 0, 0, 20));
+    painter.fillRect(image.rect(), shade);
+    paintGreenBand(painter, QRect(0, 239, 657, 22));
+    return image;
+}
+
+QImage button(QSize size, const QString& label, QColor top) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    prepare(painter);
+    paintBricks(painter, image.rect(), 50, 24, static_cast<quint32>(size.width()));
+    QRectF face(3, 3, size.width() - 6, size.height() - 6);
+    QLinearGradient fill(face.topLeft(), face.bottomLeft());
+    fill.setColorAt(0, top.lighter(125));
+    fill.setColorAt(0.5, top);
+    fill.setColorAt(1, top.darker(160));
+    painter.setPen(QPen(QColor(50, 20, 0), 2));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(face, 12, 12);
+    painter.setPen(QPen(QColor(255, 255, 255, 90), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(face.adjusted(3, 3, -3, -3), 9, 9);
+    QFont font = board::formFont(QStringLiteral("Comic Sans MS"), 19, true);
+    outlinedText(painter, face, label, font, kCream, QColor(60, 25, 0), 2.5);
+    return image;
+}
+
+bool save(const QImage& image, const QString& folder, const QString& name) {
+    const QString path = folder + "/" + name;
+    if (!image.save(path, "JPEG", 92)) {
+        std::fprintf(stderr, "make_pictures: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_pictures <output folder>\n");
+        return 2;
+    }
+    board::installFontSubstitutes();
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    const QColor green(40, 150, 50), amber(220, 140, 20), red(190, 50, 40), blue(60, 110, 170);
+    bool ok = true;
+    ok &= save(topPanel(QStringLiteral("GLUTTO"), QStringLiteral("съешь всё и не попадись гопникам!")),
+               folder, QStringLiteral("wall.jpg"));
+    ok &= save(topPanel(QStringLiteral("уровень"), QStringLiteral("следующий уровень ждёт")), folder,
+               QStringLiteral("level n.jpg"));
+    ok &= save(bottomPanel(), folder, QStringLiteral("walld.jpg"));
+    ok &= save(button(QSize(257, 57), QStringLiteral("старт"), green), folder, QStringLiteral("start.jpg"));
+    ok &= save(button(QSize(257, 57), QStringLiteral("продолжить"), amber), folder, QStringLiteral("load.jpg"));
+    ok &= save(button(QSize(257, 57), QStringLiteral("сохранить"), amber), folder, QStringLiteral("save.jpg"));
+    ok &= save(button(QSize(257, 57), QStringLiteral("выбор карты"), blue), folder,
+               QStringLiteral("map select.jpg"));
+    ok &= save(button(QSize(193, 57), QStringLiteral("выход"), red), folder, QStringLiteral("exit.jpg"));
+    ok &= save(button(QSize(209, 57), QStringLiteral("опции"), blue), folder, QStringLiteral("options.jpg"));
+    return ok ? 0 : 1;
+}
