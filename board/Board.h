@@ -25,7 +25,7 @@ std::string_view cellName(int code);
 // y the row, both 0..20. Columns and rows 0..19 are the playfield a map file holds; column 20
 // and row 20 give the neighbour tests of the last column and row a cell to read.
 class Board {
-public:
+  public:
     static constexpr int Size = 21;
     static constexpr int Playfield = 20;
 
@@ -44,7 +44,7 @@ public:
     void fill(std::int16_t code) { cells_.fill(code); }
     bool operator==(const Board&) const = default;
 
-private:
+  private:
     static constexpr std::size_t index(int x, int y) {
         return static_cast<std::size_t>(x) * Size + static_cast<std::size_t>(y);
     }

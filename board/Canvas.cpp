@@ -15,11 +15,14 @@ int toPixel(float value) {
     if (std::isnan(value)) {
         return static_cast<int>(-kCoordinateLimit);
     }
-    const double clamped = std::clamp(static_cast<double>(value), -kCoordinateLimit, kCoordinateLimit);
+    const double clamped =
+        std::clamp(static_cast<double>(value), -kCoordinateLimit, kCoordinateLimit);
     return static_cast<int>(std::nearbyint(clamped));
 }
 
-QRgb toQRgb(Colour c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
+QRgb toQRgb(Colour c) {
+    return qRgb(redOf(c), greenOf(c), blueOf(c));
+}
 
 // The pixel of the minor axis for a pixel of the major axis, sampled at the pixel's centre and
 // kept within the span between the ends.

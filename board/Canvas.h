@@ -12,9 +12,15 @@ using Colour = std::uint32_t;
 constexpr Colour rgb(int r, int g, int b) {
     return static_cast<Colour>(r) + 256u * static_cast<Colour>(g) + 65536u * static_cast<Colour>(b);
 }
-constexpr int redOf(Colour c) { return static_cast<int>(c & 0xFF); }
-constexpr int greenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int redOf(Colour c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int greenOf(Colour c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blueOf(Colour c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // The persistent drawing surface of a board: 500 by 500 pixels, origin top left. What is drawn
 // stays until drawn over or cleared. Pixel (i, j) is the unit square from (i, j) to (i+1, j+1),
@@ -26,7 +32,7 @@ constexpr int blueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
 //  - a circle is the one-pixel outline of that radius round the centre pixel.
 // Coordinates are singles, rounded half to even; anything off the surface is clipped.
 class Canvas {
-public:
+  public:
     static constexpr int Width = 500;
     static constexpr int Height = 500;
 
@@ -50,7 +56,7 @@ public:
         changed_ = std::move(listener);
     }
 
-private:
+  private:
     void plot(int x, int y, QRgb colour);
     void fillRect(int left, int top, int right, int bottom, QRgb colour);
     void notify(const QRect& area);

@@ -4,9 +4,13 @@
 
 namespace board {
 
-RealClock::RealClock() { elapsed_.start(); }
+RealClock::RealClock() {
+    elapsed_.start();
+}
 
-std::int64_t RealClock::nowMs() const { return elapsed_.elapsed(); }
+std::int64_t RealClock::nowMs() const {
+    return elapsed_.elapsed();
+}
 
 void RealClock::attach(Timer& timer) {
     auto qtTimer = std::make_unique<QTimer>();
@@ -15,7 +19,9 @@ void RealClock::attach(Timer& timer) {
     qtTimers_.emplace(&timer, std::move(qtTimer));
 }
 
-void RealClock::detach(Timer& timer) { qtTimers_.erase(&timer); }
+void RealClock::detach(Timer& timer) {
+    qtTimers_.erase(&timer);
+}
 
 void RealClock::arm(Timer& timer) {
     QTimer& qtTimer = *qtTimers_.at(&timer);
@@ -26,13 +32,21 @@ void RealClock::arm(Timer& timer) {
     qtTimer.start(std::max(timer.interval(), kShortestIntervalMs));
 }
 
-void RealClock::disarm(Timer& timer) { qtTimers_.at(&timer)->stop(); }
+void RealClock::disarm(Timer& timer) {
+    qtTimers_.at(&timer)->stop();
+}
 
-void ManualClock::attach(Timer& timer) { timers_.push_back(&timer); }
+void ManualClock::attach(Timer& timer) {
+    timers_.push_back(&timer);
+}
 
-void ManualClock::detach(Timer& timer) { std::erase(timers_, &timer); }
+void ManualClock::detach(Timer& timer) {
+    std::erase(timers_, &timer);
+}
 
-void ManualClock::arm(Timer& timer) { timer.setDueAt(now_ + timer.interval()); }
+void ManualClock::arm(Timer& timer) {
+    timer.setDueAt(now_ + timer.interval());
+}
 
 void ManualClock::disarm(Timer&) {}
 

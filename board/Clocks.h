@@ -12,7 +12,7 @@ namespace board {
 // Drives timers with Qt's precise timers. No timer ticks more often than once a display frame,
 // so a 1 ms timer that moves something on screen moves it visibly.
 class RealClock : public Clock {
-public:
+  public:
     static constexpr int kShortestIntervalMs = 16;
 
     RealClock();
@@ -22,7 +22,7 @@ public:
     void arm(Timer& timer) override;
     void disarm(Timer& timer) override;
 
-private:
+  private:
     QElapsedTimer elapsed_;
     std::unordered_map<Timer*, std::unique_ptr<QTimer>> qtTimers_;
 };
@@ -30,7 +30,7 @@ private:
 // Virtual time for tests: advancing it delivers every tick that falls due, in order of due
 // time and then of the timers' creation, each handler run to its end.
 class ManualClock : public Clock {
-public:
+  public:
     std::int64_t nowMs() const override { return now_; }
     void attach(Timer& timer) override;
     void detach(Timer& timer) override;
@@ -44,7 +44,7 @@ public:
     // The time of the next tick, or -1 when none is due.
     std::int64_t nextDue() const;
 
-private:
+  private:
     Timer* earliestDue(std::int64_t notAfter) const;
     std::int64_t now_ = 0;
     std::vector<Timer*> timers_;

@@ -285,9 +285,9 @@ void FileChooser::buildGameLayout() {
     Text1->setText(QString::fromLatin1(kInitialGameName));
     place(Command1, 0, 256, 185, 41);
     place(Command2, 184, 256, 185, 41);
-    for (QWidget* control : {static_cast<QWidget*>(Dir1), static_cast<QWidget*>(File1),
-                             static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2),
-                             static_cast<QWidget*>(Text1)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(Dir1), static_cast<QWidget*>(File1), static_cast<QWidget*>(Option1),
+          static_cast<QWidget*>(Option2), static_cast<QWidget*>(Text1)}) {
         setColours(control, kGameBackground);
     }
     setColours(Command2, kGamePlayButton);
@@ -350,13 +350,21 @@ void FileChooser::Dir1_Change() {
     File1->setDirectory(Dir1->path());
 }
 
-void FileChooser::Option1_Click() { File1->setPattern(QStringLiteral("*.*")); }
+void FileChooser::Option1_Click() {
+    File1->setPattern(QStringLiteral("*.*"));
+}
 
-void FileChooser::Option2_Click() { File1->setPattern(QStringLiteral("*.qxm*")); }
+void FileChooser::Option2_Click() {
+    File1->setPattern(QStringLiteral("*.qxm*"));
+}
 
-void FileChooser::File1_Click() { Text1->setText(File1->fileName()); }
+void FileChooser::File1_Click() {
+    Text1->setText(File1->fileName());
+}
 
-void FileChooser::File1_MouseDown() { Timer1->setEnabled(true); }
+void FileChooser::File1_MouseDown() {
+    Timer1->setEnabled(true);
+}
 
 void FileChooser::Timer1_Timer() {
     Text1->setText(File1->fileName());

@@ -22,14 +22,14 @@ bool matchesFilePattern(const QString& name, const QString& pattern);
 // The drives of the machine. Linux has one file system root, so the list offers the root, the
 // home folder and the mounted removable volumes; each remembers the last folder used on it.
 class DriveList : public QComboBox {
-public:
+  public:
     explicit DriveList(QWidget* parent);
     // The folder to show when the user picks the current entry.
     QString currentDirectory() const;
     // Selects the drive holding `path` and remembers `path` as its current folder.
     void follow(const QString& path);
 
-private:
+  private:
     struct Drive {
         QString label;
         QString root;
@@ -42,7 +42,7 @@ private:
 // The folder list: the current folder's ancestors from the root down, then its subfolders.
 // Opening an entry (double click or Enter) asks to move there.
 class DirList : public QListWidget {
-public:
+  public:
     explicit DirList(QWidget* parent);
     const QString& path() const { return path_; }
     // Moves to `path`, or to its nearest existing ancestor. A folder that cannot be read shows
@@ -51,14 +51,14 @@ public:
 
     std::function<void(const QString& path)> onOpen;
 
-private:
+  private:
     void addEntry(const QString& name, const QString& path, int depth, bool open);
     QString path_;
 };
 
 // The file list: the files of a folder whose names match the filter, in natural order.
 class FileList : public QListWidget {
-public:
+  public:
     explicit FileList(QWidget* parent);
     void setDirectory(const QString& directory);
     void setPattern(const QString& pattern);
@@ -74,10 +74,10 @@ public:
     // The selection moved (by the mouse or the keyboard), not by a refresh.
     std::function<void()> onClick;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QString directory_;
     QString pattern_ = QStringLiteral("*.*");
     bool refreshing_ = false;
@@ -87,7 +87,7 @@ private:
 // file name box, the two filters and two buttons whose actions belong to the program. The
 // folder list's path is the program's data directory: every data path is built from it.
 class FileChooser : public Form {
-public:
+  public:
     enum class Layout { game, editor };
     static constexpr const char* kInitialGameName = "____________________";
 
@@ -105,8 +105,8 @@ public:
     QLineEdit* Text1;
     QPushButton* Command1;
     QPushButton* Command2;
-    QLabel* Label1 = nullptr;  // editor only
-    QLabel* Label2 = nullptr;  // editor only
+    QLabel* Label1 = nullptr;       // editor only
+    QLabel* Label2 = nullptr;       // editor only
     std::unique_ptr<Timer> Timer1;  // editor only: the deferred copy of a pressed name
 
     void Drive1_Change();
@@ -117,11 +117,11 @@ public:
     void File1_MouseDown();
     void Timer1_Timer();
 
-protected:
+  protected:
     virtual void Command1_Click() {}
     virtual void Command2_Click() {}
 
-private:
+  private:
     void buildGameLayout();
     void buildEditorLayout();
     void connectHandlers();

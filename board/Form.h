@@ -11,13 +11,13 @@ namespace board {
 // Base of every window: its close box runs the window's Unload handler through the dispatch
 // point. A window that is created at its first use is discarded when the user closes it.
 class Form : public QWidget {
-public:
+  public:
     Form(Runtime& runtime, QWidget* parent);
 
     // Set by the slot that created the window at its first use.
     std::function<void()> onDiscard;
 
-protected:
+  protected:
     // The window's close box; the window closes after it unless the program ended.
     virtual void Form_Unload() {}
     void closeEvent(QCloseEvent* event) override;
@@ -32,7 +32,7 @@ protected:
 // it, so that its next use creates it again in its initial state.
 template <typename F>
 class FormSlot {
-public:
+  public:
     using Factory = std::function<F*()>;
     explicit FormSlot(Factory make) : make_(std::move(make)) {}
     FormSlot(const FormSlot&) = delete;
@@ -53,7 +53,7 @@ public:
     }
     bool exists() const { return !form_.isNull(); }
 
-private:
+  private:
     Factory make_;
     QPointer<F> form_;
 };

@@ -17,8 +17,12 @@ namespace {
 // as items after the last one a reader takes are.
 constexpr qint64 kLargestRead = 64 * 1024 * 1024;
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool endsItem(char c) { return c == ' ' || c == ',' || isLineEnd(c); }
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+bool endsItem(char c) {
+    return c == ' ' || c == ',' || isLineEnd(c);
+}
 
 // Item texts quoted in messages: short, and without control characters.
 std::string quoted(std::string_view item) {
@@ -36,7 +40,9 @@ std::string quoted(std::string_view item) {
 
 }  // namespace
 
-std::string displayPath(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string displayPath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
 void ItemWriter::numberLine(bool negative, std::string_view digits) {
     bytes_ += negative ? '-' : ' ';
@@ -62,7 +68,9 @@ void ItemWriter::text(std::string_view text) {
 ItemReader::ItemReader(std::string bytes, QString path)
     : bytes_(std::move(bytes)), path_(std::move(path)) {}
 
-ItemReader ItemReader::open(const QString& path) { return ItemReader(readWholeFile(path), path); }
+ItemReader ItemReader::open(const QString& path) {
+    return ItemReader(readWholeFile(path), path);
+}
 
 std::string ItemReader::nextText() {
     while (position_ < bytes_.size() && bytes_[position_] == ' ') {

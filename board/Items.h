@@ -10,14 +10,14 @@ namespace board {
 // Lays out the lines of every text file of both programs. A number line is a space (or the
 // minus sign), the digits, one space and CR LF; a text line is the text as it stands and CR LF.
 class ItemWriter {
-public:
+  public:
     void number(int value);
     void number(float value);
     void text(std::string_view text);
 
     const std::string& bytes() const { return bytes_; }
 
-private:
+  private:
     void numberLine(bool negative, std::string_view digits);
     std::string bytes_;
 };
@@ -26,7 +26,7 @@ private:
 // or a line end, and the spaces after it with one comma or one line end are consumed. Line
 // breaks therefore carry no meaning of their own. Every error names the file and the item.
 class ItemReader {
-public:
+  public:
     ItemReader(std::string bytes, QString path);
 
     // Reads the whole file; a missing, unreadable or folder path raises a RuntimeError.
@@ -40,7 +40,7 @@ public:
 
     int itemsRead() const { return itemsRead_; }
 
-private:
+  private:
     [[noreturn]] void itemError(std::string_view item, std::string_view problem) const;
     std::string bytes_;
     QString path_;

@@ -15,7 +15,9 @@ constexpr int kMapCellItems = Board::Playfield * Board::Playfield;
 constexpr int kMapItems = kMapCellItems + 2;
 
 // The 1-based line of cell (x, y) in a map file.
-constexpr int mapLineOf(int x, int y) { return Board::Playfield * x + y + 1; }
+constexpr int mapLineOf(int x, int y) {
+    return Board::Playfield * x + y + 1;
+}
 
 struct MapCounts {
     float monsterCount = 0;

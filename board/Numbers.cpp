@@ -46,7 +46,9 @@ std::string shortestText(float value) {
     return text;
 }
 
-std::string shortestText(int value) { return std::to_string(value); }
+std::string shortestText(int value) {
+    return std::to_string(value);
+}
 
 namespace {
 // from_chars takes neither a leading '+' nor only digits: it also reads "inf" and "nan",

@@ -52,8 +52,8 @@ void drawWallPicture(Canvas& canvas, int column, int row) {
     struct Joint {
         float dx, top;
     };
-    static constexpr Joint joints[] = {{10, 0},  {20, 0},  {15, 5},  {5, 5},   {10, 10},
-                                       {20, 10}, {15, 15}, {5, 15},  {10, 20}, {20, 20}};
+    static constexpr Joint joints[] = {{10, 0},  {20, 0},  {15, 5}, {5, 5},   {10, 10},
+                                       {20, 10}, {15, 15}, {5, 15}, {10, 20}, {20, 20}};
     for (const Joint& j : joints) {
         canvas.line(o.x + j.dx, o.y + j.top, o.x + j.dx, o.y + j.top + 5, colours::mortar);
     }

@@ -138,13 +138,13 @@ void Runtime::dropHeldTick(Timer& timer) {
 }
 
 Timer::Timer(Runtime& runtime, int intervalMs, std::function<void()> onTick)
-    : runtime_(runtime),
-      interval_(intervalMs),
-      onTick_(std::move(onTick)) {
+    : runtime_(runtime), interval_(intervalMs), onTick_(std::move(onTick)) {
     runtime_.attach(*this);
 }
 
-Timer::~Timer() { runtime_.detach(*this); }
+Timer::~Timer() {
+    runtime_.detach(*this);
+}
 
 void Timer::setEnabled(bool enabled) {
     if (enabled == enabled_) {

@@ -13,7 +13,7 @@ class Timer;
 
 // Where timer ticks come from: the real clock in the programs, the manual clock in tests.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::int64_t nowMs() const = 0;
     virtual void attach(Timer& timer) = 0;
@@ -26,14 +26,14 @@ public:
 
 // A modal box with a text and OK. Returns when the user has pressed OK.
 class MessageBoxService {
-public:
+  public:
     virtual ~MessageBoxService() = default;
     virtual void show(const QString& text) = 0;
 };
 
 // Uniform numbers in [0, 1); reseeding takes a new seed from the clock.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual float next() = 0;
     virtual void reseedFromClock() = 0;
@@ -41,7 +41,7 @@ public:
 
 // Ends the program at once; no window runs its closing steps.
 class ProgramEnd {
-public:
+  public:
     virtual ~ProgramEnd() = default;
     virtual void end(int exitCode) = 0;
 };
@@ -57,7 +57,7 @@ struct Services {
 // time, each handler run to its end. A failure in a handler takes the fatal path: every timer
 // stops, one message box names the error, then the program ends and no other handler runs.
 class Runtime {
-public:
+  public:
     explicit Runtime(Services services);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -85,7 +85,7 @@ public:
 
     bool handlerRunning() const { return depth_ > 0; }
 
-private:
+  private:
     friend class Timer;
     void attach(Timer& timer);
     void detach(Timer& timer);
@@ -113,7 +113,7 @@ private:
 // interval after the enabling or after the previous tick. Enabling a timer that is already
 // enabled does not restart its count; disabling drops a tick that is waiting to be delivered.
 class Timer {
-public:
+  public:
     Timer(Runtime& runtime, int intervalMs, std::function<void()> onTick);
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -131,7 +131,7 @@ public:
     void setDueAt(std::int64_t ms) { dueAt_ = ms; }
     std::uint64_t creationOrder() const { return creationOrder_; }
 
-private:
+  private:
     friend class Runtime;
     Runtime& runtime_;
     int interval_;

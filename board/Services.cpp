@@ -12,15 +12,21 @@ void QtMessageBox::show(const QString& text) {
     box.exec();
 }
 
-void QuitProgram::end(int exitCode) { QCoreApplication::exit(exitCode); }
+void QuitProgram::end(int exitCode) {
+    QCoreApplication::exit(exitCode);
+}
 
 float unitFloat(std::mt19937& engine) {
     return static_cast<float>(engine() >> 8) * (1.0f / 16777216.0f);
 }
 
-ClockRandom::ClockRandom() { reseedFromClock(); }
+ClockRandom::ClockRandom() {
+    reseedFromClock();
+}
 
-float ClockRandom::next() { return unitFloat(engine_); }
+float ClockRandom::next() {
+    return unitFloat(engine_);
+}
 
 void ClockRandom::reseedFromClock() {
     const auto ns = std::chrono::high_resolution_clock::now().time_since_epoch().count();
@@ -30,6 +36,8 @@ void ClockRandom::reseedFromClock() {
     engine_.seed(seed);
 }
 
-float SeededRandom::next() { return unitFloat(engine_); }
+float SeededRandom::next() {
+    return unitFloat(engine_);
+}
 
 }  // namespace board

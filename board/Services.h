@@ -9,38 +9,38 @@ namespace board {
 
 // The toolkit's modal message box, titled with the program's name.
 class QtMessageBox : public MessageBoxService {
-public:
+  public:
     void show(const QString& text) override;
 };
 
 // Leaves the event loop with the exit code; the runtime lets no handler run after it.
 class QuitProgram : public ProgramEnd {
-public:
+  public:
     void end(int exitCode) override;
 };
 
 // Mersenne twister draws. Every reseed takes the clock's nanoseconds mixed with a count of
 // reseeds, so reseeds within one clock tick still give different draws.
 class ClockRandom : public RandomSource {
-public:
+  public:
     ClockRandom();
     float next() override;
     void reseedFromClock() override;
 
-private:
+  private:
     std::mt19937 engine_;
     std::uint64_t reseeds_ = 0;
 };
 
 // A repeatable stream for tests and soak runs: reseeding does not restart it.
 class SeededRandom : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
     float next() override;
     void reseedFromClock() override { ++reseeds_; }
     int reseeds() const { return reseeds_; }
 
-private:
+  private:
     std::mt19937 engine_;
     int reseeds_ = 0;
 };

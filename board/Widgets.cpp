@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <cmath>
 
 #include "Errors.h"
@@ -53,10 +53,11 @@ void CanvasBox::paintEvent(QPaintEvent* event) {
     }
     const double unit = surface.width() / Canvas::Width;
     for (const QRect& area : event->region()) {
-        const QRect source = QRectF((area.x() - surface.x()) / unit, (area.y() - surface.y()) / unit,
-                                    area.width() / unit, area.height() / unit)
-                                 .toAlignedRect()
-                                 .intersected(canvas_.image().rect());
+        const QRect source =
+            QRectF((area.x() - surface.x()) / unit, (area.y() - surface.y()) / unit,
+                   area.width() / unit, area.height() / unit)
+                .toAlignedRect()
+                .intersected(canvas_.image().rect());
         const QRectF target(surface.x() + source.x() * unit, surface.y() + source.y() * unit,
                             source.width() * unit, source.height() * unit);
         painter.drawImage(target, canvas_.image(), source);
@@ -110,7 +111,9 @@ void PictureButton::setPicture(const QPixmap& picture) {
     update();
 }
 
-QSize PictureButton::sizeHint() const { return picture_.isNull() ? QSize(57, 25) : picture_.size(); }
+QSize PictureButton::sizeHint() const {
+    return picture_.isNull() ? QSize(57, 25) : picture_.size();
+}
 
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -17,7 +17,7 @@ namespace board {
 // its keys to the form as key codes. Releases that are only key repeat are dropped, so a held
 // key gives repeated presses and one release.
 class CanvasBox : public QWidget {
-public:
+  public:
     CanvasBox(Runtime& runtime, QWidget* parent, Colour backColour = rgb(0, 128, 0));
 
     Canvas& canvas() { return canvas_; }
@@ -32,12 +32,12 @@ public:
     // repaints only its own area.
     QRegion takePaintedRegion();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
-private:
+  private:
     QRectF surfaceRect() const;
     Runtime& runtime_;
     Canvas canvas_;
@@ -47,31 +47,31 @@ private:
 // A picture box: an optional picture at its top-left corner over a background colour, and
 // room for child controls.
 class PictureBox : public QWidget {
-public:
+  public:
     explicit PictureBox(QWidget* parent, QColor background = QColor());
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return picture_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QPixmap picture_;
     QColor background_;
 };
 
 // A button that shows only its picture, centred; pressed, it sinks by a pixel.
 class PictureButton : public QAbstractButton {
-public:
+  public:
     explicit PictureButton(QWidget* parent);
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return picture_; }
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QPixmap picture_;
 };
 

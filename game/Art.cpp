@@ -47,23 +47,29 @@ void drawGlutton(QPainter& painter, QRectF body, double angle, double gape) {
     const double unit = body.width() / 21.0;
     const double radians = (angle + 90) * 3.14159265358979 / 180.0;
     const double eyeReach = body.width() * 0.26;
-    QPointF eye = body.center() + QPointF(std::cos(radians) * eyeReach, -std::sin(radians) * eyeReach);
+    QPointF eye =
+        body.center() + QPointF(std::cos(radians) * eyeReach, -std::sin(radians) * eyeReach);
     const double toward = angle * 3.14159265358979 / 180.0;
     eye += QPointF(std::cos(toward) * 2.0 * unit, -std::sin(toward) * 2.0 * unit);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(eye, 2.6 * unit, 2.6 * unit);
     painter.setBrush(Qt::black);
-    painter.drawEllipse(eye + QPointF(std::cos(toward) * 0.8 * unit, -std::sin(toward) * 0.8 * unit),
-                        1.3 * unit, 1.3 * unit);
+    painter.drawEllipse(
+        eye + QPointF(std::cos(toward) * 0.8 * unit, -std::sin(toward) * 0.8 * unit), 1.3 * unit,
+        1.3 * unit);
 }
 
 double angleOf(Facing facing) {
     switch (facing) {
-        case Facing::right: return 0;
-        case Facing::up: return 90;
-        case Facing::left: return 180;
-        case Facing::down: return 270;
+        case Facing::right:
+            return 0;
+        case Facing::up:
+            return 90;
+        case Facing::left:
+            return 180;
+        case Facing::down:
+            return 270;
     }
     return 0;
 }
@@ -132,7 +138,8 @@ QPixmap playerFirstSprite() {
 QPixmap gradePicture(int grade) {
     static const QString names[] = {QStringLiteral("легко"), QStringLiteral("норма"),
                                     QStringLiteral("жёстко")};
-    static const QColor tops[] = {QColor(120, 220, 120), QColor(250, 210, 90), QColor(240, 110, 80)};
+    static const QColor tops[] = {QColor(120, 220, 120), QColor(250, 210, 90),
+                                  QColor(240, 110, 80)};
     const int index = std::clamp(grade, 1, 3) - 1;
     return labelled(QSize(73, 33), tops[index], tops[index].darker(150), names[index], 10.5);
 }

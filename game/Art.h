@@ -12,7 +12,7 @@ namespace game {
 enum class Facing { up, down, left, right };
 
 QPixmap playerSprite(Facing facing);
-QPixmap playerFirstSprite();  // the figure before its first move, looking at the player
+QPixmap playerFirstSprite();      // the figure before its first move, looking at the player
 QPixmap gradePicture(int grade);  // 73 by 33, grades 1 to 3
 QPixmap markerPicture();          // 25 by 25
 QPixmap chooserFace(const QString& label, QColor background, QSize size);

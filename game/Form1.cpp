@@ -18,21 +18,24 @@ const QString kComic = QStringLiteral("Comic Sans MS");
 const QString kTahoma = QStringLiteral("Tahoma");
 }  // namespace
 
-QString numberText(float value) { return QString::fromStdString(board::shortestText(value)); }
-QString numberText(int value) { return QString::number(value); }
+QString numberText(float value) {
+    return QString::fromStdString(board::shortestText(value));
+}
+QString numberText(int value) {
+    return QString::number(value);
+}
 
-Form1::Form1(board::Runtime& runtime, SoundSystem& sound)
-    : Form(runtime, nullptr), sound_(sound) {
+Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullptr), sound_(sound) {
     setFixedFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
     setWindowIcon(windowIcon());
     setCursor(windowCursor());
     board::setColours(this, kCream);
     move(117, 98);
     buildControls();
-    form2_ = std::make_unique<board::FormSlot<Form2>>(
-        [this] { return new Form2(runtime_, *this); });
-    form3_ = std::make_unique<board::FormSlot<Form3>>(
-        [this] { return new Form3(runtime_, *this); });
+    form2_ =
+        std::make_unique<board::FormSlot<Form2>>([this] { return new Form2(runtime_, *this); });
+    form3_ =
+        std::make_unique<board::FormSlot<Form3>>([this] { return new Form3(runtime_, *this); });
     connectHandlers();
 }
 
@@ -62,7 +65,8 @@ void Form1::buildControls() {
     buildStrip();
 
     const auto timer = [this](int interval, void (Form1::*handler)()) {
-        return std::make_unique<board::Timer>(runtime_, interval, [this, handler] { (this->*handler)(); });
+        return std::make_unique<board::Timer>(runtime_, interval,
+                                              [this, handler] { (this->*handler)(); });
     };
     Timer1 = timer(1, &Form1::Timer1_Timer);
     Timer2 = timer(70, &Form1::Timer2_Timer);
@@ -73,9 +77,8 @@ void Form1::buildControls() {
     const auto channel = [this](const char* name) {
         return sound_.makeChannel(QString::fromLatin1(name), {});
     };
-    MMControl1 = sound_.makeChannel(QStringLiteral("MMControl1"), [this] {
-        runtime_.post([this] { MMControl1_Done(); });
-    });
+    MMControl1 = sound_.makeChannel(QStringLiteral("MMControl1"),
+                                    [this] { runtime_.post([this] { MMControl1_Done(); }); });
     start = channel("start");
     eat = channel("eat");
     win = channel("win");
@@ -142,9 +145,15 @@ void Form1::connectHandlers() {
     Picture3->onKeyDown = [this](int keyCode) { Picture3_KeyDown(keyCode); };
 }
 
-Form2& Form1::form2() { return form2_->get(); }
-Form3& Form1::form3() { return form3_->get(); }
-bool Form1::form3Exists() const { return form3_->exists(); }
+Form2& Form1::form2() {
+    return form2_->get();
+}
+Form3& Form1::form3() {
+    return form3_->get();
+}
+bool Form1::form3Exists() const {
+    return form3_->exists();
+}
 
 QString Form1::dataPath(const QString& rest) {
     return board::dataPath(form2().dataDirectory(), rest);
@@ -194,8 +203,8 @@ void Form1::openSoundChannels() {
         SoundChannel* channel;
         const char* file;
     } cues[] = {
-        {save.get(), "save.wav"}, {load.get(), "load.wav"},       {start.get(), "start.wav"},
-        {eat.get(), "dead.wav"},  {win.get(), "win.wav"},         {gop.get(), "gop.wav"},
+        {save.get(), "save.wav"},        {load.get(), "load.wav"},    {start.get(), "start.wav"},
+        {eat.get(), "dead.wav"},         {win.get(), "win.wav"},      {gop.get(), "gop.wav"},
         {gameover.get(), "gamover.wav"}, {bonus1.get(), "bonus.wav"},
     };
     for (const auto& c : cues) {

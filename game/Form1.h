@@ -19,7 +19,7 @@ class Form3;
 // The game's main window: the board, the player sprite, the food counter, the two sliding
 // menu panels with their buttons, five timers and nine sound channels. It owns GameState.
 class Form1 : public board::Form {
-public:
+  public:
     // Client area: the 657-pixel width of the panels by the 500-pixel height of the board.
     static constexpr int kClientWidth = 657;
     static constexpr int kClientHeight = 500;
@@ -83,11 +83,11 @@ public:
     // End of a music track.
     void MMControl1_Done();
 
-protected:
+  protected:
     void Form_Unload() override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void buildPanels();
     void buildStrip();

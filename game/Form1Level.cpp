@@ -13,7 +13,9 @@
 
 namespace game {
 
-QString Form1::levelMapPath() { return dataPath("/" + numberText(state.level) + ".qxm"); }
+QString Form1::levelMapPath() {
+    return dataPath("/" + numberText(state.level) + ".qxm");
+}
 
 void Form1::Command1_Click() {
     if (Timer1->enabled()) {

@@ -71,7 +71,9 @@ void Form1::Command7_Click() {
     stopPlay();
 }
 
-void Form1::Command6_Click() { runtime_.end(); }
+void Form1::Command6_Click() {
+    runtime_.end();
+}
 
 void Form1::Command2_Click() {
     Form3& options = form3();

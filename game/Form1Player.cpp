@@ -26,8 +26,8 @@ void Form1::movePlayer() {
         const int x = state.playerX + move.dx;
         const int y = state.playerY + move.dy;
         // The edge test comes first, so the wall test reads only playfield cells.
-        const bool insideField = x >= 0 && x < board::Board::Playfield && y >= 0 &&
-                                 y < board::Board::Playfield;
+        const bool insideField =
+            x >= 0 && x < board::Board::Playfield && y >= 0 && y < board::Board::Playfield;
         if (insideField && state.board(x, y) != board::wall) {
             state.playerX = static_cast<std::int16_t>(x);
             state.playerY = static_cast<std::int16_t>(y);

@@ -31,7 +31,8 @@ Form2::Form2(board::Runtime& runtime, Form1& game)
     Command1->setIcon(QIcon(chooserFace(QStringLiteral("показать"), cream, QSize(181, 37))));
     Command1->setIconSize(QSize(181, 37));
     Command1->setToolTip(QStringLiteral("Показать выбранную карту на поле"));
-    Command2->setIcon(QIcon(chooserFace(QStringLiteral("играть"), QColor(255, 224, 192), QSize(181, 37))));
+    Command2->setIcon(
+        QIcon(chooserFace(QStringLiteral("играть"), QColor(255, 224, 192), QSize(181, 37))));
     Command2->setIconSize(QSize(181, 37));
     Command2->setToolTip(QStringLiteral("Играть на показанной карте"));
 }

@@ -10,7 +10,7 @@ class Form1;
 // The game's file chooser: picks a map to show and play, and keeps the game's picture stores
 // (the panel images and the four sprite images) in picture boxes outside its visible area.
 class Form2 : public board::FileChooser {
-public:
+  public:
     Form2(board::Runtime& runtime, Form1& game);
 
     // Player sprite images: facing up, down, left, right.
@@ -22,11 +22,11 @@ public:
     board::PictureBox* normal;
     board::PictureBox* up;
 
-protected:
+  protected:
     void Command1_Click() override;
     void Command2_Click() override;
 
-private:
+  private:
     Form1& game_;
 };
 

@@ -55,7 +55,8 @@ Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_
     board::onClick(Command4, runtime_, [this] { Command4_Click(); });
     board::onClick(Command1, runtime_, [this] { Command1_Click(); });
     // Change and Scroll: the same handler, also while the thumb is dragged.
-    connect(sped, &QScrollBar::valueChanged, this, [this] { runtime_.dispatch([this] { sped_Change(); }); });
+    connect(sped, &QScrollBar::valueChanged, this,
+            [this] { runtime_.dispatch([this] { sped_Change(); }); });
 }
 
 void Form3::setIntervals(int offset) {
@@ -93,6 +94,8 @@ void Form3::Command1_Click() {
     hide();
 }
 
-void Form3::Form_Unload() { game_.show(); }
+void Form3::Form_Unload() {
+    game_.show();
+}
 
 }  // namespace game

@@ -14,7 +14,7 @@ class Form1;
 // The options window: the speed bar sets the player's step interval and three grade buttons
 // how much slower the monsters move. The marker's top tells the grade: 8, 48 or 88.
 class Form3 : public board::Form {
-public:
+  public:
     static constexpr int kGradeTops[] = {8, 48, 88};
     static constexpr int kGradeOffsets[] = {300, 80, 20};
 
@@ -40,10 +40,10 @@ public:
     // Moves the marker to the grade's row and sets both intervals from the bar.
     void chooseGrade(int grade);
 
-protected:
+  protected:
     void Form_Unload() override;
 
-private:
+  private:
     void setIntervals(int offset);
     Form1& game_;
 };

@@ -4,7 +4,7 @@ namespace game {
 
 namespace {
 class SilentChannel : public SoundChannel {
-public:
+  public:
     void setFileName(const QString&) override {}
     void open() override {}
     void play() override {}

@@ -9,7 +9,7 @@ namespace game {
 // A named sound channel driven as the game drives its media controls: a file name, "open",
 // "play" (returns at once) and "prev" (back to the start). The game never reads a result.
 class SoundChannel {
-public:
+  public:
     virtual ~SoundChannel() = default;
     virtual void setFileName(const QString& path) = 0;
     virtual void open() = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class SoundSystem {
-public:
+  public:
     virtual ~SoundSystem() = default;
     // A channel named as the game window names it ("MMControl1", "start", "eat", ...). The
     // music channel calls `trackEnded` once each time its track has played to its end.
@@ -28,7 +28,7 @@ public:
 
 // No audio at all: every command is accepted and nothing sounds.
 class SilentSound : public SoundSystem {
-public:
+  public:
     std::unique_ptr<SoundChannel> makeChannel(const QString& name,
                                               std::function<void()> trackEnded) override;
 };

@@ -15,15 +15,24 @@ namespace {
 
 std::int16_t codeOf(char c) {
     switch (c) {
-        case '#': return board::wall;
-        case '.': return board::non;
-        case ',': return board::floor;
-        case 'o': return board::food;
-        case 'S': return board::start;
-        case 'M': return board::monster;
-        case 'R': return board::respaun;
-        case 'B': return board::bonus;
-        default: return -1;
+        case '#':
+            return board::wall;
+        case '.':
+            return board::non;
+        case ',':
+            return board::floor;
+        case 'o':
+            return board::food;
+        case 'S':
+            return board::start;
+        case 'M':
+            return board::monster;
+        case 'R':
+            return board::respaun;
+        case 'B':
+            return board::bonus;
+        default:
+            return -1;
     }
 }
 
@@ -45,7 +54,8 @@ bool convert(const QString& drawing, const QString& folder) {
         for (int x = 0; x < 20; ++x) {
             const std::int16_t code = codeOf(line[x]);
             if (code < 0) {
-                std::fprintf(stderr, "%s:%d: unknown cell '%c'\n", qPrintable(drawing), y + 1, line[x]);
+                std::fprintf(stderr, "%s:%d: unknown cell '%c'\n", qPrintable(drawing), y + 1,
+                             line[x]);
                 return false;
             }
             cells(x, y) = code;

@@ -54,8 +54,8 @@ void outlinedText(QPainter& painter, QRectF box, const QString& text, const QFon
     const QPointF at(box.center().x() - width / 2,
                      box.center().y() + (metrics.ascent() - metrics.descent()) / 2);
     path.addText(at, font, text);
-    painter.setPen(QPen(QColor(0, 0, 0, 110), outlineWidth + 3, Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
+    painter.setPen(
+        QPen(QColor(0, 0, 0, 110), outlineWidth + 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path.translated(2, 3));
     painter.setPen(QPen(outline, outlineWidth * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -152,17 +152,23 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     const QColor green(40, 150, 50), amber(220, 140, 20), red(190, 50, 40), blue(60, 110, 170);
     bool ok = true;
-    ok &= save(topPanel(QStringLiteral("GLUTTO"), QStringLiteral("съешь всё и не попадись гопникам!")),
-               folder, QStringLiteral("wall.jpg"));
-    ok &= save(topPanel(QStringLiteral("уровень"), QStringLiteral("следующий уровень ждёт")), folder,
-               QStringLiteral("level n.jpg"));
+    ok &= save(
+        topPanel(QStringLiteral("GLUTTO"), QStringLiteral("съешь всё и не попадись гопникам!")),
+        folder, QStringLiteral("wall.jpg"));
+    ok &= save(topPanel(QStringLiteral("уровень"), QStringLiteral("следующий уровень ждёт")),
+               folder, QStringLiteral("level n.jpg"));
     ok &= save(bottomPanel(), folder, QStringLiteral("walld.jpg"));
-    ok &= save(button(QSize(257, 57), QStringLiteral("старт"), green), folder, QStringLiteral("start.jpg"));
-    ok &= save(button(QSize(257, 57), QStringLiteral("продолжить"), amber), folder, QStringLiteral("load.jpg"));
-    ok &= save(button(QSize(257, 57), QStringLiteral("сохранить"), amber), folder, QStringLiteral("save.jpg"));
+    ok &= save(button(QSize(257, 57), QStringLiteral("старт"), green), folder,
+               QStringLiteral("start.jpg"));
+    ok &= save(button(QSize(257, 57), QStringLiteral("продолжить"), amber), folder,
+               QStringLiteral("load.jpg"));
+    ok &= save(button(QSize(257, 57), QStringLiteral("сохранить"), amber), folder,
+               QStringLiteral("save.jpg"));
     ok &= save(button(QSize(257, 57), QStringLiteral("выбор карты"), blue), folder,
                QStringLiteral("map select.jpg"));
-    ok &= save(button(QSize(193, 57), QStringLiteral("выход"), red), folder, QStringLiteral("exit.jpg"));
-    ok &= save(button(QSize(209, 57), QStringLiteral("опции"), blue), folder, QStringLiteral("options.jpg"));
+    ok &= save(button(QSize(193, 57), QStringLiteral("выход"), red), folder,
+               QStringLiteral("exit.jpg"));
+    ok &= save(button(QSize(209, 57), QStringLiteral("опции"), blue), folder,
+               QStringLiteral("options.jpg"));
     return ok ? 0 : 1;
 }

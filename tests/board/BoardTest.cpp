@@ -33,7 +33,8 @@ TEST(Board, FirstIndexIsTheColumnAndAllCellsStartAtZero) {
 
 TEST(Board, CellsOutsideTheGridAreRefusedNotRead) {
     Board b;
-    const std::pair<int, int> outside[] = {{-1, 0}, {0, -1}, {21, 0}, {0, 21}, {-32768, 5}, {500, 500}};
+    const std::pair<int, int> outside[] = {{-1, 0}, {0, -1},     {21, 0},
+                                           {0, 21}, {-32768, 5}, {500, 500}};
     for (const auto& [x, y] : outside) {
         EXPECT_THROW(b(x, y), board::RuntimeError) << x << "," << y;
         EXPECT_EQ(b.valueOr(x, y, 1), 1) << x << "," << y;

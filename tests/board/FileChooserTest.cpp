@@ -45,9 +45,12 @@ TEST_F(ChooserTest, GameLayoutPlacesEveryControl) {
     EXPECT_FALSE(chooser.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(chooser.windowFlags() & Qt::WindowMaximizeButtonHint);
     const Placement placements[] = {
-        {"Dir1", chooser.Dir1, {0, 0, 185, 174}},       {"Drive1", chooser.Drive1, {0, 176, 185, 29}},
-        {"File1", chooser.File1, {184, 0, 185, 216}},   {"Option1", chooser.Option1, {0, 208, 97, 25}},
-        {"Option2", chooser.Option2, {96, 208, 89, 25}}, {"Text1", chooser.Text1, {184, 216, 185, 33}},
+        {"Dir1", chooser.Dir1, {0, 0, 185, 174}},
+        {"Drive1", chooser.Drive1, {0, 176, 185, 29}},
+        {"File1", chooser.File1, {184, 0, 185, 216}},
+        {"Option1", chooser.Option1, {0, 208, 97, 25}},
+        {"Option2", chooser.Option2, {96, 208, 89, 25}},
+        {"Text1", chooser.Text1, {184, 216, 185, 33}},
         {"Command1", chooser.Command1, {0, 256, 185, 41}},
         {"Command2", chooser.Command2, {184, 256, 185, 41}},
     };
@@ -73,9 +76,12 @@ TEST_F(ChooserTest, EditorLayoutPlacesEveryControl) {
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("save-load"));
     EXPECT_EQ(chooser.size(), QSize(371, 292));
     const Placement placements[] = {
-        {"Dir1", chooser.Dir1, {0, 0, 185, 186}},      {"Drive1", chooser.Drive1, {0, 184, 185, 21}},
-        {"File1", chooser.File1, {184, 0, 185, 214}},  {"Text1", chooser.Text1, {0, 208, 369, 33}},
-        {"Option1", chooser.Option1, {8, 248, 17, 17}}, {"Option2", chooser.Option2, {8, 272, 17, 17}},
+        {"Dir1", chooser.Dir1, {0, 0, 185, 186}},
+        {"Drive1", chooser.Drive1, {0, 184, 185, 21}},
+        {"File1", chooser.File1, {184, 0, 185, 214}},
+        {"Text1", chooser.Text1, {0, 208, 369, 33}},
+        {"Option1", chooser.Option1, {8, 248, 17, 17}},
+        {"Option2", chooser.Option2, {8, 272, 17, 17}},
         {"Command1", chooser.Command1, {104, 248, 57, 25}},
         {"Command2", chooser.Command2, {160, 248, 57, 25}},
     };
@@ -112,8 +118,8 @@ TEST_F(ChooserTest, TheMapFilterListsNamesHoldingDotQxm) {
     const struct {
         const char* name;
         bool listed;
-    } cases[] = {{"5.qxm", true}, {"5.qxm1", true}, {"a.qxm.bak", true},
-                 {"a.txt", false}, {"qxm", false},  {"5.qx", false}};
+    } cases[] = {{"5.qxm", true},  {"5.qxm1", true}, {"a.qxm.bak", true},
+                 {"a.txt", false}, {"qxm", false},   {"5.qx", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(board::matchesFilePattern(QString::fromLatin1(c.name), QStringLiteral("*.qxm*")),
                   c.listed)

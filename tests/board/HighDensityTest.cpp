@@ -25,7 +25,8 @@ TEST(HighDensity, TheSurfaceIsScaledByAWholeFactor) {
     ASSERT_EQ(shown.size(), QSize(1000, 1000));
     // Mortar line at surface row 1 covers device rows 2 and 3, brick at rows 0, 1, 4.
     for (int device = 0; device < 6; ++device) {
-        const QColor expected = device == 2 || device == 3 ? QColor(255, 100, 0) : QColor(255, 0, 0);
+        const QColor expected =
+            device == 2 || device == 3 ? QColor(255, 100, 0) : QColor(255, 0, 0);
         EXPECT_EQ(shown.pixelColor(7, device), expected) << device;
     }
     EXPECT_EQ(shown.pixelColor(50, 50), QColor(0, 128, 0));

@@ -18,8 +18,8 @@ TEST(ItemWriter, NumberLinesAreSignDigitsSpaceCrLf) {
         int value;
         const char* bytes;
     } cases[] = {
-        {1, " 1 \r\n"},          {0, " 0 \r\n"},          {12, " 12 \r\n"},
-        {-5, "-5 \r\n"},         {32767, " 32767 \r\n"},  {-32768, "-32768 \r\n"},
+        {1, " 1 \r\n"},  {0, " 0 \r\n"},         {12, " 12 \r\n"},
+        {-5, "-5 \r\n"}, {32767, " 32767 \r\n"}, {-32768, "-32768 \r\n"},
     };
     for (const Case& c : cases) {
         ItemWriter writer;
@@ -67,15 +67,9 @@ TEST(ItemReader, SpacesCommasAndLineEndsSeparateItems) {
         const char* bytes;
         Items items;
     } cases[] = {
-        {" 5 \r\n 6 \r\n", {"5", "6"}},
-        {"5\r\n6\r\n", {"5", "6"}},
-        {"5 6 7", {"5", "6", "7"}},
-        {"1 2\r\n3\r\n", {"1", "2", "3"}},
-        {"5   ,  6", {"5", "6"}},
-        {"a,b,c", {"a", "b", "c"}},
-        {"5\n6\r7", {"5", "6", "7"}},
-        {"\r\n5\r\n", {"", "5"}},
-        {"a,\r\nb", {"a", "", "b"}},
+        {" 5 \r\n 6 \r\n", {"5", "6"}},    {"5\r\n6\r\n", {"5", "6"}}, {"5 6 7", {"5", "6", "7"}},
+        {"1 2\r\n3\r\n", {"1", "2", "3"}}, {"5   ,  6", {"5", "6"}},   {"a,b,c", {"a", "b", "c"}},
+        {"5\n6\r7", {"5", "6", "7"}},      {"\r\n5\r\n", {"", "5"}},   {"a,\r\nb", {"a", "", "b"}},
         {"   \r\nx", {"", "x"}},
     };
     for (const Case& c : cases) {
@@ -95,9 +89,9 @@ TEST(ItemReader, IntegersRoundHalfToEven) {
         const char* text;
         std::int16_t value;
     } cases[] = {
-        {"2.5", 2},  {"3.5", 4},    {"-2.5", -2},         {"0.5", 0},         {"1.5", 2},
-        {"+7", 7},   {"1e2", 100},  {"32767", 32767},     {"-32768", -32768}, {"32767.4", 32767},
-        {".5", 0},   {"-0", 0},     {"007", 7},
+        {"2.5", 2}, {"3.5", 4},   {"-2.5", -2},     {"0.5", 0},         {"1.5", 2},
+        {"+7", 7},  {"1e2", 100}, {"32767", 32767}, {"-32768", -32768}, {"32767.4", 32767},
+        {".5", 0},  {"-0", 0},    {"007", 7},
     };
     for (const Case& c : cases) {
         ItemReader reader(c.text, QStringLiteral("n"));
@@ -139,9 +133,12 @@ TEST(ItemReader, BadItemsNameTheFileTheItemAndTheProblem) {
         {"1\r\nnan", false, "m.qxm: item 2 \"nan\" is not a number"},
         {"1\r\n\r\n", false, "m.qxm: item 2 is empty; a number was expected"},
         {"1,,", true, "m.qxm: item 2 is empty; a number was expected"},
-        {"1\r\n32768", false, "m.qxm: item 2 \"32768\" does not fit a 16-bit integer (-32768 to 32767)"},
-        {"1\r\n-32769", false, "m.qxm: item 2 \"-32769\" does not fit a 16-bit integer (-32768 to 32767)"},
-        {"1\r\n1e400", false, "m.qxm: item 2 \"1e400\" does not fit a 16-bit integer (-32768 to 32767)"},
+        {"1\r\n32768", false,
+         "m.qxm: item 2 \"32768\" does not fit a 16-bit integer (-32768 to 32767)"},
+        {"1\r\n-32769", false,
+         "m.qxm: item 2 \"-32769\" does not fit a 16-bit integer (-32768 to 32767)"},
+        {"1\r\n1e400", false,
+         "m.qxm: item 2 \"1e400\" does not fit a 16-bit integer (-32768 to 32767)"},
         {"1\r\n1e39", true, "m.qxm: item 2 \"1e39\" is too large for a single-precision number"},
         {"1\r\n\x01\x02", false, "m.qxm: item 2 \"??\" is not a number"},
     };
@@ -149,7 +146,8 @@ TEST(ItemReader, BadItemsNameTheFileTheItemAndTheProblem) {
         ItemReader reader(c.bytes, QStringLiteral("m.qxm"));
         const std::string message = errorOf([&] {
             reader.nextInt16();
-            c.single ? static_cast<void>(reader.nextSingle()) : static_cast<void>(reader.nextInt16());
+            c.single ? static_cast<void>(reader.nextSingle())
+                     : static_cast<void>(reader.nextInt16());
         });
         EXPECT_EQ(message, c.message) << c.bytes;
     }
@@ -171,8 +169,9 @@ TEST(TextFiles, MissingFoldersAndUnwritablePathsNameTheFile) {
     EXPECT_EQ(errorOf([&] { board::writeWholeFile(folder.path(), "x"); }),
               "Cannot write " + folder.path().toStdString() + ": it is a folder, not a file");
     const QString inMissingFolder = folder.file("no/such/dir/save.qxs");
-    EXPECT_TRUE(errorOf([&] { board::writeWholeFile(inMissingFolder, "x"); })
-                    .starts_with("Cannot write " + inMissingFolder.toStdString() + ": "));
+    EXPECT_TRUE(errorOf([&] {
+                    board::writeWholeFile(inMissingFolder, "x");
+                }).starts_with("Cannot write " + inMissingFolder.toStdString() + ": "));
 }
 
 TEST(TextFiles, WritingReplacesTheWholeFile) {

@@ -55,8 +55,8 @@ TEST(MapFile, CellsRunColumnByColumn) {
     const auto lines = linesOf(board::mapBytes(b, "1", "0"));
     EXPECT_EQ(board::mapLineOf(3, 7), 68);
     EXPECT_EQ(lines[67], " 5 ");
-    EXPECT_EQ(lines[19], " 1 ");  // line 20: (0, 19)
-    EXPECT_EQ(lines[20], "-2 ");  // line 21: (1, 0)
+    EXPECT_EQ(lines[19], " 1 ");   // line 20: (0, 19)
+    EXPECT_EQ(lines[20], "-2 ");   // line 21: (1, 0)
     EXPECT_EQ(lines[399], " 7 ");  // line 400: (19, 19)
 }
 
@@ -135,7 +135,8 @@ TEST(MapFile, AFileThatFailsLeavesTheBoardAsItWas) {
     } cases[] = {
         {"short.qxm", full.substr(0, 400 * 5 + 3), ": the file ends before item 402"},
         {"empty.qxm", "", ": the file ends before item 1"},
-        {"big.qxm", " 40000 \r\n" + full, ": item 1 \"40000\" does not fit a 16-bit integer (-32768 to 32767)"},
+        {"big.qxm", " 40000 \r\n" + full,
+         ": item 1 \"40000\" does not fit a 16-bit integer (-32768 to 32767)"},
         {"text.qxm", "wall\r\n" + full, ": item 1 \"wall\" is not a number"},
     };
     for (const Case& c : cases) {
@@ -159,7 +160,8 @@ TEST(MapFile, AnyCodeIsKeptAndItemsAfterTheLastAreIgnored) {
     odd(19, 0) = 32767;
     odd(4, 4) = 8;
     TempFolder folder;
-    const QString path = folder.write("odd.qxm", board::mapBytes(odd, "0", "0") + "garbage \x01\r\n");
+    const QString path =
+        folder.write("odd.qxm", board::mapBytes(odd, "0", "0") + "garbage \x01\r\n");
     Board read;
     board::readMap(path, read);
     EXPECT_EQ(read, odd);

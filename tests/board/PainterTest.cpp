@@ -15,7 +15,9 @@ constexpr PaintMode kModes[] = {PaintMode::overlay, PaintMode::clearFloor, Paint
 // Cell (4, 6): pixels 100..124 by 150..174.
 constexpr int kCol = 4, kRow = 6, kX = 100, kY = 150;
 
-bool insideCell(int x, int y) { return x >= kX && x < kX + 25 && y >= kY && y < kY + 25; }
+bool insideCell(int x, int y) {
+    return x >= kX && x < kX + 25 && y >= kY && y < kY + 25;
+}
 
 int pixelsOutsideTheCellChanged(const Canvas& canvas) {
     int changed = 0;
@@ -29,7 +31,9 @@ int pixelsOutsideTheCellChanged(const Canvas& canvas) {
     return changed;
 }
 
-Colour at(const Canvas& canvas, int dx, int dy) { return canvas.pixel(kX + dx, kY + dy); }
+Colour at(const Canvas& canvas, int dx, int dy) {
+    return canvas.pixel(kX + dx, kY + dy);
+}
 
 void paint(Canvas& canvas, Board& b, int code, PaintMode mode) {
     b(kCol, kRow) = static_cast<std::int16_t>(code);
@@ -49,7 +53,7 @@ TEST(Painter, AWallCoversItsWholeCellInBrickAndMortar) {
             }
         }
         EXPECT_EQ(pixelsOutsideTheCellChanged(canvas), 0);
-        EXPECT_EQ(at(canvas, 3, 1), colours::mortar);   // mortar line
+        EXPECT_EQ(at(canvas, 3, 1), colours::mortar);  // mortar line
         EXPECT_EQ(at(canvas, 3, 3), colours::brick);
         EXPECT_EQ(at(canvas, 10, 2), colours::mortar);  // joints of the running bond
         EXPECT_EQ(at(canvas, 5, 7), colours::mortar);
@@ -120,8 +124,8 @@ TEST(Painter, MonsterEyesLieOverTheRingsOnlyWhenOverlaid) {
     paint(cleaned, b, board::monster, PaintMode::clean);
     EXPECT_EQ(at(overlaid, 10, 12), colours::yellow);
     EXPECT_EQ(at(cleaned, 10, 12), colours::black);
-    EXPECT_EQ(at(cleaned, 17, 9), colours::yellow);   // top of the right eye
-    EXPECT_EQ(at(cleaned, 12, 7), colours::black);    // outer ring
+    EXPECT_EQ(at(cleaned, 17, 9), colours::yellow);  // top of the right eye
+    EXPECT_EQ(at(cleaned, 12, 7), colours::black);   // outer ring
     Canvas figure;
     board::drawMonsterFigure(figure, kCol, kRow);
     EXPECT_EQ(figure.image(), cleaned.image());

@@ -103,7 +103,8 @@ TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
             try {
                 board::loadPicture(missing);
             } catch (const board::RuntimeError& e) {
-                EXPECT_EQ(std::string(e.what()), "Cannot open " + missing.toStdString() + ": no such file");
+                EXPECT_EQ(std::string(e.what()),
+                          "Cannot open " + missing.toStdString() + ": no such file");
                 throw;
             }
         },
@@ -113,7 +114,8 @@ TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
         board::loadPicture(broken);
         FAIL() << "a text file loaded as a picture";
     } catch (const board::RuntimeError& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with("Cannot show " + broken.toStdString() + ": "));
+        EXPECT_TRUE(
+            std::string(e.what()).starts_with("Cannot show " + broken.toStdString() + ": "));
     }
 }
 
@@ -138,7 +140,7 @@ TEST(Pictures, ButtonsAndPictureBoxesShowTheirPicture) {
     box.resize(80, 40);
     box.setPicture(face);
     const QImage boxShown = box.grab().toImage();
-    EXPECT_EQ(boxShown.pixelColor(5, 5), QColor(10, 200, 10));   // at the top-left corner
+    EXPECT_EQ(boxShown.pixelColor(5, 5), QColor(10, 200, 10));  // at the top-left corner
     EXPECT_EQ(boxShown.pixelColor(60, 30), QColor(255, 255, 192));
 }
 

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <ostream>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,9 @@
 #include "Services.h"
 
 // Readable test output for the toolkit's strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& texts, std::ostream* out) {
     *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
 }
@@ -23,7 +25,7 @@ namespace testing_support {
 
 // Records every message and answers OK at once; `whileOpen` runs as if the user took time.
 class RecordingMessageBox : public board::MessageBoxService {
-public:
+  public:
     void show(const QString& text) override {
         texts << text;
         if (whileOpen) {
@@ -35,14 +37,14 @@ public:
 };
 
 class RecordingEnd : public board::ProgramEnd {
-public:
+  public:
     void end(int exitCode) override { codes.push_back(exitCode); }
     std::vector<int> codes;
 };
 
 // Hands out the given draws in turn, then repeats the last one.
 class ScriptedRandom : public board::RandomSource {
-public:
+  public:
     explicit ScriptedRandom(std::vector<float> draws) : draws_(std::move(draws)) {}
     float next() override {
         const float value = draws_.at(std::min(next_, draws_.size() - 1));
@@ -52,7 +54,7 @@ public:
     void reseedFromClock() override { ++reseeds; }
     int reseeds = 0;
 
-private:
+  private:
     std::vector<float> draws_;
     std::size_t next_ = 0;
 };
@@ -73,14 +75,14 @@ board::Board boardFrom(std::initializer_list<const char*> rows);
 
 // A folder that lives as long as the test, with helpers to put files in it.
 class TempFolder {
-public:
+  public:
     TempFolder();
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.filePath(name); }
     QString write(const QString& name, const std::string& bytes) const;
     std::string read(const QString& name) const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -1,0 +1,174 @@
+#include "GameFixture.h"
+
+#include "Painter.h"
+
+namespace {
+
+using game_testing::GameTest;
+namespace colours = board::colours;
+
+const std::initializer_list<const char*> kTwoStarts = {
+    "####################", "#S.................#", "#..M...............#", "#..................#",
+    "#.......M..........#", "#..................#", "#..................#", "#......S...........#",
+    "#..................#", "#..................#", "#..................#", "#....S.............#",
+    "#..................#", "#..................#", "#..................#", "#..................#",
+    "#..................#", "#.............o....#", "#..................#", "####################",
+};
+
+TEST_F(GameTest, StartLoadsTheLevelMapPaintsItAndPlacesThePlayerAndMonsters) {
+    writeLevel(QStringLiteral("1.qxm"), kTwoStarts);
+    startGame();
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    EXPECT_EQ(sound.played(), QStringList{QStringLiteral("start")});
+    EXPECT_TRUE(form->Timer1->enabled());
+    EXPECT_EQ(state().panelDirection, 1.0f);
+    EXPECT_EQ(state().monsterCount, 2.0f);
+    EXPECT_EQ(state().foodLeft, 1.0f);
+    // Two starts in column 7 and one in column 5: the last scanned is (7, 7).
+    EXPECT_EQ(state().playerX, 7);
+    EXPECT_EQ(state().playerY, 7);
+    EXPECT_EQ(form->Picture4->pos(), QPoint(175, 175));
+    // Monsters in scan order: column 3 comes before column 8.
+    ASSERT_EQ(state().monsterX.size(), 3u);
+    EXPECT_EQ(state().monsterX[1], 3.0f);
+    EXPECT_EQ(state().monsterY[1], 2.0f);
+    EXPECT_EQ(state().monsterX[2], 8.0f);
+    EXPECT_EQ(state().monsterY[2], 4.0f);
+    const board::Canvas& canvas = form->Picture3->canvas();
+    EXPECT_EQ(canvas.pixel(2, 2), colours::brick);                         // a wall
+    EXPECT_EQ(canvas.pixel(14 * 25 + 15, 17 * 25 + 12), colours::yellow);  // food
+    EXPECT_EQ(canvas.pixel(3 * 25 + 12, 2 * 25 + 7), colours::black);      // monster body
+    // No start picture: the start cells show the back colour.
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{5, 11}, std::pair{7, 7}}) {
+        for (int d = 0; d < 25; ++d) {
+            ASSERT_EQ(canvas.pixel(25 * x + d, 25 * y + d / 4), colours::back) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(form->number->text().isEmpty());          // start leaves the level label alone
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("0"));  // until the first step
+}
+
+TEST_F(GameTest, StartWhileThePanelsSlideDoesNothingButContinueReversesThem) {
+    folder.write("save.qxs", " 2 \r\n");
+    startGame();
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    h.clock.advance(10);
+    const int top = form->Picture1->y();
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    EXPECT_EQ(sound.played(), QStringList{QStringLiteral("start")});
+    EXPECT_EQ(state().panelDirection, 1.0f);
+    h.runtime.dispatch([&] { form->Command3_Click(); });
+    EXPECT_EQ(state().panelDirection, -1.0f);
+    EXPECT_EQ(state().level, 2);
+    finishSlide();
+    EXPECT_EQ(form->Picture1->y(), 0);
+    EXPECT_LT(top, 0);
+}
+
+TEST_F(GameTest, ContinueReadsTheSavedLevelAndShowsIt) {
+    folder.write("save.qxs", " 3 \r\n");
+    writeConfig(" 5 \r\n 70 \r\n 2 \r\n");
+    startGame();
+    writeConfig(" 4 \r\n 70 \r\n 2 \r\n");  // continue reads the last level again
+    h.runtime.dispatch([&] { form->Command3_Click(); });
+    EXPECT_EQ(sound.played(), QStringList{QStringLiteral("load")});
+    EXPECT_EQ(state().level, 3);
+    EXPECT_EQ(state().lastLevel, 4);
+    EXPECT_EQ(form->number->text(), QStringLiteral("3"));
+    EXPECT_EQ(state().playerX, 1);
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+}
+
+TEST_F(GameTest, ContinueWithoutAUsableSaveReturnsToTheMenu) {
+    const struct {
+        const char* what;
+        const char* save;
+    } cases[] = {{"no save file", nullptr},
+                 {"not a number", "abc\r\n"},
+                 {"empty", ""},
+                 {"no such level", " 9 \r\n"}};
+    for (const auto& c : cases) {
+        QFile::remove(dataPath("save.qxs"));
+        if (c.save != nullptr) {
+            folder.write("save.qxs", c.save);
+        }
+        testing_support::Harness local;
+        game_testing::RecordingSound recording;
+        game::Form1 window(local.runtime, recording);
+        local.runtime.load([&] { window.Form_Load(); });
+        window.state.level = 2;
+        local.runtime.dispatch([&] { window.Command3_Click(); });
+        EXPECT_FALSE(local.runtime.ended()) << c.what;
+        ASSERT_EQ(local.messages.texts.size(), 1) << c.what;
+        EXPECT_TRUE(local.messages.texts[0].startsWith(u"Нет сохранённой игры")) << c.what;
+        EXPECT_EQ(window.state.level, 2) << c.what;
+        EXPECT_EQ(window.state.panelDirection, -1.0f) << c.what;
+        while (window.Timer1->enabled()) {
+            local.clock.advance(1);
+        }
+        EXPECT_EQ(window.Picture1->y(), 0) << c.what;
+        EXPECT_EQ(window.Picture2->y(), 240) << c.what;
+        EXPECT_FALSE(window.Timer2->enabled()) << c.what;
+    }
+}
+
+TEST_F(GameTest, AMissingLevelMapEndsTheGameAfterTheStepsBeforeIt) {
+    startGame();
+    QFile::remove(dataPath("1.qxm"));
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    EXPECT_EQ(h.messages.texts, QStringList{"Cannot open " + dataPath("1.qxm") + ": no such file"});
+    EXPECT_TRUE(h.runtime.ended());
+    EXPECT_EQ(sound.played(), QStringList{QStringLiteral("start")});
+    EXPECT_FALSE(form->Timer1->enabled());  // the fatal path stops every timer
+}
+
+TEST_F(GameTest, MonsterArraysKeepOldPositionsAndRoundTheirSize) {
+    startGame();
+    state().monsterX = {0, 11, 12, 13, 14};
+    state().monsterY = {0, 15, 16, 17, 18};
+    // One monster cell, a count of 3: monster 1 from the map, 2 and 3 keep their places.
+    writeLevel(QStringLiteral("1.qxm"), kTwoStarts, "3");
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    ASSERT_EQ(state().monsterX.size(), 4u);
+    EXPECT_EQ(state().monsterX[1], 3.0f);
+    EXPECT_EQ(state().monsterX[2], 8.0f);  // two cells: monster 2 from the map
+    EXPECT_EQ(state().monsterX[3], 13.0f);
+    EXPECT_EQ(state().monsterY.back(), 17.0f);
+
+    const struct {
+        const char* count;
+        std::size_t size;
+    } sizes[] = {{"2.5", 3}, {"3.5", 5}, {"0", 1}, {"-1", 0}, {"1", 2}};
+    for (const auto& c : sizes) {
+        finishSlide();
+        writeLevel(QStringLiteral("1.qxm"), kTwoStarts, c.count);
+        state().panelDirection = -1;
+        h.runtime.dispatch([&] { form->Command1_Click(); });
+        EXPECT_EQ(state().monsterX.size(), c.size) << c.count;
+        EXPECT_EQ(state().monsterY.size(), c.size) << c.count;
+    }
+}
+
+TEST_F(GameTest, AMapWithoutAStartLeavesThePlayerWhereItWas) {
+    startGame();
+    startLevel();
+    state().playerX = 5;
+    state().playerY = 6;
+    writeLevel(QStringLiteral("2.qxm"),
+               {"####################", "#..................#", "#..................#",
+                "#..................#", "#..................#", "#..................#",
+                "#..................#", "#..................#", "#..................#",
+                "#..................#", "#..................#", "#..................#",
+                "#..................#", "#..................#", "#..................#",
+                "#..................#", "#..................#", "#..................#",
+                "#..................#", "####################"},
+               "0", "1");
+    state().level = 2;
+    h.runtime.dispatch([&] { form->Command7_Click(); });
+    finishSlide();
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    EXPECT_EQ(state().playerX, 5);
+    EXPECT_EQ(state().playerY, 6);
+}
+
+}  // namespace

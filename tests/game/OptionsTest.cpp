@@ -1,0 +1,101 @@
+#include <QTest>
+
+#include "GameFixture.h"
+
+namespace {
+
+using game_testing::GameTest;
+
+TEST_F(GameTest, TheConfigSetsTheBarTheGradeAndBothIntervals) {
+    const struct {
+        const char* config;
+        int bar, marker, player, monsters;
+    } cases[] = {
+        {" 10 \r\n 70 \r\n 1 \r\n", 70, 8, 70, 370},
+        {" 10 \r\n 200 \r\n 3 \r\n", 200, 88, 200, 220},
+        {" 10 \r\n 70 \r\n 0 \r\n", 70, 48, 70, 150},
+        {" 10 \r\n 70 \r\n 2 \r\n", 70, 48, 70, 150},
+        {" 10 \r\n 300 \r\n 7 \r\n", 300, 48, 300, 380},
+        {" 10 \r\n 70.5 \r\n 2 \r\n", 70, 48, 70, 150},
+        {" 10 \r\n 1 \r\n 3 \r\n", 1, 88, 1, 21},
+        {" 10 \r\n 1000 \r\n 1 \r\n", 1000, 8, 1000, 1300},
+    };
+    for (const auto& c : cases) {
+        writeConfig(c.config);
+        startGame();
+        ASSERT_FALSE(h.runtime.ended()) << c.config;
+        game::Form3& options = form->form3();
+        EXPECT_EQ(options.sped->value(), c.bar) << c.config;
+        EXPECT_EQ(options.marker->y(), c.marker) << c.config;
+        EXPECT_EQ(form->Timer2->interval(), c.player) << c.config;
+        EXPECT_EQ(form->Timer3->interval(), c.monsters) << c.config;
+        EXPECT_EQ(state().lastLevel, 10);
+        form.reset();
+    }
+}
+
+TEST_F(GameTest, TheConfigIsWrittenBackAsItWasRead) {
+    const struct {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {" 10 \r\n 70 \r\n 1 \r\n", " 10 \r\n 70 \r\n 1 \r\n"},
+        {"10\r\n70.5\r\n2", " 10 \r\n 70.5 \r\n 2 \r\n"},
+        {" 10  70  0 ", " 10 \r\n 70 \r\n 0 \r\n"},
+    };
+    for (const auto& c : cases) {
+        writeConfig(c.read);
+        testing_support::Harness local;
+        game_testing::RecordingSound recording;
+        game::Form1 window(local.runtime, recording);
+        local.runtime.load([&] { window.Form_Load(); });
+        window.form3().chooseGrade(1);
+        window.show();
+        window.close();
+        EXPECT_EQ(folder.read("config.qxc"), c.written) << c.read;
+    }
+}
+
+TEST_F(GameTest, GradeButtonsAndTheBarSetTheIntervalsAtOnce) {
+    startGame();
+    game::Form3& options = form->form3();
+    EXPECT_EQ(options.windowTitle(), QStringLiteral("опции"));
+    EXPECT_EQ(options.size(), QSize(339, 128));
+    EXPECT_EQ(options.sped->geometry(), QRect(160, 8, 145, 17));
+    EXPECT_EQ(options.Command1->text(), QStringLiteral("назад"));
+    EXPECT_EQ(options.Label1->text(), QStringLiteral("скорость"));
+    EXPECT_EQ(options.Label3->text(), QStringLiteral("V 1.04"));
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    QTest::mouseClick(options.Command4, Qt::LeftButton);
+    EXPECT_EQ(options.marker->y(), 88);
+    EXPECT_EQ(form->Timer3->interval(), 90);
+    options.sped->setValue(50);  // as the user drags the thumb
+    EXPECT_EQ(form->Timer2->interval(), 50);
+    EXPECT_EQ(form->Timer3->interval(), 70);
+    QTest::mouseClick(options.Command2, Qt::LeftButton);
+    EXPECT_EQ(options.marker->y(), 8);
+    EXPECT_EQ(form->Timer3->interval(), 350);
+    // The left end is the slowest.
+    options.sped->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(options.sped->value(), 1);
+    EXPECT_TRUE(options.sped->invertedAppearance());
+}
+
+TEST_F(GameTest, TheOptionsCloseBoxDiscardsTheWindowButKeepsTheIntervals) {
+    startGame();
+    h.runtime.dispatch([&] { form->Command2_Click(); });
+    form->form3().chooseGrade(3);
+    form->form3().sped->setValue(200);
+    form->form3().close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->form3Exists());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    game::Form3& fresh = form->form3();
+    EXPECT_EQ(fresh.sped->value(), 70);
+    EXPECT_EQ(fresh.marker->y(), 48);
+    EXPECT_EQ(form->Timer2->interval(), 200);
+    EXPECT_EQ(form->Timer3->interval(), 220);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include <QKeyEvent>
+
+#include "GameFixture.h"
+
+namespace {
+
+using game_testing::GameTest;
+
+struct PanelsTest : GameTest {
+    void press(int keyCode) {
+        h.runtime.dispatch([&] { form->Picture3_KeyDown(keyCode); });
+    }
+    // Ticks the panel timer once and reports the state after it.
+    void tick() { h.clock.advance(1); }
+};
+
+TEST_F(PanelsTest, SlidingAwayStartsPlayAtTick49AndEndsAtTick53) {
+    startGame();
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    for (int t = 1; t <= 53; ++t) {
+        tick();
+        ASSERT_EQ(form->Timer2->enabled(), t >= 49) << "tick " << t;
+        ASSERT_EQ(form->Timer3->enabled(), t >= 49) << "tick " << t;
+        ASSERT_EQ(form->Timer1->enabled(), t < 53) << "tick " << t;
+        ASSERT_EQ(form->Picture1->y(), std::max(-245, -5 * t)) << "tick " << t;
+        ASSERT_EQ(form->Picture2->y(), 240 + 5 * t) << "tick " << t;
+    }
+    EXPECT_EQ(form->Picture1->pos(), QPoint(0, -245));
+    EXPECT_EQ(form->Picture2->pos(), QPoint(0, 505));
+}
+
+TEST_F(PanelsTest, SlidingInTakes53TicksAndStopsPlay) {
+    startGame();
+    startLevel();
+    h.runtime.dispatch([&] { form->Command7_Click(); });
+    EXPECT_FALSE(form->Timer2->enabled());
+    EXPECT_FALSE(form->Timer3->enabled());
+    int ticks = 0;
+    while (form->Timer1->enabled()) {
+        tick();
+        ++ticks;
+        if (form->Picture1->y() == 0 && ticks < 49) {
+            FAIL() << "top panel home at tick " << ticks;
+        }
+    }
+    EXPECT_EQ(ticks, 53);
+    EXPECT_EQ(form->Picture1->pos(), QPoint(0, 0));
+    EXPECT_EQ(form->Picture2->pos(), QPoint(0, 240));
+}
+
+TEST_F(PanelsTest, EscapeTwiceResumesWithTheSameHeading) {
+    startGame();
+    startLevel();
+    press(39);  // right
+    EXPECT_EQ(state().heading, game::kRight);
+    press(27);
+    EXPECT_EQ(state().panelDirection, -1.0f);
+    EXPECT_FALSE(form->Timer2->enabled());
+    finishSlide();
+    press(27);
+    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_TRUE(form->Timer2->enabled());
+    EXPECT_EQ(state().heading, game::kRight);
+}
+
+TEST_F(PanelsTest, AnArrowDuringTheSlideAwayStartsThePlayerButKeepsHeadingZero) {
+    startGame();
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    h.clock.advance(10);
+    press(40);
+    EXPECT_EQ(state().heading, game::kNoHeading);
+    EXPECT_TRUE(form->Timer2->enabled());
+    press(40);  // now the player timer runs, so the arrow turns the player
+    EXPECT_EQ(state().heading, game::kDown);
+    press(65);  // any other key only starts the player timer
+    EXPECT_EQ(state().heading, game::kDown);
+}
+
+TEST_F(PanelsTest, ArrowKeysFromTheKeyboardReachTheBoard) {
+    startGame();
+    startLevel();
+    form->show();
+    form->Picture3->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::sendEvent(form->Picture3, &down);
+    EXPECT_EQ(state().heading, game::kDown);
+}
+
+TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {
+    startGame();
+    state().mapSelecting = game::kTrue;
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_FALSE(form->Timer2->enabled());
+    EXPECT_FALSE(form->Timer3->enabled());
+    EXPECT_EQ(form->Picture1->y(), -245);
+}
+
+TEST_F(PanelsTest, TheBonusLasts9000MsThroughAMenuAndALevelStart) {
+    writeLevel(QStringLiteral("1.qxm"),
+               {"SB..................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "...................o"});
+    startGame();
+    startLevel();
+    state().heading = game::kRight;
+    while (state().bonusActive != game::kTrue) {
+        h.clock.advance(1);
+    }
+    const std::int64_t pickup = h.clock.nowMs();
+    press(27);
+    finishSlide();
+    h.runtime.dispatch([&] { form->Command1_Click(); });  // start sets the flag false
+    EXPECT_EQ(state().bonusActive, game::kFalse);
+    EXPECT_EQ(form->Label1->x(), 504);
+    h.clock.advance(pickup + 8999 - h.clock.nowMs());
+    EXPECT_EQ(form->Label1->x(), 504);
+    h.clock.advance(1);
+    EXPECT_EQ(form->Label1->x(), 700);
+    EXPECT_FALSE(form->Timer4->enabled());
+}
+
+TEST_F(PanelsTest, TheExitButtonEndsWithoutWritingTheConfig) {
+    startGame();
+    writeConfig("untouched");
+    h.runtime.dispatch([&] { form->Command6_Click(); });
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{0});
+    EXPECT_EQ(folder.read("config.qxc"), "untouched");
+}
+
+TEST_F(PanelsTest, ClosingTheWindowWritesTheConfigAndEnds) {
+    writeConfig(" 10 \r\n 70.5 \r\n 1 \r\n");
+    startGame();
+    form->form3().chooseGrade(3);  // the options change only the intervals
+    form->show();
+    form->close();
+    EXPECT_EQ(folder.read("config.qxc"), " 10 \r\n 70.5 \r\n 1 \r\n");
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{0});
+}
+
+TEST_F(PanelsTest, TheOptionsButtonSwapsTheWindowsInPlace) {
+    startGame();
+    form->show();
+    form->move(200, 150);
+    h.runtime.dispatch([&] { form->Command2_Click(); });
+    game::Form3& options = form->form3();
+    EXPECT_TRUE(options.isVisible());
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(options.pos(), form->pos());
+    h.runtime.dispatch([&] { options.Command1_Click(); });
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(options.isHidden());
+}
+
+}  // namespace

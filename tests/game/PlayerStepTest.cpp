@@ -1,0 +1,260 @@
+#include "GameFixture.h"
+
+#include "Painter.h"
+
+namespace {
+
+using game_testing::GameTest;
+namespace colours = board::colours;
+
+// A field with walls to test against: (3, 3) walled on every side but below.
+const std::initializer_list<const char*> kWalls = {
+    "S...................", "....................", "...#................", "..#.#...............",
+    "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "...................o",
+};
+
+struct PlayerStepTest : GameTest {
+    void play(std::initializer_list<const char*> rows, const char* monsters = nullptr,
+              const char* food = nullptr) {
+        writeLevel(QStringLiteral("1.qxm"), rows, monsters, food);
+        startGame();
+        startLevel();
+        ASSERT_TRUE(form->Timer2->enabled());
+    }
+    void placePlayer(int x, int y) {
+        state().playerX = static_cast<std::int16_t>(x);
+        state().playerY = static_cast<std::int16_t>(y);
+    }
+};
+
+TEST_F(PlayerStepTest, WallsAndEdgesStopThePlayer) {
+    play(kWalls);
+    const struct {
+        int x, y;
+        std::int16_t heading;
+        int toX, toY;
+    } cases[] = {
+        {3, 3, game::kLeft, 3, 3},    {3, 3, game::kUp, 3, 3},     {3, 3, game::kRight, 3, 3},
+        {3, 3, game::kDown, 3, 4},    {0, 5, game::kLeft, 0, 5},   {5, 0, game::kUp, 5, 0},
+        {19, 5, game::kRight, 19, 5}, {5, 19, game::kDown, 5, 19}, {5, 5, game::kNoHeading, 5, 5},
+        {5, 5, game::kRight, 6, 5},   {5, 5, game::kUp, 5, 4},     {5, 5, 99, 5, 5},
+    };
+    for (const auto& c : cases) {
+        placePlayer(c.x, c.y);
+        state().heading = c.heading;
+        step();
+        EXPECT_EQ(state().playerX, c.toX) << c.x << "," << c.y << " heading " << c.heading;
+        EXPECT_EQ(state().playerY, c.toY) << c.x << "," << c.y << " heading " << c.heading;
+        EXPECT_EQ(form->Picture4->pos(), QPoint(25 * c.toX, 25 * c.toY));
+    }
+}
+
+TEST_F(PlayerStepTest, TheSpriteShowsTheImageOfTheLastMove) {
+    play(kWalls);
+    game::Form2& stores = form->form2();
+    const QImage first = form->Picture4->picture().toImage();
+    placePlayer(5, 5);
+    state().heading = game::kLeft;
+    step();
+    EXPECT_EQ(form->Picture4->picture().toImage(), stores.Picture3->picture().toImage());
+    state().heading = game::kDown;
+    step();
+    EXPECT_EQ(form->Picture4->picture().toImage(), stores.Picture2->picture().toImage());
+    // Blocked: the picture stays.
+    placePlayer(3, 3);
+    state().heading = game::kUp;
+    step();
+    EXPECT_EQ(form->Picture4->picture().toImage(), stores.Picture2->picture().toImage());
+    EXPECT_NE(first, stores.Picture2->picture().toImage());
+}
+
+TEST_F(PlayerStepTest, EatingClearsTheCellAndTheCounterShowsWhatIsLeft) {
+    play(game_testing::kCorridor, nullptr, "12");
+    state().heading = game::kRight;
+    step();
+    EXPECT_EQ(state().board(2, 1), board::non);
+    EXPECT_EQ(state().foodLeft, 11.0f);
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("11"));
+    EXPECT_EQ(form->Picture3->canvas().pixel(2 * 25 + 15, 25 + 12), colours::back);
+    state().foodLeft = 0.5f;
+    step();
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("-0.5"));
+    state().foodLeft = -1;
+    step();
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("-1"));
+}
+
+TEST_F(PlayerStepTest, TheRespawnCageSurvivesThePlayer) {
+    play({"SR..................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "...................o"});
+    state().heading = game::kRight;
+    step();
+    step();
+    EXPECT_EQ(state().playerX, 2);
+    const board::Canvas& canvas = form->Picture3->canvas();
+    EXPECT_EQ(canvas.pixel(25, 0), colours::black);
+    EXPECT_EQ(canvas.pixel(30, 6), colours::black);
+}
+
+TEST_F(PlayerStepTest, EveryStepReArmsTheMonsterTimerEvenStandingStill) {
+    play(kWalls);
+    form->Timer3->setEnabled(false);
+    state().heading = game::kNoHeading;
+    step();
+    EXPECT_TRUE(form->Timer3->enabled());
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("1"));
+}
+
+TEST_F(PlayerStepTest, ClearingTheLastLevelIsAVictory) {
+    writeConfig(" 1 \r\n 70 \r\n 2 \r\n");
+    play(game_testing::kCorridor);
+    state().heading = game::kRight;
+    step();
+    step();
+    EXPECT_EQ(state().foodLeft, 0.0f);
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral(" победа!!! ")});
+    EXPECT_EQ(sound.played(), (QStringList{"start", "win"}));
+    EXPECT_EQ(state().level, 1);
+    EXPECT_EQ(form->number->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Picture1->picture().toImage(), form->form2().normal->picture().toImage());
+    EXPECT_EQ(state().panelDirection, -1.0f);
+    EXPECT_TRUE(form->Timer1->enabled());
+    EXPECT_FALSE(form->Timer2->enabled());
+    EXPECT_FALSE(form->Timer3->enabled());
+}
+
+TEST_F(PlayerStepTest, ClearingALevelBeforeTheLastGoesToTheNext) {
+    writeConfig(" 5 \r\n 70 \r\n 2 \r\n");
+    play(game_testing::kCorridor);
+    state().level = 3;
+    state().heading = game::kRight;
+    step();
+    step();
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+    EXPECT_EQ(state().level, 4);
+    EXPECT_EQ(state().heading, game::kNoHeading);
+    EXPECT_EQ(form->number->text(), QStringLiteral("4"));
+    EXPECT_EQ(form->Picture1->picture().toImage(), form->form2().up->picture().toImage());
+    EXPECT_FALSE(form->Timer2->enabled());
+    EXPECT_FALSE(form->Timer3->enabled());
+    finishSlide();
+    EXPECT_EQ(form->Picture1->y(), 0);
+    // The next start loads level 4.
+    writeLevel(QStringLiteral("4.qxm"), kWalls);
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    EXPECT_EQ(state().board(3, 2), board::wall);
+}
+
+TEST_F(PlayerStepTest, BeyondTheLastLevelTheCounterReachesZeroAndPlayGoesOn) {
+    play(game_testing::kCorridor);
+    state().level = 7;  // a continued save beyond the last level, 3
+    state().heading = game::kRight;
+    step();
+    step();
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form->Timer2->enabled());
+    EXPECT_EQ(state().level, 7);
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+}
+
+TEST_F(PlayerStepTest, TheBonusStopsTheMonstersForAnIntervalAndShowsItsMark) {
+    play({"SB..................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "....................", "....................",
+          "....................", "...................o"});
+    state().heading = game::kRight;
+    step();
+    EXPECT_EQ(state().bonusActive, game::kTrue);
+    EXPECT_EQ(state().board(1, 0), board::non);
+    EXPECT_EQ(sound.played(), (QStringList{"start", "bonus1"}));
+    EXPECT_EQ(form->Label1->x(), 504);
+    EXPECT_TRUE(form->Timer4->enabled());
+    // Disabled, then re-armed by the same step: the next monster tick is a full interval away.
+    EXPECT_TRUE(form->Timer3->enabled());
+    EXPECT_EQ(form->Timer3->dueAt(), h.clock.nowMs() + form->Timer3->interval());
+}
+
+TEST_F(PlayerStepTest, CaughtOnLevelOneIsGameOver) {
+    play(kWalls, "1");
+    state().monsterX = {0, 6};
+    state().monsterY = {0, 5};
+    placePlayer(5, 5);
+    state().heading = game::kRight;
+    step();
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("gameover")});
+    EXPECT_EQ(sound.played(), (QStringList{"start", "eat", "gameover"}));
+    EXPECT_TRUE(form->number->text().isEmpty());
+    EXPECT_EQ(state().level, 1);
+    EXPECT_EQ(state().panelDirection, -1.0f);
+    EXPECT_FALSE(form->Timer2->enabled());
+    EXPECT_FALSE(form->Timer3->enabled());
+    // Columns and rows 1 to 19 are cleared without repainting; column 0 and row 0 stay.
+    EXPECT_EQ(state().board(3, 2), board::non);
+    EXPECT_EQ(state().board(19, 19), board::non);
+    EXPECT_EQ(state().board(0, 0), board::start);
+    EXPECT_EQ(form->Picture3->canvas().pixel(3 * 25 + 3, 2 * 25 + 3), colours::brick);
+    EXPECT_EQ(state().foodLeft, 1.0f);
+    EXPECT_EQ(state().monsterCount, 1.0f);
+    EXPECT_EQ(form->Picture1->picture().toImage(), form->form2().normal->picture().toImage());
+}
+
+TEST_F(PlayerStepTest, CaughtAboveLevelOneGoesBackOneAndTwoMonstersCostOneLevel) {
+    play(kWalls, "2");
+    state().level = 3;
+    state().monsterX = {0, 6, 6};
+    state().monsterY = {0, 5, 5};
+    placePlayer(5, 5);
+    state().heading = game::kRight;
+    step();
+    EXPECT_EQ(state().level, 2);
+    EXPECT_EQ(form->number->text(), QStringLiteral("2"));
+    EXPECT_EQ(sound.played(), (QStringList{"start", "eat"}));
+    EXPECT_EQ(form->Picture1->picture().toImage(), form->form2().up->picture().toImage());
+    EXPECT_TRUE(form->Timer1->enabled());
+    EXPECT_FALSE(form->Timer2->enabled());
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+}
+
+TEST_F(PlayerStepTest, TheBonusMakesTheStepIgnoreAMonsterOnThePlayersCell) {
+    play(kWalls, "1");
+    state().monsterX = {0, 6};
+    state().monsterY = {0, 5};
+    state().bonusActive = game::kTrue;
+    placePlayer(5, 5);
+    state().heading = game::kRight;
+    step();
+    EXPECT_TRUE(form->Timer2->enabled());
+    EXPECT_EQ(state().level, 1);
+}
+
+// The last food and a monster on the same cell in the same step: the level is won, and the
+// panels end in the menu.
+TEST_F(PlayerStepTest, ClearingTheLevelWinsOverAMonsterMetInTheSameStep) {
+    writeConfig(" 5 \r\n 70 \r\n 2 \r\n");
+    play(game_testing::kCorridor, "1", "1");
+    state().level = 2;
+    state().monsterX = {0, 2};
+    state().monsterY = {0, 1};
+    state().heading = game::kRight;
+    step();
+    EXPECT_EQ(state().level, 3);
+    EXPECT_EQ(sound.played(), (QStringList{"start", "win"}));
+    EXPECT_EQ(state().panelDirection, -1.0f);
+    finishSlide();
+    EXPECT_EQ(form->Picture1->y(), 0);
+    EXPECT_EQ(form->Picture2->y(), 240);
+    EXPECT_FALSE(form->Timer2->enabled());
+}
+
+}  // namespace

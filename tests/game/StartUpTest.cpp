@@ -1,0 +1,135 @@
+#include "GameFixture.h"
+
+namespace {
+
+using game_testing::GameTest;
+
+TEST_F(GameTest, StartsInTheMenuWithEveryControlInPlace) {
+    startGame();
+    ASSERT_FALSE(h.runtime.ended()) << h.messages.texts.join("|").toStdString();
+    game::Form1& f = *form;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("GLUTTO"));
+    EXPECT_EQ(f.size(), QSize(657, 500));
+    EXPECT_EQ(f.pos(), QPoint(117, 98));
+    const struct {
+        const char* name;
+        QWidget* control;
+        QRect rect;
+    } placements[] = {
+        {"Picture1", f.Picture1, {0, 0, 657, 241}},   {"Command1", f.Command1, {192, 184, 257, 57}},
+        {"Command7", f.Command7, {592, 0, 65, 33}},   {"Text1", f.Text1, {504, 0, 73, 53}},
+        {"Picture2", f.Picture2, {0, 240, 657, 281}}, {"Command3", f.Command3, {0, 0, 257, 57}},
+        {"number", f.number, {256, 0, 145, 57}},      {"Command5", f.Command5, {400, 0, 257, 57}},
+        {"Command6", f.Command6, {0, 56, 193, 57}},   {"Command4", f.Command4, {192, 56, 257, 57}},
+        {"Command2", f.Command2, {448, 56, 209, 57}}, {"Picture3", f.Picture3, {0, 0, 500, 500}},
+        {"Picture4", f.Picture4, {120, 48, 25, 25}},  {"Label2", f.Label2, {504, 48, 81, 41}},
+        {"Label1", f.Label1, {688, 112, 33, 49}},
+    };
+    for (const auto& p : placements) {
+        EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
+    }
+    EXPECT_EQ(f.Command7->text(), QStringLiteral("меню"));
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("жрачка"));
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Б"));
+    EXPECT_EQ(f.Text1->text(), QStringLiteral("0"));
+    EXPECT_TRUE(f.number->text().isEmpty());
+    EXPECT_EQ(f.Text1->palette().color(QPalette::Text), QColor(255, 128, 0));
+    EXPECT_EQ(f.number->palette().color(QPalette::Window), QColor(128, 0, 0));
+    EXPECT_EQ(f.Picture3->canvas().backColour(), board::rgb(0, 128, 0));
+    // The panels cover the board and the strip on its right.
+    EXPECT_TRUE(f.Picture1->geometry().united(f.Picture2->geometry()).contains(f.rect()));
+    for (board::Timer* t :
+         {f.Timer1.get(), f.Timer2.get(), f.Timer3.get(), f.Timer4.get(), f.Timer5.get()}) {
+        EXPECT_FALSE(t->enabled());
+    }
+    EXPECT_EQ(f.Timer1->interval(), 1);
+    EXPECT_EQ(f.Timer4->interval(), 9000);
+    EXPECT_EQ(f.Timer5->interval(), 1);
+    EXPECT_EQ(state().board, board::Board{});
+    EXPECT_EQ(state().level, 1);
+    EXPECT_EQ(state().panelDirection, -1.0f);
+    EXPECT_EQ(state().mapSelecting, game::kFalse);
+    EXPECT_EQ(state().lastLevel, 3);
+    EXPECT_TRUE(f.form3Exists());
+    EXPECT_TRUE(f.form3().isHidden());
+}
+
+TEST_F(GameTest, PicturesComeFromTheGraphicsFolder) {
+    startGame();
+    EXPECT_EQ(form->Picture1->picture().toImage().pixelColor(5, 5).red(), 200);
+    EXPECT_FALSE(form->Command1->picture().isNull());
+    EXPECT_FALSE(form->form2().up->picture().isNull());
+    EXPECT_FALSE(form->form2().normal->picture().isNull());
+    // Until the first move the sprite shows its own built-in image.
+    EXPECT_FALSE(form->Picture4->picture().isNull());
+    EXPECT_NE(form->Picture4->picture().toImage(), form->form2().Picture4->picture().toImage());
+}
+
+TEST_F(GameTest, TheFirstTrackIsOneToFourAndTheCueChannelsOpenInOrder) {
+    const struct {
+        float draw;
+        const char* file;
+    } cases[] = {{0.0f, "music/1.mid"}, {0.4f, "music/2.mid"}, {0.999f, "music/4.mid"}};
+    for (const auto& c : cases) {
+        testing_support::ScriptedRandom random({c.draw});
+        testing_support::RecordingMessageBox messages;
+        testing_support::RecordingEnd end;
+        board::Runtime runtime({h.clock, messages, random, end});
+        game_testing::RecordingSound recording;
+        game::Form1 window(runtime, recording);
+        runtime.load([&] { window.Form_Load(); });
+        EXPECT_EQ(random.reseeds, 1);
+        EXPECT_EQ(recording.log.mid(0, 3),
+                  (QStringList{QStringLiteral("MMControl1: file ") + c.file, "MMControl1: open",
+                               "MMControl1: play"}));
+        QStringList opened;
+        for (const QString& line : recording.log.mid(3)) {
+            if (line.contains(u": file ")) {
+                opened << line;
+            }
+        }
+        EXPECT_EQ(opened, (QStringList{"save: file sound/save.wav", "load: file sound/load.wav",
+                                       "start: file sound/start.wav", "eat: file sound/dead.wav",
+                                       "win: file sound/win.wav", "gop: file sound/gop.wav",
+                                       "gameover: file sound/gamover.wav",
+                                       "bonus1: file sound/bonus.wav"}));
+        EXPECT_TRUE(recording.played().isEmpty());
+    }
+}
+
+TEST_F(GameTest, ABrokenInstallationEndsTheGameWithOneMessage) {
+    const struct {
+        const char* what;
+        std::function<void()> breakIt;
+        std::string message;
+    } cases[] = {
+        {"missing picture", [&] { QFile::remove(dataPath("graphix/walld.jpg")); },
+         "Cannot open " + dataPath("graphix/walld.jpg").toStdString() + ": no such file"},
+        {"broken picture", [&] { folder.write("graphix/exit.jpg", "no jpeg"); },
+         "Cannot show " + dataPath("graphix/exit.jpg").toStdString() + ": "},
+        {"missing config", [&] { QFile::remove(dataPath("config.qxc")); },
+         "Cannot open " + dataPath("config.qxc").toStdString() + ": no such file"},
+        {"text in config", [&] { writeConfig(" 3 \r\n fast \r\n 2 \r\n"); },
+         dataPath("config.qxc").toStdString() + ": item 2 \"fast\" is not a number"},
+        {"short config", [&] { writeConfig(" 3 \r\n 70 \r\n"); },
+         dataPath("config.qxc").toStdString() + ": the file ends before item 3"},
+        {"speed off the bar", [&] { writeConfig(" 3 \r\n 2000 \r\n 2 \r\n"); },
+         dataPath("config.qxc").toStdString() + ": the speed 2000 is outside 1 to 1000"},
+    };
+    for (const auto& c : cases) {
+        writeDataDirectory();
+        c.breakIt();
+        testing_support::Harness local;
+        game_testing::RecordingSound recording;
+        game::Form1 window(local.runtime, recording);
+        local.runtime.load([&] { window.Form_Load(); });
+        EXPECT_TRUE(local.runtime.ended()) << c.what;
+        ASSERT_EQ(local.messages.texts.size(), 1) << c.what;
+        EXPECT_TRUE(local.messages.texts[0].toStdString().starts_with(c.message))
+            << c.what << ": " << local.messages.texts[0].toStdString();
+        EXPECT_EQ(local.programEnd.codes, std::vector<int>{1}) << c.what;
+        EXPECT_TRUE(window.isHidden());
+    }
+}
+
+}  // namespace
