@@ -118,6 +118,17 @@ class Form1 : public board::Form {
     void checkContact();
     void playerCaught();
 
+    // Monster step.
+    bool monsterStep(std::size_t m);
+    float freeFlag(int x, int y) const;
+    int chooseDirection();
+    int randomWalk();
+    void moveMonster(std::size_t m, int direction);
+    bool sendToRespawn(std::size_t m);
+    void monsterCaughtPlayer();
+    // A game over clears columns and rows 1 to 19 of the board without repainting them.
+    void clearAfterGameOver();
+
     // Options and config.
     void readAndApplyConfig();
     void writeConfig();

@@ -93,11 +93,7 @@ void Form1::playerCaught() {
         runtime_.messageBox(QStringLiteral("gameover"));
         cue(*gameover);
         Picture1->setPicture(form2().normal->picture());
-        for (int x = 1; x < board::Board::Playfield; ++x) {
-            for (int y = 1; y < board::Board::Playfield; ++y) {
-                state.board(x, y) = board::non;
-            }
-        }
+        clearAfterGameOver();
     } else {
         state.level = static_cast<std::int16_t>(state.level - 1);
         Picture1->setFocus();
@@ -106,6 +102,14 @@ void Form1::playerCaught() {
         Picture1->setPicture(form2().up->picture());
         Timer1->setEnabled(true);
         stopPlay();
+    }
+}
+
+void Form1::clearAfterGameOver() {
+    for (int x = 1; x < board::Board::Playfield; ++x) {
+        for (int y = 1; y < board::Board::Playfield; ++y) {
+            state.board(x, y) = board::non;
+        }
     }
 }
 

@@ -59,12 +59,34 @@ class ScriptedRandom : public board::RandomSource {
     std::size_t next_ = 0;
 };
 
+// A repeatable stream; a test may script the next draws, which come first.
+class TestRandom : public board::RandomSource {
+  public:
+    explicit TestRandom(std::uint32_t seed) : seeded_(seed) {}
+    float next() override {
+        if (!script_.empty()) {
+            const float value = script_.front();
+            script_.erase(script_.begin());
+            return value;
+        }
+        return seeded_.next();
+    }
+    void reseedFromClock() override { ++reseeds; }
+    void script(std::vector<float> draws) { script_ = std::move(draws); }
+    std::size_t scriptLeft() const { return script_.size(); }
+    int reseeds = 0;
+
+  private:
+    board::SeededRandom seeded_;
+    std::vector<float> script_;
+};
+
 // The services a window gets in a test: virtual time, recorded messages and program end.
 struct Harness {
     explicit Harness(std::uint32_t seed = 1) : random(seed) {}
     board::ManualClock clock;
     RecordingMessageBox messages;
-    board::SeededRandom random;
+    TestRandom random;
     RecordingEnd programEnd;
     board::Runtime runtime{{clock, messages, random, programEnd}};
 };
