@@ -32,8 +32,7 @@ Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullpt
     board::setColours(this, kCream);
     move(117, 98);
     buildControls();
-    form2_ =
-        std::make_unique<board::FormSlot<Form2>>([this] { return new Form2(runtime_, *this); });
+    form2_ = std::make_unique<board::FormSlot<Form2>>([this] { return makeForm2(); });
     form3_ =
         std::make_unique<board::FormSlot<Form3>>([this] { return new Form3(runtime_, *this); });
     connectHandlers();
@@ -148,6 +147,18 @@ void Form1::connectHandlers() {
 Form2& Form1::form2() {
     return form2_->get();
 }
+
+Form2* Form1::makeForm2() {
+    auto chooser = std::make_unique<Form2>(runtime_, *this);
+    if (started_) {
+        const QString directory = chooser->dataDirectory();
+        chooser->up->setPicture(
+            board::loadPicture(board::dataPath(directory, QStringLiteral("/graphix/level n.jpg"))));
+        chooser->normal->setPicture(
+            board::loadPicture(board::dataPath(directory, QStringLiteral("/graphix/wall.jpg"))));
+    }
+    return chooser.release();
+}
 Form3& Form1::form3() {
     return form3_->get();
 }
@@ -229,6 +240,7 @@ void Form1::Form_Load() {
     Picture2->move(0, 240);
     state.level = 1;
     state.panelDirection = -1.0f;
+    started_ = true;
 }
 
 void Form1::Form_Unload() {

@@ -7,6 +7,7 @@
 
 #include "Form.h"
 #include "GameState.h"
+#include "MapFile.h"
 #include "Runtime.h"
 #include "Sound.h"
 #include "Widgets.h"
@@ -80,6 +81,8 @@ class Form1 : public board::Form {
     // Saved game and map selection.
     void Command5_Click();
     void Command4_Click();
+    // The chooser was closed with its close box.
+    void mapSelectionClosed();
     // End of a music track.
     void MMControl1_Done();
 
@@ -104,6 +107,7 @@ class Form1 : public board::Form {
 
     // Level start.
     void loadMap(const QString& path);
+    void applyMapCounts(const board::MapCounts& counts);
     void paintLevelAndPlacePlayer();
     void placeMonsters();
     QString levelMapPath();
@@ -133,7 +137,12 @@ class Form1 : public board::Form {
     void readAndApplyConfig();
     void writeConfig();
 
+    // A chooser made again after the user closed it gets the panel images start-up gave the
+    // first one, from the same working directory.
+    Form2* makeForm2();
+
     SoundSystem& sound_;
+    bool started_ = false;
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<Form3>> form3_;
 };

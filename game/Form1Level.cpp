@@ -77,21 +77,38 @@ void Form1::rereadLastLevel() {
     state.lastLevel = board::ItemReader::open(dataPath(QStringLiteral("\\config.qxc"))).nextInt16();
 }
 
+// The chosen map is read whole before anything changes: a name that cannot be read as a map
+// gets a message naming the file and what is wrong, and the user picks again.
 void Form1::Timer5_Timer() {
+    Timer5->setEnabled(false);
+    board::Board chosen = state.board;
     for (int x = 0; x < board::Board::Playfield; ++x) {
         for (int y = 0; y < board::Board::Playfield; ++y) {
-            state.board(x, y) = board::non;
+            chosen(x, y) = board::non;
         }
     }
-    loadMap(dataPath("\\" + form2().chosenName()));
+    const QString path = dataPath("\\" + form2().chosenName());
+    board::MapCounts counts;
+    try {
+        counts = board::readMap(path, chosen);
+        board::toInt16(counts.monsterCount, "the monster count");
+    } catch (const board::RuntimeError& error) {
+        runtime_.messageBox(QStringLiteral("Эту карту нельзя открыть.\n\n") +
+                            QString::fromStdString(error.what()));
+        return;
+    }
+    state.board = chosen;
+    applyMapCounts(counts);
     rereadLastLevel();
     paintLevelAndPlacePlayer();
     placeMonsters();
-    Timer5->setEnabled(false);
 }
 
 void Form1::loadMap(const QString& path) {
-    const board::MapCounts counts = board::readMap(path, state.board);
+    applyMapCounts(board::readMap(path, state.board));
+}
+
+void Form1::applyMapCounts(const board::MapCounts& counts) {
     state.monsterCount = counts.monsterCount;
     state.foodLeft = counts.foodLeft;
     const int last = board::toInt16(state.monsterCount, "the monster count");

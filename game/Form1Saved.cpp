@@ -1,15 +1,23 @@
 // Saving the level reached, and playing a map the user picks.
+#include "Errors.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Items.h"
 
 namespace game {
 
+// A save that cannot be written says so and changes nothing: the old save file stays whole.
 void Form1::Command5_Click() {
     cue(*save);
     board::ItemWriter writer;
     writer.number(static_cast<int>(state.level));
-    board::writeWholeFile(dataPath(QStringLiteral("\\save.qxs")), writer.bytes());
+    try {
+        board::writeWholeFile(dataPath(QStringLiteral("\\save.qxs")), writer.bytes());
+    } catch (const board::RuntimeError& error) {
+        runtime_.messageBox(QStringLiteral("Игра не сохранена.\n\n") +
+                            QString::fromStdString(error.what()));
+        return;
+    }
     runtime_.messageBox(QStringLiteral("сохранились"));
 }
 
@@ -20,6 +28,21 @@ void Form1::Command4_Click() {
     form2().show();
     Picture3->canvas().clear();
     menuToggle();
+}
+
+}  // namespace game
+
+namespace game {
+
+// Closing the chooser during map selection cancels it: the menu comes back, ready to play.
+void Form1::mapSelectionClosed() {
+    if (state.mapSelecting == kFalse) {
+        return;
+    }
+    state.mapSelecting = kFalse;
+    state.panelDirection = -1.0f;
+    Timer1->setEnabled(true);
+    stopPlay();
 }
 
 }  // namespace game

@@ -51,3 +51,11 @@ void Form2::Command2_Click() {
 }
 
 }  // namespace game
+
+namespace game {
+
+void Form2::Form_Unload() {
+    game_.mapSelectionClosed();
+}
+
+}  // namespace game

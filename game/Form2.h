@@ -25,6 +25,7 @@ class Form2 : public board::FileChooser {
   protected:
     void Command1_Click() override;
     void Command2_Click() override;
+    void Form_Unload() override;
 
   private:
     Form1& game_;

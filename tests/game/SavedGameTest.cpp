@@ -1,0 +1,194 @@
+#include <QTest>
+
+#include "GameFixture.h"
+
+#include "Painter.h"
+
+namespace {
+
+using game_testing::GameTest;
+
+const std::initializer_list<const char*> kOther = {
+    "####################", "#..................#", "#.M................#", "#..................#",
+    "#..................#", "#.....o............#", "#..................#", "#..................#",
+    "#..................#", "#..................#", "#.........S........#", "#..................#",
+    "#..................#", "#..................#", "#..................#", "#..................#",
+    "#..................#", "#..................#", "#..................#", "####################",
+};
+
+struct SavedGameTest : GameTest {
+    void click(std::function<void()> handler) { h.runtime.dispatch(handler); }
+    void chooseMap(const QString& name) {
+        form->form2().Text1->setText(name);
+        click([&] { QTest::mouseClick(form->form2().Command1, Qt::LeftButton); });
+        h.clock.advance(1);
+    }
+    void selectMap() {
+        click([&] { form->Command4_Click(); });
+        finishSlide();
+    }
+};
+
+TEST_F(SavedGameTest, SavingWritesTheLevelAndChangesNothingElse) {
+    folder.write("save.qxs", " 3 \r\n and an older, longer file\r\n");
+    startGame();
+    startLevel();
+    state().level = 12;
+    const bool timers[] = {form->Timer1->enabled(), form->Timer2->enabled(),
+                           form->Timer3->enabled()};
+    const board::Board board = state().board;
+    const QPoint panels[] = {form->Picture1->pos(), form->Picture2->pos()};
+    click([&] { form->Command5_Click(); });
+    EXPECT_EQ(folder.read("save.qxs"), " 12 \r\n");
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("сохранились")});
+    EXPECT_EQ(sound.played().last(), QStringLiteral("save"));
+    EXPECT_EQ(form->Timer1->enabled(), timers[0]);
+    EXPECT_EQ(form->Timer2->enabled(), timers[1]);
+    EXPECT_EQ(form->Timer3->enabled(), timers[2]);
+    EXPECT_EQ(state().board, board);
+    EXPECT_EQ(form->Picture1->pos(), panels[0]);
+    EXPECT_EQ(form->Picture2->pos(), panels[1]);
+    // Continue reads it back.
+    click([&] { form->Command7_Click(); });
+    finishSlide();
+    writeLevel(QStringLiteral("12.qxm"), kOther);
+    click([&] { form->Command3_Click(); });
+    EXPECT_EQ(state().level, 12);
+    EXPECT_EQ(state().playerX, 10);
+}
+
+TEST_F(SavedGameTest, ASaveThatCannotBeWrittenSaysSoAndKeepsPlaying) {
+    startGame();
+    QDir().mkpath(dataPath("save.qxs"));  // a folder where the file should be
+    click([&] { form->Command5_Click(); });
+    EXPECT_FALSE(h.runtime.ended());
+    ASSERT_EQ(h.messages.texts.size(), 1);
+    EXPECT_TRUE(h.messages.texts[0].startsWith(u"Игра не сохранена."));
+    EXPECT_TRUE(h.messages.texts[0].contains(dataPath("save.qxs")));
+    EXPECT_EQ(state().level, 1);
+}
+
+TEST_F(SavedGameTest, MapSelectSlidesThePanelsAwayWithoutStartingPlay) {
+    startGame();
+    state().level = 3;
+    state().heading = game::kRight;
+    click([&] { form->Command4_Click(); });
+    EXPECT_EQ(state().level, 1);
+    EXPECT_EQ(state().heading, game::kNoHeading);
+    EXPECT_EQ(state().mapSelecting, game::kTrue);
+    EXPECT_TRUE(form->form2().isVisible());
+    finishSlide();
+    EXPECT_EQ(form->Picture1->y(), -245);
+    EXPECT_FALSE(form->Timer2->enabled());
+    EXPECT_FALSE(form->Timer3->enabled());
+}
+
+TEST_F(SavedGameTest, EachShowReplacesTheMapAndPlayStartsOnTheLast) {
+    writeLevel(QStringLiteral("mine.qxm"), kOther);
+    startGame();
+    selectMap();
+    chooseMap(QStringLiteral("2.qxm"));
+    EXPECT_EQ(state().playerX, 1);
+    chooseMap(QStringLiteral("mine.qxm"));
+    EXPECT_EQ(state().playerX, 10);
+    EXPECT_EQ(state().playerY, 10);
+    EXPECT_EQ(state().board(1, 1), board::non);  // nothing of the first map is left
+    EXPECT_EQ(state().monsterX[1], 2.0f);
+    EXPECT_FALSE(form->Timer5->enabled());
+    EXPECT_FALSE(form->Timer2->enabled());
+    click([&] { QTest::mouseClick(form->form2().Command2, Qt::LeftButton); });
+    EXPECT_TRUE(form->form2().isHidden());
+    EXPECT_EQ(state().mapSelecting, game::kFalse);
+    EXPECT_TRUE(form->Timer2->enabled());
+    EXPECT_TRUE(form->Timer3->enabled());
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+}
+
+TEST_F(SavedGameTest, TheChooserKeepsItsStateAndTheDataDirectoryMovesWithIt) {
+    startGame();
+    folder.write("maps/config.qxc", " 7 \r\n 70 \r\n 2 \r\n");
+    writeLevel(QStringLiteral("maps/far.qxm"), kOther);
+    selectMap();
+    game::Form2& chooser = form->form2();
+    chooser.Dir1->setPath(dataPath("maps"));
+    h.runtime.dispatch([&] { chooser.Dir1_Change(); });
+    QTest::mouseClick(chooser.Option2, Qt::LeftButton);
+    chooseMap(QStringLiteral("far.qxm"));
+    EXPECT_EQ(state().playerX, 10);
+    EXPECT_EQ(state().lastLevel, 7);  // the config of the new data directory
+    click([&] { QTest::mouseClick(chooser.Command2, Qt::LeftButton); });
+    // Hidden, then shown again by the next map select: directory, filter and name are kept.
+    click([&] { form->Command7_Click(); });
+    finishSlide();
+    selectMap();
+    EXPECT_EQ(&form->form2(), &chooser);
+    EXPECT_EQ(chooser.dataDirectory(), QDir(dataPath("maps")).canonicalPath());
+    EXPECT_TRUE(chooser.Option2->isChecked());
+    EXPECT_EQ(chooser.File1->names(), QStringList{QStringLiteral("far.qxm")});
+    EXPECT_EQ(chooser.chosenName(), QStringLiteral("far.qxm"));
+    // Every later path: the save file goes to the new directory too.
+    click([&] { form->Command5_Click(); });
+    EXPECT_EQ(folder.read("maps/save.qxs"), " 1 \r\n");
+}
+
+TEST_F(SavedGameTest, ANameThatIsNoMapGetsAMessageAndTheUserPicksAgain) {
+    writeLevel(QStringLiteral("good.qxm"), kOther);
+    folder.write("short.qxm", " 1 \r\n 1 \r\n");
+    folder.write("letters.qxm", board::mapBytes(board::Board{}, "two", "0"));
+    folder.write("huge.qxm", board::mapBytes(board::Board{}, "1e9", "0"));
+    startGame();
+    startLevel();
+    const board::Board before = state().board;
+    click([&] { form->Command7_Click(); });
+    finishSlide();
+    selectMap();
+    const struct {
+        const char* name;
+        std::string problem;
+    } cases[] = {
+        {"____________________",
+         "Cannot open " + dataPath("____________________").toStdString() + ": no such file"},
+        {"missing.qxm", "Cannot open " + dataPath("missing.qxm").toStdString() + ": no such file"},
+        {"short.qxm", dataPath("short.qxm").toStdString() + ": the file ends before item 3"},
+        {"letters.qxm",
+         dataPath("letters.qxm").toStdString() + ": item 401 \"two\" is not a number"},
+        {"huge.qxm", "the monster count 1e+09 does not fit a 16-bit integer"},
+        {"maps", "Cannot open " + dataPath("maps").toStdString() + ": it is a folder, not a file"},
+    };
+    QDir().mkpath(dataPath("maps"));
+    for (const auto& c : cases) {
+        h.messages.texts.clear();
+        chooseMap(QString::fromUtf8(c.name));
+        EXPECT_FALSE(h.runtime.ended()) << c.name;
+        ASSERT_EQ(h.messages.texts.size(), 1) << c.name;
+        EXPECT_TRUE(h.messages.texts[0].endsWith(QString::fromStdString(c.problem)))
+            << h.messages.texts[0].toStdString();
+        EXPECT_EQ(state().board, before) << c.name;
+        EXPECT_TRUE(form->form2().isVisible()) << c.name;
+        EXPECT_FALSE(form->Timer5->enabled()) << c.name;
+    }
+    chooseMap(QStringLiteral("good.qxm"));
+    EXPECT_EQ(state().playerX, 10);
+}
+
+TEST_F(SavedGameTest, ClosingTheChooserDuringMapSelectionReturnsToAPlayableMenu) {
+    startGame();
+    selectMap();
+    game::Form2* chooser = &form->form2();
+    chooser->Dir1->setPath(dataPath("graphix"));
+    chooser->close();
+    EXPECT_EQ(state().mapSelecting, game::kFalse);
+    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_EQ(form->Picture1->y(), 0);
+    EXPECT_FALSE(form->Timer2->enabled());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A new chooser, back in the working directory, with the panel images in its stores.
+    EXPECT_EQ(form->form2().dataDirectory(), QDir(folder.path()).canonicalPath());
+    EXPECT_FALSE(form->form2().up->picture().isNull());
+    EXPECT_FALSE(form->form2().normal->picture().isNull());
+    startLevel();
+    EXPECT_TRUE(form->Timer2->enabled());
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+}
+
+}  // namespace
