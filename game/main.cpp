@@ -2,8 +2,8 @@
 
 #include "Clocks.h"
 #include "Form1.h"
+#include "SdlSound.h"
 #include "Services.h"
-#include "Sound.h"
 #include "Widgets.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     board::ClockRandom random;
     board::QuitProgram programEnd;
     board::Runtime runtime({clock, messageBox, random, programEnd});
-    game::SilentSound sound;
+    game::SdlSound sound;
 
     game::Form1 window(runtime, sound);
     runtime.load([&] { window.Form_Load(); });

@@ -1,0 +1,159 @@
+#include "SdlSound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <QFile>
+#include <QMetaObject>
+
+namespace game {
+
+namespace {
+
+// The mixer's end-of-music hook takes no argument, so the one sound system of the process is
+// found through this pointer; it is set while the device is open.
+std::atomic<SdlSound*> activeSound{nullptr};
+
+void SDLCALL onMusicFinished() {
+    if (SdlSound* sound = activeSound.load()) {
+        sound->musicFinishedOnAudioThread();
+    }
+}
+
+constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                       "/usr/share/sounds/sf2/default-GM.sf2"};
+
+class CueChannel : public SoundChannel {
+  public:
+    CueChannel(bool deviceOpen, int mixerChannel)
+        : deviceOpen_(deviceOpen), mixerChannel_(mixerChannel) {}
+    ~CueChannel() override { release(); }
+    void setFileName(const QString& path) override { path_ = path; }
+    void open() override {
+        release();
+        if (deviceOpen_) {
+            chunk_ = Mix_LoadWAV(QFile::encodeName(path_).constData());
+        }
+    }
+    void play() override {
+        if (chunk_ != nullptr) {
+            Mix_PlayChannel(mixerChannel_, chunk_, 0);
+        }
+    }
+    // Every play starts the chunk from its beginning, so rewinding has nothing to do.
+    void prev() override {}
+
+  private:
+    void release() {
+        if (chunk_ != nullptr) {
+            Mix_HaltChannel(mixerChannel_);
+            Mix_FreeChunk(chunk_);
+            chunk_ = nullptr;
+        }
+    }
+    bool deviceOpen_;
+    int mixerChannel_;
+    QString path_;
+    Mix_Chunk* chunk_ = nullptr;
+};
+
+}  // namespace
+
+class MusicChannel : public SoundChannel {
+  public:
+    explicit MusicChannel(SdlSound& sound) : sound_(sound) {}
+    ~MusicChannel() override { release(); }
+    void setFileName(const QString& path) override { path_ = path; }
+    void open() override {
+        release();
+        if (sound_.open_) {
+            music_ = Mix_LoadMUS(QFile::encodeName(path_).constData());
+        }
+    }
+    void play() override {
+        if (music_ != nullptr) {
+            sound_.playing_.fetch_add(1);
+            if (Mix_PlayMusic(music_, 1) != 0) {
+                sound_.reported_.store(sound_.playing_.load());
+            }
+        }
+    }
+    void prev() override {
+        if (music_ != nullptr) {
+            Mix_RewindMusic();
+        }
+    }
+
+  private:
+    void release() {
+        if (music_ != nullptr) {
+            // Halting is no end of a track: the number moves on first.
+            sound_.reported_.store(sound_.playing_.fetch_add(1) + 1);
+            Mix_HaltMusic();
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
+        }
+    }
+    SdlSound& sound_;
+    QString path_;
+    Mix_Music* music_ = nullptr;
+};
+
+SdlSound::SdlSound() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return;
+    }
+    Mix_Init(MIX_INIT_MID);
+    for (const char* font : kSoundFonts) {
+        if (QFile::exists(QString::fromLatin1(font))) {
+            Mix_SetSoundFonts(font);
+            break;
+        }
+    }
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(16);
+    open_ = true;
+    activeSound.store(this);
+    Mix_HookMusicFinished(onMusicFinished);
+}
+
+SdlSound::~SdlSound() {
+    if (open_) {
+        Mix_HookMusicFinished(nullptr);
+        activeSound.store(nullptr);
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+std::unique_ptr<SoundChannel> SdlSound::makeChannel(const QString&,
+                                                    std::function<void()> trackEnded) {
+    if (trackEnded) {
+        trackEnded_ = std::move(trackEnded);
+        return std::make_unique<MusicChannel>(*this);
+    }
+    return std::make_unique<CueChannel>(open_, nextMixerChannel_++);
+}
+
+void SdlSound::musicFinishedOnAudioThread() {
+    const unsigned track = playing_.load();
+    unsigned expected = reported_.load();
+    if (expected == track || !reported_.compare_exchange_strong(expected, track)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        &receiver_,
+        [this, track] {
+            if (track == playing_.load() && trackEnded_) {
+                trackEnded_();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace game
