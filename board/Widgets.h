@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -73,6 +74,15 @@ class PictureButton : public QAbstractButton {
 
   private:
     QPixmap picture_;
+};
+
+// A push button whose caption wraps onto several lines when the button is too narrow for it.
+class WrappingButton : public QPushButton {
+  public:
+    WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Runs `handler` through the dispatch point on every click of `button`.

@@ -1,0 +1,186 @@
+#include "Form1.h"
+
+#include "Form2.h"
+#include "Numbers.h"
+#include "Painter.h"
+#include "spra.h"
+
+namespace editor {
+
+namespace {
+const QString kSans = QStringLiteral("DejaVu Sans");
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height,
+              double points, bool bold = false, bool italic = false) {
+    auto* made = new QLabel(text, parent);
+    board::place(made, left, top, width, height);
+    made->setFont(board::formFont(kSans, points, bold, italic));
+    return made;
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& text, int left, int top, int width, int height) {
+    auto* made = new QLineEdit(text, parent);
+    board::place(made, left, top, width, height);
+    return made;
+}
+}  // namespace
+
+QString numberText(float value) {
+    return QString::fromStdString(board::shortestText(value));
+}
+
+Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
+    menuBar = new QMenuBar(this);
+    file = menuBar->addAction(QStringLiteral("file"));
+    newBoard = menuBar->addAction(QStringLiteral("new"));
+    spray = menuBar->addAction(QStringLiteral("spray"));
+    const int menuHeight = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, 676, menuHeight);
+    client = new QWidget(this);
+    board::place(client, 0, menuHeight, 676, 500);
+    setFixedFrame(QStringLiteral("gridsmith"), 676, menuHeight + 500);
+    Picture1 = new board::CanvasBox(runtime_, client);
+    board::place(Picture1, 0, 0, 500, 500);
+    buildTools();
+    buildCounts();
+    const auto timer = [this](int interval, void (Form1::*handler)()) {
+        return std::make_unique<board::Timer>(runtime_, interval,
+                                              [this, handler] { (this->*handler)(); });
+    };
+    Timer2 = timer(100, &Form1::Timer2_Timer);
+    Timer3 = timer(1, &Form1::Timer3_Timer);
+    Timer4 = timer(1, &Form1::Timer4_Timer);
+    Timer5 = timer(1, &Form1::Timer5_Timer);
+    Timer6 = timer(1, &Form1::Timer6_Timer);
+    form2_ =
+        std::make_unique<board::FormSlot<Form2>>([this] { return new Form2(runtime_, *this); });
+    spra_ = std::make_unique<board::FormSlot<spra>>([this] { return new spra(runtime_, *this); });
+    connectHandlers();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildTools() {
+    const auto tool = [this](const char* caption, int top) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), client);
+        board::place(button, 504, top, 65, 33);
+        return button;
+    };
+    Command1 = tool("wall=1", 0);
+    Command2 = tool("floor=2", 32);
+    Command3 = tool("food=3", 64);
+    Command4 = tool("start=4", 96);
+    Command5 = tool("monster=5", 128);
+    Command6 = tool("respaun=6", 160);
+    Command7 = tool("bonus=7", 192);
+    Command8 = tool("non=0", 224);
+    Command9 = tool("Бордюр", 256);
+    for (QPushButton* button : {Command1, Command2, Command3, Command4, Command5, Command6,
+                                Command7, Command8, Command9}) {
+        board::fitFontToWidth(button, button->text(), 8);
+    }
+    Command11 = new board::WrappingButton(QStringLiteral("память =q"), client);
+    board::place(Command11, 504, 296, 33, 49);
+    Command10 = new board::WrappingButton(QStringLiteral("залить =w"), client);
+    board::place(Command10, 536, 296, 33, 49);
+    for (QPushButton* button : {Command10, Command11}) {
+        button->setFont(board::formFont(kSans, 7));
+        board::fitFontToWidth(button, QStringLiteral("память"), 4);  // the longest word
+    }
+    cem = textBox(client, QStringLiteral("0"), 568, 296, 49, 33);
+    Label6 = label(client, QStringLiteral("чем"), 576, 336, 41, 17, 8);
+}
+
+void Form1::buildCounts() {
+    Text1 = textBox(client, QStringLiteral("0"), 576, 0, 97, 33);
+    Label1 = label(client, QStringLiteral("жрачка"), 576, 32, 97, 33, 13.5, false, true);
+    board::setColours(Label1, QColor(), QColor(192, 192, 0));
+    Text2 = textBox(client, QStringLiteral("0"), 576, 64, 97, 33);
+    Label2 = label(client, QStringLiteral("гопники"), 576, 96, 97, 33, 13.5, true, true);
+    board::setColours(Label2, QColor(), QColor(0, 128, 0));
+    Label4 = label(client, QStringLiteral("x"), 576, 136, 33, 25, 12);
+    Label5 = label(client, QStringLiteral("y"), 632, 136, 33, 25, 12);
+    Label3 = label(client, QStringLiteral("V 1.0.5"), 576, 472, 65, 25, 12);
+    for (QLabel* fitted : {Label1, Label2, Label3}) {
+        board::fitFontToWidth(fitted, fitted->text());
+    }
+}
+
+void Form1::connectHandlers() {
+    const struct {
+        QPushButton* button;
+        int code;
+    } tools[] = {{Command1, 1}, {Command2, 2}, {Command3, 3}, {Command4, 4},
+                 {Command5, 5}, {Command6, 6}, {Command7, 7}, {Command8, 0}};
+    for (const auto& t : tools) {
+        const int code = t.code;
+        board::onClick(t.button, runtime_, [this, code] { Tool_Click(code); });
+    }
+    board::onClick(Command9, runtime_, [this] { Command9_Click(); });
+    board::onClick(Command10, runtime_, [this] { Command10_Click(); });
+    board::onClick(Command11, runtime_, [this] { Command11_Click(); });
+    const auto menu = [this](QAction* action, void (Form1::*handler)()) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { runtime_.dispatch([this, handler] { (this->*handler)(); }); });
+    };
+    menu(file, &Form1::file_Click);
+    menu(newBoard, &Form1::new_Click);
+    menu(spray, &Form1::spray_Click);
+    Picture1->onKeyDown = [this](int keyCode) { Picture1_KeyDown(keyCode); };
+    Picture1->onKeyUp = [this](int keyCode) { Picture1_KeyUp(keyCode); };
+}
+
+Form2& Form1::form2() {
+    return form2_->get();
+}
+spra& Form1::sprayWindow() {
+    return spra_->get();
+}
+
+// The board has the keyboard focus from the start, so the keys work at once.
+void Form1::Form_Load() {
+    board::drawCursorFrame(canvas(), 0, 0);
+    state.currentTool = 2;
+    state.cursorX = 0;
+    state.cursorY = 0;
+    state.board.fill(board::non);
+    Picture1->setFocus();
+}
+
+void Form1::Form_Unload() {
+    runtime_.end();
+}
+
+// A tool button does not move the cursor: the step it starts writes the tool where the cursor
+// stands, whatever arrow was pressed last.
+void Form1::Tool_Click(int code) {
+    state.currentTool = static_cast<std::int16_t>(code);
+    if (code != board::start && code != board::respaun && code != board::non) {
+        cem->setText(QString::number(code));
+    }
+    state.cursorDirection = kNoDirection;
+    Timer2->setEnabled(true);
+    Picture1->setFocus();
+}
+
+void Form1::file_Click() {
+    form2().show();
+}
+
+void Form1::spray_Click() {
+    sprayWindow().show();
+}
+
+void Form1::new_Click() {
+    state.board.fill(board::non);
+    canvas().clear();
+    state.cursorX = 0;
+    state.cursorY = 0;
+    state.currentTool = 0;
+}
+
+void Form1::Picture1_KeyUp(int) {
+    Timer2->setEnabled(false);
+}
+
+}  // namespace editor

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <array>
+#include <memory>
+
+#include "EditorState.h"
+#include "Form.h"
+#include "Runtime.h"
+#include "Widgets.h"
+
+namespace editor {
+
+class Form2;
+class spra;
+
+// The editor's main window: the board with its keyboard cursor, eight tool buttons, the border,
+// the remembered corner and the fill, the fill code, the food and monster counts, the cursor's
+// column and row, and the menus file, new and spray. It owns EditorState.
+class Form1 : public board::Form {
+  public:
+    explicit Form1(board::Runtime& runtime);
+    ~Form1() override;
+
+    EditorState state;
+
+    QMenuBar* menuBar;
+    QAction* file;
+    QAction* newBoard;  // the "new" menu
+    QAction* spray;
+    QWidget* client;  // everything below the menu bar, at the layout's pixel positions
+    board::CanvasBox* Picture1;
+    // Tool buttons: Command1 to Command7 choose codes 1 to 7, Command8 code 0.
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7,
+        *Command8;
+    QPushButton* Command9;   // border
+    QPushButton* Command11;  // remember the corner
+    QPushButton* Command10;  // fill
+    QLineEdit* cem;          // the fill code
+    QLabel* Label6;
+    QLineEdit* Text1;  // food count
+    QLabel* Label1;
+    QLineEdit* Text2;  // monster count
+    QLabel* Label2;
+    QLabel* Label4;  // cursor column
+    QLabel* Label5;  // cursor row
+    QLabel* Label3;  // version
+    std::unique_ptr<board::Timer> Timer2, Timer3, Timer4, Timer5, Timer6;
+
+    Form2& form2();
+    spra& sprayWindow();
+
+    void Form_Load();
+    void Tool_Click(int code);
+    void Command9_Click();
+    void Command10_Click();
+    void Command11_Click();
+    void file_Click();
+    void new_Click();
+    void spray_Click();
+    void Picture1_KeyDown(int keyCode);
+    void Picture1_KeyUp(int keyCode);
+    void Timer2_Timer() { cursorStep(); }
+    void Timer3_Timer();
+    void Timer4_Timer();
+    void Timer5_Timer();
+    void Timer6_Timer() { clearInterior(); }
+
+    void cursorStep();
+    void rememberCorner();
+    void fillArea();
+    void clearInterior();
+
+  protected:
+    void Form_Unload() override;
+
+  private:
+    void buildTools();
+    void buildCounts();
+    void connectHandlers();
+    board::Canvas& canvas() { return Picture1->canvas(); }
+    void countBoard();
+    void writeTool();
+    void recountLoadedBoard();
+    QString chosenPath(const QString& separator);
+
+    std::unique_ptr<board::FormSlot<Form2>> form2_;
+    std::unique_ptr<board::FormSlot<spra>> spra_;
+};
+
+QString numberText(float value);
+
+}  // namespace editor

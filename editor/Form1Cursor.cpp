@@ -1,0 +1,124 @@
+// The keyboard cursor: every key press on the board is followed, 100 ms later, by one cursor
+// step that paints the cell left, moves, writes the tool's code and redraws the frame. The
+// code written appears at the next step, and the counts shown lag one step behind.
+#include "Form1.h"
+#include "Painter.h"
+
+namespace editor {
+
+namespace {
+constexpr int kKeyQ = 81;
+constexpr int kKeyW = 87;
+constexpr int kKeyDigit0 = 48;
+constexpr int kKeyDigit7 = 55;
+}  // namespace
+
+void Form1::Picture1_KeyDown(int keyCode) {
+    state.cursorDirection = kNoDirection;
+    if (keyCode == kKeyQ) {
+        rememberCorner();
+    }
+    if (keyCode == kKeyW) {
+        fillArea();
+    }
+    if (keyCode >= kKeyDigit0 && keyCode <= kKeyDigit7) {
+        state.currentTool = static_cast<std::int16_t>(keyCode - kKeyDigit0);
+    }
+    cem->setText(QString::number(state.currentTool));
+    const struct {
+        int key;
+        std::int16_t direction;
+    } arrows[] = {{37, kLeft}, {38, kUp}, {39, kRight}, {40, kDown}};
+    for (const auto& arrow : arrows) {
+        if (keyCode == arrow.key) {
+            state.cursorDirection = arrow.direction;
+        }
+    }
+    Timer2->setEnabled(true);
+}
+
+void Form1::countBoard() {
+    state.foodTally = state.monsterTally = 0;
+    state.startTally = state.respawnTally = 0;
+    for (int x = 0; x < board::Board::Playfield; ++x) {
+        for (int y = 0; y < board::Board::Playfield; ++y) {
+            switch (state.board(x, y)) {
+                case board::monster:
+                    state.monsterTally += 1;
+                    break;
+                case board::start:
+                    ++state.startTally;
+                    break;
+                case board::respaun:
+                    ++state.respawnTally;
+                    break;
+                case board::food:
+                    state.foodTally += 1;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+// Tools 4 and 6 write only where the count found none: the cursor places at most one start
+// and one respawn cell. Tool 2 makes an empty floor, tool 0 writes nothing.
+void Form1::writeTool() {
+    std::int16_t& cell = state.board(state.cursorX, state.cursorY);
+    switch (state.currentTool) {
+        case board::floor:
+            cell = board::non;
+            break;
+        case board::start:
+            if (state.startTally == 0) {
+                cell = board::start;
+            }
+            break;
+        case board::respaun:
+            if (state.respawnTally == 0) {
+                cell = board::respaun;
+            }
+            break;
+        case board::non:
+            break;
+        default:
+            cell = state.currentTool;
+            break;
+    }
+}
+
+void Form1::cursorStep() {
+    board::eraseCell(canvas(), state.cursorX, state.cursorY);
+    countBoard();
+    Text2->setText(numberText(state.monsterTally));
+    Text1->setText(numberText(state.foodTally));
+    board::paintCell(canvas(), state.board, state.cursorX, state.cursorY,
+                     board::PaintMode::overlay);
+    const int last = board::Board::Playfield - 1;
+    switch (state.cursorDirection) {
+        case kLeft:
+            state.cursorX = static_cast<std::int16_t>(std::max(0, state.cursorX - 1));
+            break;
+        case kUp:
+            state.cursorY = static_cast<std::int16_t>(std::max(0, state.cursorY - 1));
+            break;
+        case kRight:
+            state.cursorX = static_cast<std::int16_t>(std::min(last, state.cursorX + 1));
+            break;
+        case kDown:
+            state.cursorY = static_cast<std::int16_t>(std::min(last, state.cursorY + 1));
+            break;
+        default:
+            break;
+    }
+    writeTool();
+    state.foodTally = state.monsterTally = 0;
+    state.startTally = state.respawnTally = 0;
+    board::drawCursorFrame(canvas(), state.cursorX, state.cursorY);
+    Label4->setText(QString::number(state.cursorX));
+    Label5->setText(QString::number(state.cursorY));
+    Timer2->setEnabled(false);
+}
+
+}  // namespace editor

@@ -1,0 +1,88 @@
+// Saving the board as a map file and loading one back, through the chooser's name and the
+// one-shot timers its buttons start.
+#include "Errors.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Items.h"
+#include "MapFile.h"
+#include "Painter.h"
+#include "Paths.h"
+
+namespace editor {
+
+QString Form1::chosenPath(const QString& separator) {
+    return board::dataPath(form2().dataDirectory(), separator + form2().chosenName());
+}
+
+// The file is written whole to a temporary file and renamed over the old one, so a failed save
+// leaves the old file and the board as they were; the message names the file and the problem.
+void Form1::Timer3_Timer() {
+    Timer3->setEnabled(false);
+    const QString path = chosenPath(QStringLiteral("/"));
+    board::ItemWriter writer;
+    for (int x = 0; x < board::Board::Playfield; ++x) {
+        for (int y = 0; y < board::Board::Playfield; ++y) {
+            setWindowTitle(numberText(static_cast<float>(state.board(x, y))));
+            writer.number(static_cast<int>(state.board(x, y)));
+        }
+    }
+    writer.text(Text2->text().toStdString());
+    writer.text(Text1->text().toStdString());
+    try {
+        board::writeWholeFile(path, writer.bytes());
+    } catch (const board::RuntimeError& error) {
+        runtime_.messageBox(QStringLiteral("Карта не сохранена.\n\n") +
+                            QString::fromStdString(error.what()));
+        return;
+    }
+    runtime_.messageBox(QStringLiteral("Усё сохранено ;-)"));
+}
+
+// The file is read whole before anything changes: a load that fails leaves the board, the
+// Canvas and the counts as they were.
+void Form1::Timer4_Timer() {
+    Timer4->setEnabled(false);
+    const QString path = chosenPath(QStringLiteral("\\"));
+    board::Board loaded = state.board;
+    try {
+        board::readMapKeepingCountText(path, loaded);
+    } catch (const board::RuntimeError& error) {
+        runtime_.messageBox(QStringLiteral("Карта не загружена.\n\n") +
+                            QString::fromStdString(error.what()));
+        return;
+    }
+    canvas().clear();
+    state.board = loaded;
+    recountLoadedBoard();
+}
+
+void Form1::recountLoadedBoard() {
+    state.foodTally = state.monsterTally = 0;
+    state.startTally = state.respawnTally = 0;
+    for (int x = 0; x < board::Board::Size; ++x) {
+        for (int y = 0; y < board::Board::Size; ++y) {
+            switch (state.board(x, y)) {
+                case board::monster:
+                    state.monsterTally += 1;
+                    break;
+                case board::start:
+                    ++state.startTally;
+                    break;
+                case board::respaun:
+                    ++state.respawnTally;
+                    break;
+                case board::food:
+                    state.foodTally += 1;
+                    break;
+                default:
+                    break;
+            }
+            Text2->setText(numberText(state.monsterTally));
+            Text1->setText(numberText(state.foodTally));
+            board::drawCursorFrame(canvas(), state.cursorX, state.cursorY);
+            board::paintCell(canvas(), state.board, x, y, board::PaintMode::overlay);
+        }
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,20 @@
+#include "Form2.h"
+
+#include "Form1.h"
+
+namespace editor {
+
+Form2::Form2(board::Runtime& runtime, Form1& editor)
+    : FileChooser(runtime, Layout::editor, &editor), editor_(editor) {
+    setWindowFlag(Qt::Window);
+}
+
+void Form2::Command1_Click() {
+    editor_.Timer3->setEnabled(true);
+}
+
+void Form2::Command2_Click() {
+    editor_.Timer4->setEnabled(true);
+}
+
+}  // namespace editor

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Form.h"
+
+namespace editor {
+
+class Form1;
+
+// The spray window: a region, a number of tacts and a code. Its buttons start the main
+// window's one-shot timers that spray and clear; it keeps no state beyond its texts.
+class spra : public board::Form {
+  public:
+    spra(board::Runtime& runtime, Form1& editor);
+
+    QGroupBox* regionFrame;
+    QLineEdit* Text2;  // x from
+    QLineEdit* Text3;  // y from
+    QLineEdit* Text4;  // x to
+    QLineEdit* Text5;  // y to
+    QLabel *Label2, *Label3, *Label4, *Label5;
+    QGroupBox* tactFrame;
+    QLineEdit* Text6;  // tacts
+    QLabel* Label6;
+    QGroupBox* codeFrame;
+    QLineEdit* Text1;  // the code to spray
+    QPushButton* Command1;
+    QPushButton* Command2;
+
+    void Command1_Click();
+    void Command2_Click();
+
+  private:
+    Form1& editor_;
+};
+
+}  // namespace editor

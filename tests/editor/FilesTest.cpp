@@ -1,0 +1,147 @@
+#include <QTest>
+
+#include "EditorFixture.h"
+
+#include "MapFile.h"
+#include "Painter.h"
+
+namespace {
+
+using namespace editor_testing;
+namespace colours = board::colours;
+
+struct FilesTest : EditorTest {
+    void useName(const QString& name) { form->form2().Text1->setText(name); }
+    void save() {
+        h.runtime.dispatch([&] { QTest::mouseClick(form->form2().Command1, Qt::LeftButton); });
+        h.clock.advance(1);
+    }
+    void load() {
+        h.runtime.dispatch([&] { QTest::mouseClick(form->form2().Command2, Qt::LeftButton); });
+        h.clock.advance(1);
+    }
+    board::Board sample() {
+        return testing_support::boardFrom(
+            {"####################", "#S..o....M........R#", "#..................#",
+             "#....o.............#", "#..................#", "#......2...........#",
+             "#..................#", "#........B.........#", "#..................#",
+             "#..................#", "#..................#", "#..................#",
+             "#..................#", "#..................#", "#.........M........#",
+             "#..................#", "#..................#", "#..................#",
+             "#..................#", "####################"});
+    }
+};
+
+TEST_F(FilesTest, SaveWritesTheMapByteForByteAndLeavesTheLastCodeInTheCaption) {
+    state().board = sample();
+    form->Text1->setText(QStringLiteral("2"));
+    form->Text2->setText(QStringLiteral("abc"));  // typed by the user: saved as it stands
+    useName(QStringLiteral("lev"));
+    save();
+    EXPECT_EQ(folder.read("lev"), board::mapBytes(sample(), "abc", "2"));
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("Усё сохранено ;-)")});
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("1"));
+    EXPECT_FALSE(form->Timer3->enabled());
+}
+
+TEST_F(FilesTest, LoadRestoresTheBoardAndCountsItsCells) {
+    state().board = sample();
+    useName(QStringLiteral("a.qxm"));
+    save();
+    h.runtime.dispatch([&] { form->new_Click(); });
+    state().cursorX = 3;
+    state().cursorY = 5;
+    folder.write("a.qxm", board::mapBytes(sample(), "99", "99"));  // counts the file claims
+    load();
+    EXPECT_EQ(state().board, sample());
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->Text2->text(), QStringLiteral("2"));
+    EXPECT_EQ(state().startTally, 1);
+    EXPECT_EQ(state().respawnTally, 1);
+    EXPECT_EQ(cellPixel(0, 0, 3, 3), colours::brick);
+    EXPECT_EQ(cellPixel(4, 1, 15, 12), colours::yellow);
+    EXPECT_EQ(cellPixel(3, 5, 0, 0), colours::yellow);  // the frame ends on top
+    EXPECT_EQ(state().board(7, 5), board::floor);       // a floor stays 2 and shows nothing
+    EXPECT_EQ(cellPixel(7, 5, 12, 12), colours::back);
+    EXPECT_FALSE(form->Timer4->enabled());
+}
+
+TEST_F(FilesTest, ABoardWithoutFoodLoadsWithZeroFood) {
+    folder.write("empty.qxm", board::mapBytes(board::Board{}, "0", "0"));
+    form->Text1->setText(QStringLiteral("12"));
+    useName(QStringLiteral("empty.qxm"));
+    load();
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("0"));
+}
+
+TEST_F(FilesTest, AFailedSaveSaysSoAndKeepsTheOldFileAndTheBoard) {
+    folder.write("keep.qxm", "old contents");
+    QDir().mkpath(folder.file(QStringLiteral("dir.qxm")));
+    state().board = sample();
+    const struct {
+        const char* name;
+        const char* problem;
+    } cases[] = {{"", "it is a folder, not a file"},
+                 {"dir.qxm", "it is a folder, not a file"},
+                 {"no/such/folder/x.qxm", "Cannot write"}};
+    for (const auto& c : cases) {
+        h.messages.texts.clear();
+        useName(QString::fromUtf8(c.name));
+        save();
+        ASSERT_EQ(h.messages.texts.size(), 1) << c.name;
+        EXPECT_TRUE(h.messages.texts[0].startsWith(u"Карта не сохранена.")) << c.name;
+        EXPECT_TRUE(h.messages.texts[0].contains(QString::fromUtf8(c.problem))) << c.name;
+        EXPECT_FALSE(h.runtime.ended());
+        EXPECT_EQ(state().board, sample());
+    }
+    EXPECT_EQ(folder.read("keep.qxm"), "old contents");
+}
+
+TEST_F(FilesTest, AFailedLoadLeavesBoardCanvasAndCountsAsTheyWere) {
+    folder.write("short.qxm", " 1 \r\n 1 \r\n");
+    folder.write("big.qxm", " 70000 \r\n" + board::mapBytes(board::Board{}, "0", "0"));
+    state().board = sample();
+    form->Text1->setText(QStringLiteral("5"));
+    board::paintCell(form->Picture1->canvas(), state().board, 0, 0, board::PaintMode::overlay);
+    const QImage canvas = form->Picture1->canvas().image();
+    const struct {
+        const char* name;
+        const char* problem;
+    } cases[] = {{"missing.qxm", "no such file"},
+                 {"short.qxm", "the file ends before item 3"},
+                 {"big.qxm", "does not fit a 16-bit integer"}};
+    for (const auto& c : cases) {
+        h.messages.texts.clear();
+        useName(QString::fromUtf8(c.name));
+        load();
+        ASSERT_EQ(h.messages.texts.size(), 1) << c.name;
+        EXPECT_TRUE(h.messages.texts[0].startsWith(u"Карта не загружена.")) << c.name;
+        EXPECT_TRUE(h.messages.texts[0].contains(QString::fromUtf8(c.problem))) << c.name;
+        EXPECT_EQ(state().board, sample()) << c.name;
+        EXPECT_EQ(form->Picture1->canvas().image(), canvas) << c.name;
+        EXPECT_EQ(form->Text1->text(), QStringLiteral("5")) << c.name;
+        EXPECT_FALSE(h.runtime.ended());
+    }
+}
+
+TEST_F(FilesTest, WhatTheEditorSavesTheGameReads) {
+    state().board = sample();
+    press(kRightKey);  // a step fills the count boxes from the board
+    useName(QStringLiteral("7.qxm"));
+    save();
+    board::Board game;
+    const board::MapCounts counts = board::readMap(folder.file(QStringLiteral("7.qxm")), game);
+    EXPECT_EQ(game, state().board);
+    EXPECT_EQ(counts.monsterCount, 2.0f);
+    EXPECT_EQ(counts.foodLeft, 2.0f);
+}
+
+TEST_F(FilesTest, TheMenusShowTheChooserAndTheSprayWindow) {
+    h.runtime.dispatch([&] { form->file->trigger(); });
+    EXPECT_TRUE(form->form2().isVisible());
+    EXPECT_EQ(form->form2().windowTitle(), QStringLiteral("save-load"));
+    h.runtime.dispatch([&] { form->spray->trigger(); });
+    EXPECT_TRUE(form->sprayWindow().isVisible());
+}
+
+}  // namespace
