@@ -48,9 +48,10 @@ build() {
 start() {
     local program="$1"
     if [[ ! -x "$build_dir/$program" ]]; then
-        echo "$(basename "$program") is not part of this build yet: the foundation is built and tested."
-        exit 0
+        echo "$build_dir/$program was not built" >&2
+        exit 1
     fi
+    # Both programs take their data directory from the directory they start in.
     cd "$build_dir/data"
     exec "../$program"
 }

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Form2.h"
+#include "Icon.h"
 #include "Numbers.h"
 #include "Painter.h"
 #include "spra.h"
@@ -39,6 +40,7 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     client = new QWidget(this);
     board::place(client, 0, menuHeight, 676, 500);
     setFixedFrame(QStringLiteral("gridsmith"), 676, menuHeight + 500);
+    setWindowIcon(editorIcon());
     Picture1 = new board::CanvasBox(runtime_, client);
     board::place(Picture1, 0, 0, 500, 500);
     buildTools();

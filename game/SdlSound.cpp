@@ -99,6 +99,9 @@ class MusicChannel : public SoundChannel {
 };
 
 SdlSound::SdlSound() {
+    // SDL would otherwise take over SIGINT and SIGTERM and wait for an event loop the game
+    // does not run: the program could no longer be stopped from outside.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }
@@ -114,6 +117,8 @@ SdlSound::SdlSound() {
         return;
     }
     Mix_AllocateChannels(16);
+    // The music lies under the cues: at full volume a General MIDI band drowns them out.
+    Mix_VolumeMusic(MIX_MAX_VOLUME * 5 / 8);
     open_ = true;
     activeSound.store(this);
     Mix_HookMusicFinished(onMusicFinished);

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs the build into a scratch prefix and starts the installed game through its launcher
+# from an unrelated directory, as a desktop would: the player's data directory is filled from
+# the installed data, the game runs in it, and what the player changed survives the next start.
+set -eu
+build="$1"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cmake --install "$build" --prefix "$scratch/prefix" > /dev/null
+for file in bin/glutto bin/glutto-editor libexec/glutto/glutto libexec/glutto/editor \
+            share/applications/glutto.desktop share/applications/glutto-editor.desktop \
+            share/icons/hicolor/128x128/apps/glutto.png share/glutto/1.qxm share/glutto/config.qxc \
+            share/glutto/graphix/wall.jpg share/glutto/sound/win.wav share/glutto/music/5.mid; do
+    [ -e "$scratch/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+[ ! -e "$scratch/prefix/share/glutto/save.qxs" ] || { echo "a save file was installed"; exit 1; }
+
+mkdir -p "$scratch/home" "$scratch/elsewhere"
+run() {
+    status=0
+    (cd "$scratch/elsewhere" && HOME="$scratch/home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen \
+        SDL_AUDIODRIVER=dummy timeout 2 "$scratch/prefix/bin/$1" > /dev/null 2>&1) || status=$?
+    # Still running when stopped: it started and waited in its menu.
+    [ "${status:-0}" -eq 124 ] || { echo "$1 ended early with status ${status:-0}"; exit 1; }
+}
+run glutto
+data="$scratch/home/.local/share/glutto"
+[ -f "$data/10.qxm" ] && [ -f "$data/graphix/walld.jpg" ] || { echo "the data directory was not filled"; exit 1; }
+printf ' 10 \r\n 150 \r\n 3 \r\n' > "$data/config.qxc"
+run glutto-editor
+grep -q 150 "$data/config.qxc" || { echo "the player's config was replaced"; exit 1; }
+echo "installed launchers work"
