@@ -70,6 +70,7 @@ void ManualClock::advance(std::int64_t ms) {
     while (Timer* timer = earliestDue(target)) {
         now_ = std::max(now_, timer->dueAt());
         timer->setDueAt(now_ + timer->interval());
+        ++ticks_;
         timer->fallDue();
     }
     // A handler may have advanced time itself (a test's user reading a message box).

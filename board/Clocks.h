@@ -43,10 +43,13 @@ class ManualClock : public Clock {
     bool advanceToNextTick();
     // The time of the next tick, or -1 when none is due.
     std::int64_t nextDue() const;
+    // How many ticks fell due since the clock was made.
+    std::uint64_t ticksDelivered() const { return ticks_; }
 
   private:
     Timer* earliestDue(std::int64_t notAfter) const;
     std::int64_t now_ = 0;
+    std::uint64_t ticks_ = 0;
     std::vector<Timer*> timers_;
 };
 

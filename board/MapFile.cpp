@@ -1,7 +1,5 @@
 #include "MapFile.h"
 
-#include "Items.h"
-
 namespace board {
 
 namespace {
@@ -18,6 +16,15 @@ Board readCells(ItemReader& reader, const Board& current) {
 
 MapCounts readMap(const QString& path, Board& board) {
     ItemReader reader = ItemReader::open(path);
+    return readMap(reader, board);
+}
+
+MapCountItems readMapKeepingCountText(const QString& path, Board& board) {
+    ItemReader reader = ItemReader::open(path);
+    return readMapKeepingCountText(reader, board);
+}
+
+MapCounts readMap(ItemReader& reader, Board& board) {
     const Board cells = readCells(reader, board);
     MapCounts counts;
     counts.monsterCount = reader.nextSingle();
@@ -26,8 +33,7 @@ MapCounts readMap(const QString& path, Board& board) {
     return counts;
 }
 
-MapCountItems readMapKeepingCountText(const QString& path, Board& board) {
-    ItemReader reader = ItemReader::open(path);
+MapCountItems readMapKeepingCountText(ItemReader& reader, Board& board) {
     const Board cells = readCells(reader, board);
     MapCountItems counts;
     counts.monsters = reader.nextText();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Board.h"
+#include "Items.h"
 
 namespace board {
 
@@ -34,6 +35,9 @@ struct MapCountItems {
 // that fails leaves the board as it was. Column 20 and row 20 are never touched.
 MapCounts readMap(const QString& path, Board& board);
 MapCountItems readMapKeepingCountText(const QString& path, Board& board);
+// The same from the bytes of a file; `path` names it in messages.
+MapCounts readMap(ItemReader& reader, Board& board);
+MapCountItems readMapKeepingCountText(ItemReader& reader, Board& board);
 
 // Creates or replaces the file whole; a failed write leaves the old file as it was.
 void writeMap(const QString& path, const Board& board, std::string_view monsterCountText,

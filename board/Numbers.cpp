@@ -86,7 +86,14 @@ long leadingPowerOfTen(std::string_view body) {
             if (digits.starts_with('+')) {
                 digits.remove_prefix(1);
             }
-            std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+            // Exponents beyond any float's range saturate, so the sum below cannot overflow.
+            constexpr long kFarOut = 1'000'000;
+            const bool negativeExponent = digits.starts_with('-');
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec !=
+                    std::errc{} ||
+                exponent > kFarOut || exponent < -kFarOut) {
+                exponent = negativeExponent ? -kFarOut : kFarOut;
+            }
             break;
         } else {
             if (firstSignificant < 0 && c != '0') {

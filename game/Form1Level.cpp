@@ -3,6 +3,7 @@
 // the monsters placed on their start cells.
 #include <QFileInfo>
 
+#include "Config.h"
 #include "Errors.h"
 #include "Form1.h"
 #include "Form2.h"
@@ -55,7 +56,8 @@ bool Form1::continueFromSaveFile() {
     const QString savePath = dataPath(QStringLiteral("\\save.qxs"));
     std::int16_t saved = 0;
     try {
-        saved = board::ItemReader::open(savePath).nextInt16();
+        board::ItemReader reader = board::ItemReader::open(savePath);
+        saved = readSavedLevel(reader);
         const QString map = dataPath("/" + numberText(saved) + ".qxm");
         if (!QFileInfo(map).isFile()) {
             throw board::RuntimeError("level " + std::to_string(saved) + " has no map " +

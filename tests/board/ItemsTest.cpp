@@ -89,9 +89,21 @@ TEST(ItemReader, IntegersRoundHalfToEven) {
         const char* text;
         std::int16_t value;
     } cases[] = {
-        {"2.5", 2}, {"3.5", 4},   {"-2.5", -2},     {"0.5", 0},         {"1.5", 2},
-        {"+7", 7},  {"1e2", 100}, {"32767", 32767}, {"-32768", -32768}, {"32767.4", 32767},
-        {".5", 0},  {"-0", 0},    {"007", 7},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"0.5", 0},
+        {"1.5", 2},
+        {"+7", 7},
+        {"1e2", 100},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"32767.4", 32767},
+        {".5", 0},
+        {"-0", 0},
+        {"007", 7},
+        {"1e-9223372036854775807", 0},
+        {"5e-99999999999999999999", 0},
     };
     for (const Case& c : cases) {
         ItemReader reader(c.text, QStringLiteral("n"));
@@ -140,6 +152,8 @@ TEST(ItemReader, BadItemsNameTheFileTheItemAndTheProblem) {
         {"1\r\n1e400", false,
          "m.qxm: item 2 \"1e400\" does not fit a 16-bit integer (-32768 to 32767)"},
         {"1\r\n1e39", true, "m.qxm: item 2 \"1e39\" is too large for a single-precision number"},
+        {"1\r\n9e9223372036854775792", true,
+         "m.qxm: item 2 \"9e9223372036854775792\" is too large for a single-precision number"},
         {"1\r\n\x01\x02", false, "m.qxm: item 2 \"??\" is not a number"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Items.h"
+
+namespace game {
+
+// The settings file: the last level, the speed (the player's step interval in ms, which the
+// options window's bar must be able to show) and the grade.
+struct Config {
+    static constexpr int kSlowest = 1000;
+    static constexpr int kFastest = 1;
+    std::int16_t lastLevel = 0;
+    float speed = 0;
+    std::int16_t difficulty = 0;
+    // The speed as the bar shows it, rounded half to even.
+    std::int16_t barValue = 0;
+};
+
+// Reads the three items; a speed the bar cannot show is an error naming the file.
+Config readConfig(board::ItemReader& reader, const QString& path);
+
+// The level held by a save file.
+std::int16_t readSavedLevel(board::ItemReader& reader);
+
+}  // namespace game

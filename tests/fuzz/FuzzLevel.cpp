@@ -1,0 +1,94 @@
+// A map of any bytes chosen in the game and played for a while: the level start reads,
+// paints and places it, then player steps and monster ticks run on it. Nothing may end the
+// game (every board access outside the board would), crash or read out of bounds.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "Clocks.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Services.h"
+#include "Sound.h"
+
+namespace {
+
+class NoBox : public board::MessageBoxService {
+  public:
+    void show(const QString&) override {}
+};
+class NoEnd : public board::ProgramEnd {
+  public:
+    void end(int) override {}
+};
+
+struct Game {
+    QTemporaryDir folder;
+    board::ManualClock clock;
+    NoBox box;
+    board::SeededRandom random{7};
+    NoEnd end;
+    board::Runtime runtime{{clock, box, random, end}};
+    game::SilentSound sound;
+    std::unique_ptr<game::Form1> form;
+
+    Game() {
+        QDir().mkpath(folder.filePath(QStringLiteral("graphix")));
+        for (const char* name :
+             {"wall.jpg", "start.jpg", "options.jpg", "load.jpg", "map select.jpg", "save.jpg",
+              "exit.jpg", "walld.jpg", "level n.jpg"}) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            image.save(folder.filePath(QStringLiteral("graphix/") + QString::fromUtf8(name)),
+                       "JPEG");
+        }
+        QFile config(folder.filePath(QStringLiteral("config.qxc")));
+        config.open(QIODevice::WriteOnly);
+        config.write(" 3 \r\n 70 \r\n 2 \r\n");
+        config.close();
+        QDir::setCurrent(folder.path());
+        form = std::make_unique<game::Form1>(runtime, sound);
+        runtime.load([this] { form->Form_Load(); });
+        form->form2().Text1->setText(QStringLiteral("fuzz.qxm"));
+    }
+};
+
+Game* session = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv);
+    session = new Game;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QFile map(session->folder.filePath(QStringLiteral("fuzz.qxm")));
+    map.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    map.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    map.close();
+    game::Form1& form = *session->form;
+    session->runtime.dispatch([&] { form.Timer5_Timer(); });
+    // The last bytes steer the player; the bonus is on for odd inputs.
+    form.state.heading = static_cast<std::int16_t>(10 + (size > 0 ? data[size - 1] % 4 : 0));
+    form.state.bonusActive = size % 2 == 1 ? game::kTrue : game::kFalse;
+    form.state.level = 2;
+    form.Timer2->setEnabled(true);
+    form.Timer3->setEnabled(true);
+    session->clock.advance(600);
+    form.Timer1->setEnabled(false);
+    form.Timer2->setEnabled(false);
+    form.Timer3->setEnabled(false);
+    form.Timer4->setEnabled(false);
+    if (session->runtime.ended()) {
+        std::abort();  // a handler failed: the game would have ended
+    }
+    return 0;
+}
