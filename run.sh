@@ -3,6 +3,8 @@
 #   ./run.sh game     install what is missing, build, play glutto in its data directory
 #   ./run.sh editor   the same, then start the level editor
 #   ./run.sh test     the same set-up, then the whole test suite, headless
+#   ./run.sh soak [game-ms editor-actions]   the long soak of both programs, with its figures
+#   ./run.sh fuzz [seconds]                  every fuzz target, built with clang, for a while
 # Set BUILD_DIR to build elsewhere; SANITIZE=1 builds with AddressSanitizer and UBSan.
 set -euo pipefail
 
@@ -56,10 +58,38 @@ start() {
     exec "../$program"
 }
 
+fuzz() {
+    local seconds="${1:-30}"
+    packages+=(clang-14 libfuzzer-14-dev)
+    install_missing_packages
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLUTTO_TESTS=OFF \
+        -DGLUTTO_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+    cmake --build build-fuzz
+    local work
+    work=$(mktemp -d)
+    for target in items map config level; do
+        mkdir -p "$work/$target"
+        echo "fuzz_$target for $seconds s"
+        (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" \
+            -max_total_time="$seconds" -print_final_stats=1 "$work/$target" \
+            "$OLDPWD/tests/fuzz/corpus/$target" 2>&1 | grep -E "number_of_executed_units|ERROR|SUMMARY") \
+            || { echo "fuzz_$target failed"; exit 1; }
+        if compgen -G "$work/crash-*" > /dev/null || compgen -G "$work/leak-*" > /dev/null; then
+            echo "fuzz_$target found a failing input: $(ls "$work"/crash-* "$work"/leak-* 2>/dev/null)"
+            exit 1
+        fi
+    done
+    rm -rf "$work"
+}
+
 case "$what" in
-    game | editor | test) ;;
+    fuzz)
+        fuzz "${2:-30}"
+        exit 0
+        ;;
+    game | editor | test | soak) ;;
     *)
-        echo "usage: $0 [game|editor|test]" >&2
+        echo "usage: $0 [game|editor|test|soak|fuzz]" >&2
         exit 2
         ;;
 esac
@@ -71,4 +101,5 @@ case "$what" in
     game) start game/glutto ;;
     editor) start editor/editor ;;
     test) ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" ;;
+    soak) "$build_dir/tests/soak" --game-ms "${2:-1000000}" --editor-actions "${3:-200000}" ;;
 esac

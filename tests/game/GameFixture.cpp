@@ -63,7 +63,9 @@ void GameTest::writeDataDirectory() {
         QImage image(40, 20, QImage::Format_RGB32);
         image.fill(QColor(200, shade, 40));
         shade += 25;
-        image.save(folder.file(QStringLiteral("graphix/") + QString::fromUtf8(name)), "JPEG");
+        const QString path = folder.file(QStringLiteral("graphix/") + QString::fromUtf8(name));
+        QDir(path).removeRecursively();
+        image.save(path, "JPEG");
     }
     writeConfig(" 3 \r\n 70 \r\n 2 \r\n");
     writeLevel(QStringLiteral("1.qxm"), kCorridor);

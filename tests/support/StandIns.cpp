@@ -67,6 +67,7 @@ TempFolder::TempFolder() {
 
 QString TempFolder::write(const QString& name, const std::string& bytes) const {
     const QString path = file(name);
+    QDir(path).removeRecursively();  // a folder a test put in the file's place
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) ||

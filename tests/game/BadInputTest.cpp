@@ -1,0 +1,94 @@
+#include <QTest>
+
+#include "BrokenFiles.h"
+#include "GameFixture.h"
+
+namespace {
+
+using game_testing::GameTest;
+using testing_support::allBreakages;
+using testing_support::Breakage;
+using testing_support::breakFile;
+
+std::string fileBytes(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().toStdString();
+}
+
+// What the game's own installation files get when broken: one message that names the file, then
+// the game ends. A picture has no numbers, so only the other breakages apply to it.
+TEST_F(GameTest, BrokenInstallationFilesEndTheGameWithOneMessage) {
+    const struct {
+        const char* file;
+        bool atStartUp;
+    } files[] = {{"config.qxc", true}, {"graphix/start.jpg", true}, {"1.qxm", false}};
+    for (const auto& f : files) {
+        for (const auto& b : allBreakages()) {
+            const bool picture = QString::fromUtf8(f.file).endsWith(u".jpg");
+            if (picture &&
+                (b.breakage == Breakage::numberTooBig || b.breakage == Breakage::textForNumber)) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(f.file) + ", " + b.name);
+            writeDataDirectory();
+            const QString path = dataPath(f.file);
+            breakFile(path, fileBytes(path), b.breakage);
+            testing_support::Harness local;
+            game_testing::RecordingSound recording;
+            game::Form1 window(local.runtime, recording);
+            local.runtime.load([&] { window.Form_Load(); });
+            if (!f.atStartUp) {
+                ASSERT_FALSE(local.runtime.ended());
+                local.runtime.dispatch([&] { window.Command1_Click(); });
+            }
+            EXPECT_TRUE(local.runtime.ended());
+            ASSERT_EQ(local.messages.texts.size(), 1);
+            EXPECT_TRUE(local.messages.texts[0].contains(path))
+                << local.messages.texts[0].toStdString();
+            EXPECT_EQ(local.programEnd.codes, std::vector<int>{1});
+        }
+    }
+}
+
+// What the user's own files get: a message naming the file, and the game plays on.
+TEST_F(GameTest, BrokenSaveFilesAndChosenMapsGetAMessageAndPlayGoesOn) {
+    for (const auto& b : allBreakages()) {
+        SCOPED_TRACE(b.name);
+        writeDataDirectory();
+        breakFile(dataPath("save.qxs"), " 2 \r\n", b.breakage);
+        breakFile(dataPath("mine.qxm"), fileBytes(dataPath("2.qxm")), b.breakage);
+        testing_support::Harness local;
+        game_testing::RecordingSound recording;
+        game::Form1 window(local.runtime, recording);
+        local.runtime.load([&] { window.Form_Load(); });
+        ASSERT_FALSE(local.runtime.ended()) << local.messages.texts.join(" ").toStdString();
+
+        // A save holds one number: cut short it still holds digits, and reads as them.
+        if (b.breakage != Breakage::truncated) {
+            local.runtime.dispatch([&] { window.Command3_Click(); });  // continue
+            ASSERT_EQ(local.messages.texts.size(), 1);
+            EXPECT_TRUE(local.messages.texts[0].startsWith(u"Нет сохранённой игры"));
+            EXPECT_TRUE(local.messages.texts[0].contains(dataPath("save.qxs")));
+            EXPECT_EQ(window.state.level, 1);
+            while (window.Timer1->enabled()) {
+                local.clock.advance(1);
+            }
+            local.messages.texts.clear();
+        }
+
+        local.runtime.dispatch([&] { window.Command4_Click(); });  // map select
+        window.form2().Text1->setText(QStringLiteral("mine.qxm"));
+        const board::Board before = window.state.board;
+        local.runtime.dispatch([&] { QTest::mouseClick(window.form2().Command1, Qt::LeftButton); });
+        local.clock.advance(1);
+        ASSERT_EQ(local.messages.texts.size(), 1);
+        EXPECT_TRUE(local.messages.texts[0].startsWith(u"Эту карту нельзя открыть"));
+        EXPECT_TRUE(local.messages.texts[0].contains(dataPath("mine.qxm")));
+        EXPECT_EQ(window.state.board, before);
+        EXPECT_TRUE(window.form2().isVisible());
+        EXPECT_FALSE(local.runtime.ended());
+    }
+}
+
+}  // namespace
