@@ -73,6 +73,14 @@ void Canvas::line(float x1f, float y1f, float x2f, float y2f, Colour colour) {
         return;
     }
     const QRgb c = toQRgb(colour);
+    // Level and upright lines, most of every picture, are plain runs of pixels.
+    if (dy == 0 || dx == 0) {
+        const QRect run = dy == 0 ? QRect(std::min(x1, x2), y1, std::abs(dx), 1)
+                                  : QRect(x1, std::min(y1, y2), 1, std::abs(dy));
+        fillRect(run.left(), run.top(), run.left() + run.width(), run.top() + run.height(), c);
+        notify(run);
+        return;
+    }
     QRect touched;
     const auto put = [&](int x, int y) {
         plot(x, y, c);

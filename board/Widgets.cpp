@@ -20,13 +20,48 @@ CanvasBox::CanvasBox(Runtime& runtime, QWidget* parent, Colour backColour)
     setFixedSize(Canvas::Width, Canvas::Height);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    canvas_.setChangeListener([this](const QRect& area) {
-        const QRectF surface = surfaceRect();
-        const double unit = surface.width() / Canvas::Width;
-        update(QRectF(surface.x() + area.x() * unit, surface.y() + area.y() * unit,
-                      area.width() * unit, area.height() * unit)
-                   .toAlignedRect());
-    });
+    canvas_.setChangeListener([this](const QRect& area) { markChanged(area); });
+}
+
+void CanvasBox::markChanged(const QRect& area) {
+    const int left = area.left() / 25, right = area.right() / 25;
+    const int top = area.top() / 25, bottom = area.bottom() / 25;
+    for (int x = left; x <= right; ++x) {
+        for (int y = top; y <= bottom; ++y) {
+            changed_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
+        }
+    }
+    if (!flushPending_) {
+        flushPending_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { flushChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+void CanvasBox::flushChanged() {
+    flushPending_ = false;
+    const QRectF surface = surfaceRect();
+    const double unit = surface.width() / Canvas::Width;
+    QRegion region;
+    for (int y = 0; y < kCells; ++y) {
+        // Runs of changed cells in a row make one rectangle each.
+        for (int x = 0; x < kCells;) {
+            if (!changed_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) {
+                ++x;
+                continue;
+            }
+            const int runStart = x;
+            while (x < kCells &&
+                   changed_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) {
+                changed_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = false;
+                ++x;
+            }
+            region += QRectF(surface.x() + runStart * 25 * unit, surface.y() + y * 25 * unit,
+                             (x - runStart) * 25 * unit, 25 * unit)
+                          .toAlignedRect();
+        }
+    }
+    update(region);
 }
 
 int CanvasBox::pixelScale() const {

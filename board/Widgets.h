@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "Canvas.h"
@@ -40,9 +41,16 @@ class CanvasBox : public QWidget {
 
   private:
     QRectF surfaceRect() const;
+    // Drawings mark the 25-pixel cells they touch; the marked cells are handed to the toolkit
+    // as one region once the running handler has returned to the event loop.
+    void markChanged(const QRect& area);
+    void flushChanged();
+    static constexpr int kCells = Canvas::Width / 25;
     Runtime& runtime_;
     Canvas canvas_;
     QRegion painted_;
+    std::array<std::array<bool, kCells>, kCells> changed_{};
+    bool flushPending_ = false;
 };
 
 // A picture box: an optional picture at its top-left corner over a background colour, and

@@ -22,10 +22,13 @@ void Form1::Timer3_Timer() {
     board::ItemWriter writer;
     for (int x = 0; x < board::Board::Playfield; ++x) {
         for (int y = 0; y < board::Board::Playfield; ++y) {
-            setWindowTitle(numberText(static_cast<float>(state.board(x, y))));
             writer.number(static_cast<int>(state.board(x, y)));
         }
     }
+    // The caption follows the cells as they are written and is left showing the last one;
+    // nothing shows it in between, so it is set once.
+    setWindowTitle(numberText(
+        static_cast<float>(state.board(board::Board::Playfield - 1, board::Board::Playfield - 1))));
     writer.text(Text2->text().toStdString());
     writer.text(Text1->text().toStdString());
     try {
@@ -77,12 +80,14 @@ void Form1::recountLoadedBoard() {
                 default:
                     break;
             }
-            Text2->setText(numberText(state.monsterTally));
-            Text1->setText(numberText(state.foodTally));
             board::drawCursorFrame(canvas(), state.cursorX, state.cursorY);
             board::paintCell(canvas(), state.board, x, y, board::PaintMode::overlay);
         }
     }
+    // The boxes follow the tallies cell by cell, but nothing shows them before the handler
+    // ends, so they are set once, with the final counts.
+    Text2->setText(numberText(state.monsterTally));
+    Text1->setText(numberText(state.foodTally));
 }
 
 }  // namespace editor

@@ -80,8 +80,13 @@ TEST_F(KeyedCanvas, TakesTheFocusAndRepaintsOnlyWhatADrawingChanged) {
     board::Board b;
     b(3, 2) = board::wall;
     board::paintCell(box.canvas(), b, 3, 2, board::PaintMode::overlay);
-    QApplication::processEvents();
-    EXPECT_EQ(box.takePaintedRegion().boundingRect(), QRect(75, 50, 25, 25));
+    board::paintCell(box.canvas(), b, 3, 2, board::PaintMode::overlay);
+    QRegion painted;
+    for (int pass = 0; pass < 20 && painted.isEmpty(); ++pass) {
+        QApplication::processEvents();
+        painted = box.takePaintedRegion();
+    }
+    EXPECT_EQ(painted, QRegion(75, 50, 25, 25));
     const QImage shown = box.grab().toImage();
     EXPECT_EQ(shown.pixelColor(82, 53), QColor(255, 0, 0));
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(0, 128, 0));

@@ -1,0 +1,169 @@
+// The median time of the handlers that run on timers, on the real canvas and state.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "Form1.h"
+#include "Form2.h"
+#include "MapFile.h"
+#include "Sound.h"
+#include "StandIns.h"
+#include "Widgets.h"
+#include "editor/Form1.h"
+#include "editor/Form2.h"
+#include "editor/spra.h"
+
+namespace {
+
+const QString kData = QStringLiteral(GAME_DATA_DIR);
+
+// The game in the shipped data directory (a copy), on the manual clock, level 10 started.
+struct Game {
+    QTemporaryDir folder;
+    testing_support::Harness h;
+    game::SilentSound sound;
+    std::unique_ptr<game::Form1> form;
+    Game() {
+        for (const QString& name : QDir(kData).entryList(QDir::Files)) {
+            QFile::copy(kData + "/" + name, folder.filePath(name));
+        }
+        QDir().mkpath(folder.filePath(QStringLiteral("graphix")));
+        for (const QString& name : QDir(kData + "/graphix").entryList(QDir::Files)) {
+            QFile::copy(kData + "/graphix/" + name, folder.filePath("graphix/" + name));
+        }
+        QDir::setCurrent(folder.path());
+        form = std::make_unique<game::Form1>(h.runtime, sound);
+        h.runtime.load([this] { form->Form_Load(); });
+        form->state.level = 10;
+        h.runtime.dispatch([this] { form->Command1_Click(); });
+        while (form->Timer1->enabled()) {
+            h.clock.advance(1);
+        }
+    }
+};
+
+void PlayerStep(benchmark::State& s) {
+    Game game;
+    game::Form1& f = *game.form;
+    const std::int16_t headings[] = {game::kRight, game::kDown, game::kLeft, game::kUp};
+    int i = 0;
+    for (auto _ : s) {
+        f.state.heading = headings[(i++ / 5) % 4];
+        f.state.foodLeft = 1000;  // the level never ends
+        f.Timer2_Timer();
+    }
+}
+BENCHMARK(PlayerStep);
+
+void MonsterTick(benchmark::State& s) {
+    Game game;
+    game::Form1& f = *game.form;
+    const auto monsters = static_cast<std::size_t>(s.range(0));
+    f.state.monsterX.assign(monsters + 1, 0);
+    f.state.monsterY.assign(monsters + 1, 0);
+    for (std::size_t m = 1; m <= monsters; ++m) {
+        f.state.monsterX[m] = static_cast<float>(1 + m % 18);
+        f.state.monsterY[m] = static_cast<float>(1 + (m * 7) % 18);
+    }
+    f.state.monsterCount = static_cast<float>(monsters);
+    f.state.playerX = 1;
+    f.state.playerY = 1;
+    f.state.bonusActive = game::kTrue;  // catches send monsters to the cage: the tick goes on
+    for (auto _ : s) {
+        f.Timer3_Timer();
+    }
+}
+BENCHMARK(MonsterTick)->Arg(1)->Arg(10)->Arg(50);
+
+void LevelStart(benchmark::State& s) {
+    Game game;
+    game::Form1& f = *game.form;
+    for (auto _ : s) {
+        f.Timer1->setEnabled(false);
+        f.state.panelDirection = -1;
+        f.Command1_Click();
+    }
+}
+BENCHMARK(LevelStart);
+
+struct Editor {
+    QTemporaryDir folder;
+    testing_support::Harness h;
+    std::unique_ptr<editor::Form1> form;
+    Editor() {
+        QDir::setCurrent(folder.path());
+        form = std::make_unique<editor::Form1>(h.runtime);
+        h.runtime.load([this] { form->Form_Load(); });
+        board::Board level;
+        board::readMap(kData + "/10.qxm", level);
+        form->state.board = level;
+    }
+};
+
+void EditorCursorStep(benchmark::State& s) {
+    Editor e;
+    int i = 0;
+    for (auto _ : s) {
+        e.form->state.cursorDirection = (i++ / 19) % 2 == 0 ? editor::kRight : editor::kLeft;
+        e.form->cursorStep();
+    }
+}
+BENCHMARK(EditorCursorStep);
+
+void EditorFillWholePlayfield(benchmark::State& s) {
+    Editor e;
+    e.form->state.memoryX = 0;
+    e.form->state.memoryY = 0;
+    e.form->state.cursorX = 19;
+    e.form->state.cursorY = 19;
+    int i = 0;
+    for (auto _ : s) {
+        e.form->cem->setText(QString::number(i++ % 8));
+        e.form->fillArea();
+    }
+}
+BENCHMARK(EditorFillWholePlayfield);
+
+void EditorSpray400(benchmark::State& s) {
+    Editor e;
+    e.form->sprayWindow().Text6->setText(QStringLiteral("400"));
+    e.form->sprayWindow().Text1->setText(QStringLiteral("3"));
+    for (auto _ : s) {
+        e.form->Timer5_Timer();
+    }
+}
+BENCHMARK(EditorSpray400);
+
+void EditorMapSave(benchmark::State& s) {
+    Editor e;
+    e.form->form2().Text1->setText(QStringLiteral("bench.qxm"));
+    for (auto _ : s) {
+        e.form->Timer3_Timer();
+    }
+}
+BENCHMARK(EditorMapSave);
+
+void EditorMapLoad(benchmark::State& s) {
+    Editor e;
+    e.form->form2().Text1->setText(QStringLiteral("bench.qxm"));
+    e.form->Timer3_Timer();
+    for (auto _ : s) {
+        e.form->Timer4_Timer();
+    }
+}
+BENCHMARK(EditorMapLoad);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    board::installFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
