@@ -100,6 +100,11 @@ build
 case "$what" in
     game) start game/glutto ;;
     editor) start editor/editor ;;
-    test) ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" ;;
+    test)
+        if [[ "${SANITIZE:-0}" == 1 ]]; then
+            export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+        fi
+        ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+        ;;
     soak) "$build_dir/tests/soak" --game-ms "${2:-1000000}" --editor-actions "${3:-200000}" ;;
 esac

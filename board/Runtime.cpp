@@ -58,6 +58,9 @@ void Runtime::tickDue(Timer& timer) {
         }
         return;
     }
+    if (tickObserver_) {
+        tickObserver_(timer);
+    }
     dispatch(timer.onTick_);
 }
 
@@ -68,6 +71,9 @@ void Runtime::deliverHeld() {
         if (next.timer != nullptr) {
             if (next.timer->enabled_) {
                 services_.clock.arm(*next.timer);
+                if (tickObserver_) {
+                    tickObserver_(*next.timer);
+                }
                 dispatch(next.timer->onTick_);
             }
         } else {

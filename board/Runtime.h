@@ -85,6 +85,11 @@ class Runtime {
 
     bool handlerRunning() const { return depth_ > 0; }
 
+    // Told of every timer tick just before its handler runs: for measuring the timers.
+    void setTickObserver(std::function<void(const Timer&)> observer) {
+        tickObserver_ = std::move(observer);
+    }
+
   private:
     friend class Timer;
     void attach(Timer& timer);
@@ -107,6 +112,7 @@ class Runtime {
     bool ended_ = false;
     int exitCode_ = 0;
     std::uint64_t timersCreated_ = 0;
+    std::function<void(const Timer&)> tickObserver_;
 };
 
 // A form's timer: Enabled, Interval in milliseconds and a tick handler. A tick is due an

@@ -141,7 +141,9 @@ void Form1::Timer2_Timer() {
         board::eraseCell(Picture3->canvas(), state.playerX, state.playerY);
         state.foodLeft -= 1;
     }
-    Text1->setText(numberText(state.foodLeft));
+    if (const QString counter = numberText(state.foodLeft); Text1->text() != counter) {
+        Text1->setText(counter);  // the same text again would only cost a repaint
+    }
     const bool levelEnded = endLevelIfCleared();
     if (state.board(state.playerX, state.playerY) == board::bonus) {
         takeBonus();

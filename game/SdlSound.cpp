@@ -58,23 +58,46 @@ class CueChannel : public SoundChannel {
 
 }  // namespace
 
+// Reading a MIDI file makes FluidSynth load the whole soundfont, which takes tens of
+// milliseconds: the music is read on a worker thread, so neither the start-up nor a change of
+// track holds up the game, and plays as soon as it is ready.
 class MusicChannel : public SoundChannel {
   public:
     explicit MusicChannel(SdlSound& sound) : sound_(sound) {}
-    ~MusicChannel() override { release(); }
+    ~MusicChannel() override {
+        alive_.reset();  // a load that finishes later frees its music and leaves
+        sound_.loads_.waitForDone();
+        release();
+    }
     void setFileName(const QString& path) override { path_ = path; }
     void open() override {
         release();
-        if (sound_.open_) {
-            music_ = Mix_LoadMUS(QFile::encodeName(path_).constData());
+        playWhenReady_ = false;
+        if (!sound_.open_) {
+            return;
         }
+        const unsigned opening = ++opening_;
+        const QByteArray file = QFile::encodeName(path_);
+        std::weak_ptr<int> alive = alive_;
+        sound_.loads_.start([this, opening, file, alive] {
+            Mix_Music* music = Mix_LoadMUS(file.constData());
+            QMetaObject::invokeMethod(
+                &sound_.receiver_,
+                [this, opening, music, alive] {
+                    if (alive.expired()) {
+                        Mix_FreeMusic(music);
+                    } else {
+                        loaded(opening, music);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
     }
     void play() override {
         if (music_ != nullptr) {
-            sound_.playing_.fetch_add(1);
-            if (Mix_PlayMusic(music_, 1) != 0) {
-                sound_.reported_.store(sound_.playing_.load());
-            }
+            start();
+        } else {
+            playWhenReady_ = true;
         }
     }
     void prev() override {
@@ -84,6 +107,25 @@ class MusicChannel : public SoundChannel {
     }
 
   private:
+    void loaded(unsigned opening, Mix_Music* music) {
+        if (opening != opening_ || music == nullptr) {
+            if (music != nullptr) {
+                Mix_FreeMusic(music);  // a later open replaced it
+            }
+            return;
+        }
+        music_ = music;
+        if (playWhenReady_) {
+            playWhenReady_ = false;
+            start();
+        }
+    }
+    void start() {
+        sound_.playing_.fetch_add(1);
+        if (Mix_PlayMusic(music_, 1) != 0) {
+            sound_.reported_.store(sound_.playing_.load());
+        }
+    }
     void release() {
         if (music_ != nullptr) {
             // Halting is no end of a track: the number moves on first.
@@ -96,6 +138,9 @@ class MusicChannel : public SoundChannel {
     SdlSound& sound_;
     QString path_;
     Mix_Music* music_ = nullptr;
+    unsigned opening_ = 0;
+    bool playWhenReady_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 SdlSound::SdlSound() {
@@ -125,6 +170,7 @@ SdlSound::SdlSound() {
 }
 
 SdlSound::~SdlSound() {
+    loads_.waitForDone();
     if (open_) {
         Mix_HookMusicFinished(nullptr);
         activeSound.store(nullptr);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <atomic>
 #include <memory>
 
@@ -40,7 +41,8 @@ class SdlSound : public SoundSystem {
     std::atomic<unsigned> playing_{0};
     std::atomic<unsigned> reported_{0};
     std::function<void()> trackEnded_;
-    QObject receiver_;  // lives on the GUI thread: the end of a track is delivered there
+    QObject receiver_;   // lives on the GUI thread: the end of a track is delivered there
+    QThreadPool loads_;  // reads music files off the GUI thread
 };
 
 }  // namespace game
