@@ -12,10 +12,11 @@ hz=$(getconf CLK_TCK)
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2> /dev/null' EXIT
+trap 'kill $xvfb 2> /dev/null; rm -f "$log"' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
 
+log=$(mktemp)
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
@@ -25,10 +26,10 @@ launch() {
     local program="$1" title="$2" audio="$3"
     local start pid
     start=$(now_ms)
-    (cd "$data" && SDL_AUDIODRIVER="$audio" SDL_DISKAUDIOFILE=/dev/null exec "$build/$program" > /dev/null 2>&1) &
+    (cd "$data" && SDL_AUDIODRIVER="$audio" SDL_DISKAUDIOFILE=/dev/null exec "$build/$program" > /dev/null 2> "$log") &
     pid=$!
     until xdotool search --onlyvisible --name "^$title\$" > /dev/null 2>&1; do
-        kill -0 "$pid" 2> /dev/null || { echo "$program ended at start" >&2; exit 1; }
+        kill -0 "$pid" 2> /dev/null || { echo "$program ended at start: $(cat "$log")" >&2; exit 1; }
         sleep 0.002
     done
     echo "$pid $(($(now_ms) - start))"

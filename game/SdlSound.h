@@ -16,9 +16,10 @@ namespace game {
 // General MIDI soundfont. Without a device, a file or the soundfont the game plays on silently.
 class SdlSound : public SoundSystem {
   public:
-    // Frames of the mixer buffer at 44.1 kHz: 512 frames keep a cue within 12 ms of its event.
-    static constexpr int kBufferFrames = 512;
-    static constexpr int kRate = 44100;
+    // 22.05 kHz halves what FluidSynth spends rendering the music, and a buffer of 256 frames
+    // keeps a cue within 12 ms of its event.
+    static constexpr int kBufferFrames = 256;
+    static constexpr int kRate = 22050;
 
     SdlSound();
     ~SdlSound() override;

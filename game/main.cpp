@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QTimer>
+#include <malloc.h>
 
 #include "Clocks.h"
 #include "Form1.h"
@@ -26,5 +28,8 @@ int main(int argc, char** argv) {
         return runtime.exitCode();
     }
     window.show();
+    // Start-up decodes pictures and loads fonts in scratch memory it no longer needs: hand it
+    // back, so the game sits in less memory for the rest of its run.
+    QTimer::singleShot(1000, [] { malloc_trim(0); });
     return QApplication::exec();
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 
 enum class Wave { sine, square, triangle, saw, noise };
