@@ -113,16 +113,27 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     if (home != u"/") {
         drives_.push_back({QStringLiteral("~  ") + QDir(home).dirName(), home, home});
     }
+    for (const Drive& drive : drives_) {
+        addItem(drive.label);
+    }
+}
+
+void DriveList::showPopup() {
+    addVolumes();
+    QComboBox::showPopup();
+}
+
+void DriveList::addVolumes() {
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
-        if (volume.isValid() && volume.isReady() &&
-            (root.startsWith(u"/media/") || root.startsWith(u"/run/media/") ||
-             root.startsWith(u"/mnt/"))) {
+        const bool removable = root.startsWith(u"/media/") || root.startsWith(u"/run/media/") ||
+                               root.startsWith(u"/mnt/");
+        const bool known = std::any_of(drives_.begin(), drives_.end(),
+                                       [&](const Drive& d) { return d.root == root; });
+        if (removable && !known && volume.isValid() && volume.isReady()) {
             drives_.push_back({volume.displayName(), root, root});
+            addItem(volume.displayName());
         }
-    }
-    for (const Drive& drive : drives_) {
-        addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), drive.label);
     }
 }
 

@@ -29,7 +29,12 @@ class DriveList : public QComboBox {
     // Selects the drive holding `path` and remembers `path` as its current folder.
     void follow(const QString& path);
 
+  protected:
+    // Removable volumes come and go: they are looked up each time the list opens.
+    void showPopup() override;
+
   private:
+    void addVolumes();
     struct Drive {
         QString label;
         QString root;
