@@ -5,6 +5,7 @@
 #   ./run.sh test     the same set-up, then the whole test suite, headless
 #   ./run.sh soak [game-ms editor-actions]   the long soak of both programs, with its figures
 #   ./run.sh fuzz [seconds]                  every fuzz target, built with clang, for a while
+#   ./run.sh bench                           handler benchmarks, step timing and program figures
 # Set BUILD_DIR to build elsewhere; SANITIZE=1 builds with AddressSanitizer and UBSan.
 set -euo pipefail
 
@@ -17,6 +18,7 @@ packages=(
     qt6-base-dev libgtest-dev libbenchmark-dev
     libsdl2-mixer-dev timgm6mb-soundfont
     fonts-dejavu-core fonts-comfortaa
+    xvfb xdotool
 )
 
 install_missing_packages() {
@@ -87,9 +89,9 @@ case "$what" in
         fuzz "${2:-30}"
         exit 0
         ;;
-    game | editor | test | soak) ;;
+    game | editor | test | soak | bench) ;;
     *)
-        echo "usage: $0 [game|editor|test|soak|fuzz]" >&2
+        echo "usage: $0 [game|editor|test|soak|fuzz|bench]" >&2
         exit 2
         ;;
 esac
@@ -107,4 +109,10 @@ case "$what" in
         ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
         ;;
     soak) "$build_dir/tests/soak" --game-ms "${2:-1000000}" --editor-actions "${3:-200000}" ;;
+    bench)
+        "$build_dir/bench/handler_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+        (cd "$build_dir" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+            bench/timer_spacing 200 2>&1 | grep -v -E "^CRITICAL|XDG_RUNTIME_DIR")
+        bench/measure_programs.sh "$build_dir"
+        ;;
 esac
