@@ -23,11 +23,8 @@ int main(int argc, char** argv) {
     board::installFontSubstitutes();
     const int steps = argc > 1 ? std::atoi(argv[1]) : 200;
     QDir::setCurrent(QStringLiteral(GAME_DATA_DIR));
-    board::RealClock clock;
-    board::QtMessageBox messages;
-    board::ClockRandom random;
-    board::QuitProgram end;
-    board::Runtime runtime({clock, messages, random, end});
+    board::DesktopServices services;
+    board::Runtime& runtime = services.runtime;
     game::SdlSound sound;
     game::Form1 form(runtime, sound);
     runtime.load([&] { form.Form_Load(); });

@@ -16,6 +16,8 @@ void QuitProgram::end(int exitCode) {
     QCoreApplication::exit(exitCode);
 }
 
+DesktopServices::DesktopServices() = default;
+
 float unitFloat(std::mt19937& engine) {
     return static_cast<float>(engine() >> 8) * (1.0f / 16777216.0f);
 }

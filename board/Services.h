@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "Clocks.h"
 #include "Runtime.h"
 
 namespace board {
@@ -43,6 +44,16 @@ class SeededRandom : public RandomSource {
   private:
     std::mt19937 engine_;
     int reseeds_ = 0;
+};
+
+// The services a program runs on at a desktop, and its runtime.
+struct DesktopServices {
+    DesktopServices();
+    RealClock clock;
+    QtMessageBox messageBox;
+    ClockRandom random;
+    QuitProgram programEnd;
+    Runtime runtime{{clock, messageBox, random, programEnd}};
 };
 
 // A draw in [0, 1) from 24 random bits, so 1.0 can never come out of float rounding.

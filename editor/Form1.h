@@ -83,6 +83,9 @@ class Form1 : public board::Form {
     void connectHandlers();
     board::Canvas& canvas() { return Picture1->canvas(); }
     void countBoard();
+    // Adds a cell's code to the four tallies.
+    void tally(std::int16_t code);
+    void clearTallies();
     void writeTool();
     void recountLoadedBoard();
     QString chosenPath(const QString& separator);

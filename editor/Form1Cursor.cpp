@@ -37,27 +37,35 @@ void Form1::Picture1_KeyDown(int keyCode) {
     Timer2->setEnabled(true);
 }
 
-void Form1::countBoard() {
+void Form1::tally(std::int16_t code) {
+    switch (code) {
+        case board::monster:
+            state.monsterTally += 1;
+            break;
+        case board::start:
+            ++state.startTally;
+            break;
+        case board::respaun:
+            ++state.respawnTally;
+            break;
+        case board::food:
+            state.foodTally += 1;
+            break;
+        default:
+            break;
+    }
+}
+
+void Form1::clearTallies() {
     state.foodTally = state.monsterTally = 0;
     state.startTally = state.respawnTally = 0;
+}
+
+void Form1::countBoard() {
+    clearTallies();
     for (int x = 0; x < board::Board::Playfield; ++x) {
         for (int y = 0; y < board::Board::Playfield; ++y) {
-            switch (state.board(x, y)) {
-                case board::monster:
-                    state.monsterTally += 1;
-                    break;
-                case board::start:
-                    ++state.startTally;
-                    break;
-                case board::respaun:
-                    ++state.respawnTally;
-                    break;
-                case board::food:
-                    state.foodTally += 1;
-                    break;
-                default:
-                    break;
-            }
+            tally(state.board(x, y));
         }
     }
 }
@@ -113,8 +121,7 @@ void Form1::cursorStep() {
             break;
     }
     writeTool();
-    state.foodTally = state.monsterTally = 0;
-    state.startTally = state.respawnTally = 0;
+    clearTallies();
     board::drawCursorFrame(canvas(), state.cursorX, state.cursorY);
     Label4->setText(QString::number(state.cursorX));
     Label5->setText(QString::number(state.cursorY));

@@ -1,6 +1,5 @@
 #include <QApplication>
 
-#include "Clocks.h"
 #include "Form1.h"
 #include "Services.h"
 #include "Widgets.h"
@@ -12,11 +11,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     board::installFontSubstitutes();
 
-    board::RealClock clock;
-    board::QtMessageBox messageBox;
-    board::ClockRandom random;
-    board::QuitProgram programEnd;
-    board::Runtime runtime({clock, messageBox, random, programEnd});
+    board::DesktopServices services;
+    board::Runtime& runtime = services.runtime;
 
     editor::Form1 window(runtime);
     window.show();

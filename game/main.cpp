@@ -1,8 +1,7 @@
+#include <malloc.h>
 #include <QApplication>
 #include <QTimer>
-#include <malloc.h>
 
-#include "Clocks.h"
 #include "Form1.h"
 #include "SdlSound.h"
 #include "Services.h"
@@ -15,11 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     board::installFontSubstitutes();
 
-    board::RealClock clock;
-    board::QtMessageBox messageBox;
-    board::ClockRandom random;
-    board::QuitProgram programEnd;
-    board::Runtime runtime({clock, messageBox, random, programEnd});
+    board::DesktopServices services;
+    board::Runtime& runtime = services.runtime;
     game::SdlSound sound;
 
     game::Form1 window(runtime, sound);
