@@ -33,7 +33,9 @@ namespace {
     std::exit(1);
 }
 
-void require(bool holds, const std::string& what) {
+// `what` is built only when the check fails.
+template <typename Text>
+void require(bool holds, const Text& what) {
     if (!holds) {
         broken(what);
     }
@@ -150,8 +152,9 @@ class GameSoak {
     void check() {
         ++figures_.checks;
         const game::GameState& s = form->state;
-        require(!h.runtime.ended(),
-                "the game ended: " + h.messages.texts.join(" | ").toStdString());
+        if (h.runtime.ended()) {
+            broken("the game ended: " + h.messages.texts.join(" | ").toStdString());
+        }
         for (const QString& text : h.messages.texts.mid(messagesSeen_)) {
             figures_.victories += text == u" победа!!! ";
             figures_.gameOvers += text == u"gameover";
@@ -289,8 +292,9 @@ class EditorSoak {
     }
 
     void check() {
-        require(!h.runtime.ended(),
-                "the editor ended: " + h.messages.texts.join(" | ").toStdString());
+        if (h.runtime.ended()) {
+            broken("the editor ended: " + h.messages.texts.join(" | ").toStdString());
+        }
         const editor::EditorState& s = form->state;
         require(s.cursorX >= 0 && s.cursorX <= 19 && s.cursorY >= 0 && s.cursorY <= 19,
                 "cursor off the field");
