@@ -60,26 +60,11 @@ void Form1::Timer4_Timer() {
 }
 
 void Form1::recountLoadedBoard() {
-    state.foodTally = state.monsterTally = 0;
-    state.startTally = state.respawnTally = 0;
+    clearTallies();
+    // The whole board, column and row 20 included.
     for (int x = 0; x < board::Board::Size; ++x) {
         for (int y = 0; y < board::Board::Size; ++y) {
-            switch (state.board(x, y)) {
-                case board::monster:
-                    state.monsterTally += 1;
-                    break;
-                case board::start:
-                    ++state.startTally;
-                    break;
-                case board::respaun:
-                    ++state.respawnTally;
-                    break;
-                case board::food:
-                    state.foodTally += 1;
-                    break;
-                default:
-                    break;
-            }
+            tally(state.board(x, y));
             board::drawCursorFrame(canvas(), state.cursorX, state.cursorY);
             board::paintCell(canvas(), state.board, x, y, board::PaintMode::overlay);
         }
