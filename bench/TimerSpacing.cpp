@@ -58,9 +58,7 @@ int main(int argc, char** argv) {
                                           form.bonus1.get()};
         channels[cue++ % 4]->play();
     });
-    if (std::getenv("SPACING_NO_CUES") == nullptr) {
-        cues.start(300);
-    }
+    cues.start(300);
     QApplication::exec();
     if (std::getenv("SPACING_TRACE") != nullptr) {
         for (std::size_t i = 0; i < spacings.size(); ++i) {

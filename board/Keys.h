@@ -9,4 +9,17 @@ namespace board {
 // Shift, Ctrl and Alt do not change the code. Keys without a code give 0.
 int keyCodeFor(int qtKey, Qt::KeyboardModifiers modifiers);
 
+// The codes the handlers test for.
+namespace keys {
+constexpr int escape = 27;
+constexpr int left = 37;
+constexpr int up = 38;
+constexpr int right = 39;
+constexpr int down = 40;
+constexpr int digit0 = 48;
+constexpr int digit7 = 55;
+constexpr int q = 81;
+constexpr int w = 87;
+}  // namespace keys
+
 }  // namespace board

@@ -2,33 +2,30 @@
 // step that paints the cell left, moves, writes the tool's code and redraws the frame. The
 // code written appears at the next step, and the counts shown lag one step behind.
 #include "Form1.h"
+#include "Keys.h"
 #include "Painter.h"
 
 namespace editor {
 
-namespace {
-constexpr int kKeyQ = 81;
-constexpr int kKeyW = 87;
-constexpr int kKeyDigit0 = 48;
-constexpr int kKeyDigit7 = 55;
-}  // namespace
-
 void Form1::Picture1_KeyDown(int keyCode) {
     state.cursorDirection = kNoDirection;
-    if (keyCode == kKeyQ) {
+    if (keyCode == board::keys::q) {
         rememberCorner();
     }
-    if (keyCode == kKeyW) {
+    if (keyCode == board::keys::w) {
         fillArea();
     }
-    if (keyCode >= kKeyDigit0 && keyCode <= kKeyDigit7) {
-        state.currentTool = static_cast<std::int16_t>(keyCode - kKeyDigit0);
+    if (keyCode >= board::keys::digit0 && keyCode <= board::keys::digit7) {
+        state.currentTool = static_cast<std::int16_t>(keyCode - board::keys::digit0);
     }
     cem->setText(QString::number(state.currentTool));
     const struct {
         int key;
         std::int16_t direction;
-    } arrows[] = {{37, kLeft}, {38, kUp}, {39, kRight}, {40, kDown}};
+    } arrows[] = {{board::keys::left, kLeft},
+                  {board::keys::up, kUp},
+                  {board::keys::right, kRight},
+                  {board::keys::down, kDown}};
     for (const auto& arrow : arrows) {
         if (keyCode == arrow.key) {
             state.cursorDirection = arrow.direction;

@@ -2,20 +2,16 @@
 // exit and options buttons, and the end of the bonus.
 #include "Form1.h"
 #include "Form3.h"
+#include "Keys.h"
 
 namespace game {
 
 namespace {
-constexpr int kKeyEscape = 27;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
 constexpr int kPanelStep = 5;
 }  // namespace
 
 void Form1::Picture3_KeyDown(int keyCode) {
-    if (keyCode == kKeyEscape) {
+    if (keyCode == board::keys::escape) {
         menuToggle();
         stopPlay();
         return;
@@ -23,7 +19,10 @@ void Form1::Picture3_KeyDown(int keyCode) {
     const struct {
         int key;
         std::int16_t heading;
-    } arrows[] = {{kKeyLeft, kLeft}, {kKeyUp, kUp}, {kKeyRight, kRight}, {kKeyDown, kDown}};
+    } arrows[] = {{board::keys::left, kLeft},
+                  {board::keys::up, kUp},
+                  {board::keys::right, kRight},
+                  {board::keys::down, kDown}};
     for (const auto& arrow : arrows) {
         if (keyCode == arrow.key && Timer2->enabled()) {
             state.heading = arrow.heading;
