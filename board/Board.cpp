@@ -8,8 +8,8 @@ namespace board {
 
 namespace {
 [[noreturn]] void outsideBoard(int x, int y) {
-    throw RuntimeError("cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                       ") is outside the board");
+    throw RuntimeError("Ошибка в программе: клетка (" + std::to_string(x) + ", " +
+                       std::to_string(y) + ") лежит вне поля");
 }
 }  // namespace
 

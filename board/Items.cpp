@@ -13,10 +13,6 @@ namespace board {
 
 namespace {
 
-// A file bigger than this is no file of ours; its first part is read and the rest ignored,
-// as items after the last one a reader takes are.
-constexpr qint64 kLargestRead = 64 * 1024 * 1024;
-
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
@@ -35,7 +31,13 @@ std::string quoted(std::string_view item) {
             c = QChar(u'?');
         }
     }
-    return "\"" + text.toStdString() + "\"";
+    return "«" + text.toStdString() + "»";
+}
+
+// The system's own wording of a failure is English; it is kept after a Russian lead-in, for
+// whoever has to look the problem up.
+std::string systemReason(const QString& systemText) {
+    return "ошибка системы (" + systemText.toStdString() + ")";
 }
 
 }  // namespace
@@ -68,8 +70,8 @@ void ItemWriter::text(std::string_view text) {
 ItemReader::ItemReader(std::string bytes, QString path)
     : bytes_(std::move(bytes)), path_(std::move(path)) {}
 
-ItemReader ItemReader::open(const QString& path) {
-    return ItemReader(readWholeFile(path), path);
+ItemReader ItemReader::open(const QString& path, qint64 largest) {
+    return ItemReader(readWholeFile(path, largest), path);
 }
 
 std::string ItemReader::nextText() {
@@ -77,7 +79,7 @@ std::string ItemReader::nextText() {
         ++position_;
     }
     if (position_ >= bytes_.size()) {
-        throw RuntimeError(displayPath(path_) + ": the file ends before item " +
+        throw RuntimeError(displayPath(path_) + ": файл кончается раньше элемента " +
                            std::to_string(itemsRead_ + 1));
     }
     const std::size_t begin = position_;
@@ -105,7 +107,7 @@ std::string ItemReader::nextText() {
 }
 
 void ItemReader::itemError(std::string_view item, std::string_view problem) const {
-    std::string message = displayPath(path_) + ": item " + std::to_string(itemsRead_);
+    std::string message = displayPath(path_) + ": элемент " + std::to_string(itemsRead_);
     if (!item.empty()) {
         message += " " + quoted(item);
     }
@@ -115,15 +117,15 @@ void ItemReader::itemError(std::string_view item, std::string_view problem) cons
 std::int16_t ItemReader::nextInt16() {
     const std::string item = nextText();
     if (item.empty()) {
-        itemError(item, "is empty; a number was expected");
+        itemError(item, "пуст, а нужно число");
     }
     const auto value = parseDecimal(item);
     if (!value) {
-        itemError(item, "is not a number");
+        itemError(item, "— не число");
     }
     const auto fitted = fitInt16(*value);
     if (!fitted) {
-        itemError(item, "does not fit a 16-bit integer (-32768 to 32767)");
+        itemError(item, "не умещается в 16 бит (от -32768 до 32767)");
     }
     return *fitted;
 }
@@ -131,54 +133,76 @@ std::int16_t ItemReader::nextInt16() {
 float ItemReader::nextSingle() {
     const std::string item = nextText();
     if (item.empty()) {
-        itemError(item, "is empty; a number was expected");
+        itemError(item, "пуст, а нужно число");
     }
     bool overflow = false;
     const auto value = parseSingle(item, overflow);
     if (overflow) {
-        itemError(item, "is too large for a single-precision number");
+        itemError(item, "слишком велико для числа одинарной точности");
     }
     if (!value) {
-        itemError(item, "is not a number");
+        itemError(item, "— не число");
     }
     return *value;
 }
 
-std::string readWholeFile(const QString& path) {
+std::string readWholeFile(const QString& path, qint64 largest) {
     const QFileInfo info(path);
     const std::string shown = displayPath(path);
     if (!info.exists()) {
-        throw RuntimeError("Cannot open " + shown + ": no such file");
+        throw RuntimeError("Не удаётся открыть " + shown + ": такого файла нет");
     }
     if (info.isDir()) {
-        throw RuntimeError("Cannot open " + shown + ": it is a folder, not a file");
+        throw RuntimeError("Не удаётся открыть " + shown + ": это папка, а не файл");
+    }
+    // Refused before it is read: a file far larger than its format is no file of ours, and
+    // reading it whole could take all the memory there is.
+    if (info.size() > largest) {
+        throw RuntimeError("Не удаётся открыть " + shown + ": файл слишком велик (" +
+                           std::to_string(info.size()) + " байт), а файл этого вида не больше " +
+                           std::to_string(largest) + " байт");
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const std::string reason = file.error() == QFileDevice::OpenError && !info.isReadable()
-                                       ? "permission denied"
-                                       : file.errorString().toStdString();
-        throw RuntimeError("Cannot open " + shown + ": " + reason);
+        const std::string reason =
+            !info.isReadable() ? "нет прав на чтение" : systemReason(file.errorString());
+        throw RuntimeError("Не удаётся открыть " + shown + ": " + reason);
     }
-    const QByteArray content = file.read(kLargestRead);
+    // A file that grew after the size was looked at is cut at the limit, one byte over it, so
+    // that the limit still holds.
+    const QByteArray content = file.read(largest + 1);
     if (content.isEmpty() && file.error() != QFileDevice::NoError) {
-        throw RuntimeError("Cannot read " + shown + ": " + file.errorString().toStdString());
+        throw RuntimeError("Не удаётся прочитать " + shown + ": " +
+                           systemReason(file.errorString()));
+    }
+    if (content.size() > largest) {
+        throw RuntimeError("Не удаётся открыть " + shown + ": файл слишком велик, а файл этого " +
+                           "вида не больше " + std::to_string(largest) + " байт");
     }
     return content.toStdString();
 }
 
 void writeWholeFile(const QString& path, const std::string& bytes) {
     const std::string shown = displayPath(path);
-    if (QFileInfo(path).isDir()) {
-        throw RuntimeError("Cannot write " + shown + ": it is a folder, not a file");
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        throw RuntimeError("Не удаётся записать " + shown + ": это папка, а не файл");
+    }
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir()) {
+        throw RuntimeError("Не удаётся записать " + shown + ": папки " +
+                           displayPath(folder.filePath()) + " нет");
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw RuntimeError("Cannot write " + shown + ": " + file.errorString().toStdString());
+        const std::string reason =
+            !folder.isWritable() ? "нет прав на запись в папку" : systemReason(file.errorString());
+        throw RuntimeError("Не удаётся записать " + shown + ": " + reason);
     }
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(bytes.data(), size) != size || !file.commit()) {
-        throw RuntimeError("Cannot write " + shown + ": " + file.errorString().toStdString());
+        throw RuntimeError("Не удаётся записать " + shown + ": " +
+                           systemReason(file.errorString()));
     }
 }
 

@@ -7,6 +7,10 @@
 
 namespace board {
 
+// Every file of ours is small: a map is about 2 kB, a config or a save a few bytes. A file
+// larger than this is refused before it is read.
+constexpr qint64 kLargestItemFile = 64 * 1024;
+
 // Lays out the lines of every text file of both programs. A number line is a space (or the
 // minus sign), the digits, one space and CR LF; a text line is the text as it stands and CR LF.
 class ItemWriter {
@@ -29,8 +33,9 @@ class ItemReader {
   public:
     ItemReader(std::string bytes, QString path);
 
-    // Reads the whole file; a missing, unreadable or folder path raises a RuntimeError.
-    static ItemReader open(const QString& path);
+    // Reads the whole file; a missing, unreadable or folder path, and a file larger than
+    // `largest` bytes, raise a RuntimeError.
+    static ItemReader open(const QString& path, qint64 largest = kLargestItemFile);
 
     std::string nextText();
     // Numbers are decimal; an integer target rounds half to even. An empty item, an item that
@@ -48,8 +53,9 @@ class ItemReader {
     int itemsRead_ = 0;
 };
 
-// The whole file, or a RuntimeError naming it and why it cannot be read.
-std::string readWholeFile(const QString& path);
+// The whole file, or a RuntimeError naming it and why it cannot be read; a file larger than
+// `largest` bytes is refused unread.
+std::string readWholeFile(const QString& path, qint64 largest = kLargestItemFile);
 
 // Replaces the file whole or leaves it as it was: the bytes go to a temporary file in the same
 // folder, which is renamed over the old one. A failure raises a RuntimeError naming the file.

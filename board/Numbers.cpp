@@ -32,13 +32,17 @@ std::int16_t toInt16(double value, std::string_view what) {
         return *fitted;
     }
     std::ostringstream message;
-    message << what << ' ' << value << " does not fit a 16-bit integer";
+    message << what << ' ' << shortestText(static_cast<float>(value))
+            << " не умещается в 16 бит (от -32768 до 32767)";
     throw RuntimeError(message.str());
 }
 
 std::string shortestText(float value) {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    // Plain digits, never an exponent: the files' number lines hold digits only, and so does
+    // every number the windows show. The largest single has 39 digits before the point.
+    std::array<char, 128> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
     std::string text(buffer.data(), result.ptr);
     if (text == "-0") {
         text = "0";

@@ -14,9 +14,10 @@ double roundHalfEven(double value);
 std::optional<std::int16_t> fitInt16(double value);
 
 // As fitInt16, but a value that does not fit raises a RuntimeError naming `what`.
-std::int16_t toInt16(double value, std::string_view what = "value");
+std::int16_t toInt16(double value, std::string_view what = "число");
 
-// Shortest decimal text that reads back as the same number: 70 -> "70", 70.5 -> "70.5".
+// Shortest plain decimal text that reads back as the same number, without an exponent:
+// 70 -> "70", 70.5 -> "70.5", 100000 -> "100000".
 std::string shortestText(float value);
 std::string shortestText(int value);
 

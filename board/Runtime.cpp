@@ -27,7 +27,7 @@ void Runtime::dispatch(const std::function<void()>& handler) {
     } catch (const std::exception& error) {
         fatal(error.what());
     } catch (...) {
-        fatal("unexpected error");
+        fatal("Непредвиденная ошибка в программе");
     }
     --depth_;
     if (depth_ == 0) {

@@ -190,17 +190,19 @@ void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> ha
 QPixmap loadPicture(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        throw RuntimeError("Cannot open " + displayPath(path) + ": no such file");
+        throw RuntimeError("Не удаётся открыть " + displayPath(path) + ": такого файла нет");
     }
     if (info.isDir()) {
-        throw RuntimeError("Cannot open " + displayPath(path) + ": it is a folder, not a picture");
+        throw RuntimeError("Не удаётся открыть " + displayPath(path) +
+                           ": это папка, а не картинка");
     }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        throw RuntimeError("Cannot show " + displayPath(path) + ": " +
-                           reader.errorString().toStdString());
+        throw RuntimeError("Не удаётся показать " + displayPath(path) +
+                           ": это не картинка или она повреждена (" +
+                           reader.errorString().toStdString() + ")");
     }
     return QPixmap::fromImage(image);
 }
@@ -227,6 +229,14 @@ void fitFontToWidth(QWidget* control, const QString& text, int margin) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
     }
     control->setFont(font);
+}
+
+QWidget* makeLine(QWidget* parent, int x1, int y1, int x2, int y2) {
+    auto* line = new QWidget(parent);
+    place(line, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+    setColours(line, Qt::black);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return line;
 }
 
 void place(QWidget* control, int left, int top, int width, int height) {

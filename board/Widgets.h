@@ -108,6 +108,10 @@ QFont formFont(const QString& family, double pointSize, bool bold = false, bool 
 // faces that replace the named ones may run wider than the faces the layout was made for.
 void fitFontToWidth(QWidget* control, const QString& text, int margin = 2);
 
+// A one-pixel line control from (x1, y1) to (x2, y2), both ends included, horizontal or
+// vertical, in the default colour (black).
+QWidget* makeLine(QWidget* parent, int x1, int y1, int x2, int y2);
+
 // Places a control at left, top, width, height in pixels of its parent.
 void place(QWidget* control, int left, int top, int width, int height);
 

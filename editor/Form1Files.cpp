@@ -15,29 +15,30 @@ QString Form1::chosenPath(const QString& separator) {
 }
 
 // The file is written whole to a temporary file and renamed over the old one, so a failed save
-// leaves the old file and the board as they were; the message names the file and the problem.
+// leaves the old file, the board and the caption as they were; the message names the file and
+// the problem. The count lines are the board's own counts, taken as the cursor step takes
+// them and shown in the count boxes: the boxes lag a step behind the board, and a map whose
+// food count is higher than its food could never be finished.
 void Form1::Timer3_Timer() {
     Timer3->setEnabled(false);
     const QString path = chosenPath(QStringLiteral("/"));
-    board::ItemWriter writer;
-    for (int x = 0; x < board::Board::Playfield; ++x) {
-        for (int y = 0; y < board::Board::Playfield; ++y) {
-            writer.number(static_cast<int>(state.board(x, y)));
-        }
-    }
-    // The caption follows the cells as they are written and is left showing the last one;
-    // nothing shows it in between, so it is set once.
-    setWindowTitle(numberText(
-        static_cast<float>(state.board(board::Board::Playfield - 1, board::Board::Playfield - 1))));
-    writer.text(Text2->text().toStdString());
-    writer.text(Text1->text().toStdString());
+    countBoard();
+    const QString monsters = numberText(state.monsterTally);
+    const QString food = numberText(state.foodTally);
+    clearTallies();
     try {
-        board::writeWholeFile(path, writer.bytes());
+        board::writeMap(path, state.board, monsters.toStdString(), food.toStdString());
     } catch (const board::RuntimeError& error) {
         runtime_.messageBox(QStringLiteral("Карта не сохранена.\n\n") +
                             QString::fromStdString(error.what()));
         return;
     }
+    Text2->setText(monsters);
+    Text1->setText(food);
+    // The caption follows the cells as they are written and is left showing the last one;
+    // nothing shows it in between, so it is set once.
+    setWindowTitle(numberText(
+        static_cast<float>(state.board(board::Board::Playfield - 1, board::Board::Playfield - 1))));
     runtime_.messageBox(QStringLiteral("Усё сохранено ;-)"));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Items.h"
+#include "MapFile.h"
 
 namespace game {
 
@@ -20,6 +21,10 @@ struct Config {
 
 // Reads the three items; a speed the bar cannot show is an error naming the file.
 Config readConfig(board::ItemReader& reader, const QString& path);
+
+// A map the game can play: every item reads and the monster count fits the 16 bits the
+// monster arrays are sized by. Anything else raises a RuntimeError naming the file.
+board::MapCounts readPlayableMap(const QString& path, board::Board& into);
 
 // The level held by a save file.
 std::int16_t readSavedLevel(board::ItemReader& reader);

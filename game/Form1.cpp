@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +51,9 @@ void Form1::buildControls() {
     board::setColours(Label2, kCream, QColor(192, 64, 0));
     Label2->setFont(board::formFont(kComic, 18, true));
     board::fitFontToWidth(Label2, Label2->text());
+    // The counter's frame lines lie above the labels and below every windowed control.
+    Line2 = board::makeLine(this, 584, 0, 584, 88);
+    Line1 = board::makeLine(this, 504, 88, 584, 88);
 
     Picture3 = new board::CanvasBox(runtime_, this);
     board::place(Picture3, 0, 0, 500, 500);
@@ -240,6 +242,8 @@ void Form1::Form_Load() {
     Picture2->move(0, 240);
     state.level = 1;
     state.panelDirection = -1.0f;
+    // The menu has the keys, as after a level end: the board gets them when a level starts.
+    Picture1->setFocus();
     started_ = true;
 }
 
@@ -254,13 +258,6 @@ void Form1::MMControl1_Done() {
     MMControl1->setFileName(dataPath("\\music\\" + numberText(state.musicTrack) + ".mid"));
     MMControl1->open();
     MMControl1->play();
-}
-
-void Form1::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(Qt::black);
-    painter.drawLine(584, 0, 584, 88);   // Line2, right of the food counter
-    painter.drawLine(504, 88, 584, 88);  // Line1, below it
 }
 
 }  // namespace game

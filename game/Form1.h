@@ -48,6 +48,8 @@ class Form1 : public board::Form {
     board::PictureBox* Picture4;
     QLabel* Label2;
     QLabel* Label1;
+    QWidget* Line2;  // right of the food counter
+    QWidget* Line1;  // below it
 
     std::unique_ptr<SoundChannel> MMControl1, start, eat, win, gop, gameover, bonus1, save, load;
     std::unique_ptr<board::Timer> Timer1, Timer2, Timer3, Timer4, Timer5;
@@ -88,7 +90,6 @@ class Form1 : public board::Form {
 
   protected:
     void Form_Unload() override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
     void buildControls();
@@ -106,13 +107,16 @@ class Form1 : public board::Form {
     void stopPlay();
 
     // Level start.
-    void loadMap(const QString& path);
+    // Reads a level map into `into`; one that cannot be read gets a message naming the file,
+    // and nothing else changes.
+    bool readLevelMap(const QString& path, board::Board& into, board::MapCounts& counts);
+    bool readSaveFile(std::int16_t& saved);
+    void backToMenu();
     void applyMapCounts(const board::MapCounts& counts);
     void paintLevelAndPlacePlayer();
     void placeMonsters();
     QString levelMapPath();
     void rereadLastLevel();
-    bool continueFromSaveFile();
 
     // Player step.
     void movePlayer();

@@ -25,10 +25,18 @@ void Form1::Command1_Click() {
     state.heading = kNoHeading;
     cue(*start);
     state.bonusActive = kFalse;
+    // A level map that cannot be read gets its message and the menu stays: the level, the
+    // board and the panels are as they were.
+    board::Board next = state.board;
+    board::MapCounts counts;
+    if (!readLevelMap(levelMapPath(), next, counts)) {
+        return;
+    }
     Picture3->setFocus();
     Picture3->canvas().clear();
     menuToggle();
-    loadMap(levelMapPath());
+    state.board = next;
+    applyMapCounts(counts);
     paintLevelAndPlacePlayer();
     placeMonsters();
 }
@@ -40,47 +48,73 @@ void Form1::Command3_Click() {
     Picture3->setFocus();
     Picture3->canvas().clear();
     menuToggle();
-    if (!continueFromSaveFile()) {
+    std::int16_t saved = 0;
+    if (!readSaveFile(saved)) {
         return;
     }
-    loadMap(levelMapPath());
+    board::Board next = state.board;
+    board::MapCounts counts;
+    if (!readLevelMap(dataPath("/" + numberText(saved) + ".qxm"), next, counts)) {
+        backToMenu();
+        return;
+    }
+    state.level = saved;
+    state.board = next;
+    applyMapCounts(counts);
     rereadLastLevel();
     number->setText(numberText(state.level));
     paintLevelAndPlacePlayer();
     placeMonsters();
 }
 
+// Continue may be undone by what it reads: the panels slide back in and play stays stopped.
+void Form1::backToMenu() {
+    state.panelDirection = -1.0f;
+    Timer1->setEnabled(true);
+    stopPlay();
+    Picture1->setFocus();
+}
+
 // A new player's first click may be continue: a save file that is missing or holds no level
-// with a map is no saved game, and the menu comes back with the level unchanged.
-bool Form1::continueFromSaveFile() {
+// is no saved game, and the menu comes back with the level unchanged.
+bool Form1::readSaveFile(std::int16_t& saved) {
     const QString savePath = dataPath(QStringLiteral("\\save.qxs"));
-    std::int16_t saved = 0;
     try {
         board::ItemReader reader = board::ItemReader::open(savePath);
         saved = readSavedLevel(reader);
-        const QString map = dataPath("/" + numberText(saved) + ".qxm");
-        if (!QFileInfo(map).isFile()) {
-            throw board::RuntimeError("level " + std::to_string(saved) + " has no map " +
-                                      board::displayPath(map));
-        }
     } catch (const board::RuntimeError& error) {
         runtime_.messageBox(QStringLiteral("Нет сохранённой игры, которую можно продолжить.\n\n") +
                             QString::fromStdString(error.what()));
-        state.panelDirection = -1.0f;
-        Timer1->setEnabled(true);
-        stopPlay();
+        backToMenu();
         return false;
     }
-    state.level = saved;
     return true;
 }
 
+bool Form1::readLevelMap(const QString& path, board::Board& into, board::MapCounts& counts) {
+    try {
+        counts = readPlayableMap(path, into);
+    } catch (const board::RuntimeError& error) {
+        runtime_.messageBox(QStringLiteral("Этот уровень нельзя начать.\n\n") +
+                            QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+// The last level is the installation's: in a folder of the player's own maps there may be no
+// config, and then the last level stays as it was.
 void Form1::rereadLastLevel() {
-    state.lastLevel = board::ItemReader::open(dataPath(QStringLiteral("\\config.qxc"))).nextInt16();
+    try {
+        state.lastLevel =
+            board::ItemReader::open(dataPath(QStringLiteral("\\config.qxc"))).nextInt16();
+    } catch (const board::RuntimeError&) {
+    }
 }
 
 // The chosen map is read whole before anything changes: a name that cannot be read as a map
-// gets a message naming the file and what is wrong, and the user picks again.
+// gets a message naming the file and what is wrong, the board and its picture stay as they
+// were, and the user picks again.
 void Form1::Timer5_Timer() {
     Timer5->setEnabled(false);
     board::Board chosen = state.board;
@@ -92,13 +126,13 @@ void Form1::Timer5_Timer() {
     const QString path = dataPath("\\" + form2().chosenName());
     board::MapCounts counts;
     try {
-        counts = board::readMap(path, chosen);
-        board::toInt16(counts.monsterCount, "the monster count");
+        counts = readPlayableMap(path, chosen);
     } catch (const board::RuntimeError& error) {
         runtime_.messageBox(QStringLiteral("Эту карту нельзя открыть.\n\n") +
                             QString::fromStdString(error.what()));
         return;
     }
+    Picture3->canvas().clear();
     state.board = chosen;
     applyMapCounts(counts);
     rereadLastLevel();
@@ -106,14 +140,10 @@ void Form1::Timer5_Timer() {
     placeMonsters();
 }
 
-void Form1::loadMap(const QString& path) {
-    applyMapCounts(board::readMap(path, state.board));
-}
-
 void Form1::applyMapCounts(const board::MapCounts& counts) {
     state.monsterCount = counts.monsterCount;
     state.foodLeft = counts.foodLeft;
-    const int last = board::toInt16(state.monsterCount, "the monster count");
+    const int last = board::toInt16(state.monsterCount, "число монстров");
     // Index 0 .. last, keeping the positions held at the indices that remain.
     const std::size_t size = last < 0 ? 0 : static_cast<std::size_t>(last) + 1;
     state.monsterX.resize(size, 0.0f);

@@ -10,12 +10,19 @@ namespace {
 constexpr int kPanelStep = 5;
 }  // namespace
 
+// While the panels cover the board (the menu, or the slide into it) and while a map is being
+// chosen, only Esc counts: any other key would start play on a board nobody can see. During the
+// slide away after a start an arrow already turns the player, who sets off at once.
 void Form1::Picture3_KeyDown(int keyCode) {
     if (keyCode == board::keys::escape) {
         menuToggle();
         stopPlay();
         return;
     }
+    if (state.panelDirection != 1.0f || state.mapSelecting != kFalse) {
+        return;
+    }
+    const bool steering = Timer2->enabled() || Timer1->enabled();
     const struct {
         int key;
         std::int16_t heading;
@@ -24,7 +31,7 @@ void Form1::Picture3_KeyDown(int keyCode) {
                   {board::keys::right, kRight},
                   {board::keys::down, kDown}};
     for (const auto& arrow : arrows) {
-        if (keyCode == arrow.key && Timer2->enabled()) {
+        if (keyCode == arrow.key && steering) {
             state.heading = arrow.heading;
         }
     }

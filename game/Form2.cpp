@@ -37,8 +37,9 @@ Form2::Form2(board::Runtime& runtime, Form1& game)
     Command2->setToolTip(QStringLiteral("Играть на показанной карте"));
 }
 
+// The board is cleared by the map-start timer once the chosen file has read well, so a name
+// that cannot be read leaves the shown map in place.
 void Form2::Command1_Click() {
-    game_.Picture3->canvas().clear();
     game_.Timer5->setEnabled(true);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include <cmath>
 #include <limits>
@@ -28,13 +29,22 @@ TEST(ItemWriter, NumberLinesAreSignDigitsSpaceCrLf) {
     }
 }
 
-TEST(ItemWriter, SinglesAreWrittenInShortestDecimalForm) {
+TEST(ItemWriter, SinglesAreWrittenInShortestPlainDigits) {
     struct Case {
         float value;
         const char* bytes;
     } cases[] = {
-        {70.0f, " 70 \r\n"}, {70.5f, " 70.5 \r\n"}, {-1.0f, "-1 \r\n"},
-        {0.1f, " 0.1 \r\n"}, {-0.0f, " 0 \r\n"},    {1000.0f, " 1000 \r\n"},
+        {70.0f, " 70 \r\n"},
+        {70.5f, " 70.5 \r\n"},
+        {-1.0f, "-1 \r\n"},
+        {0.1f, " 0.1 \r\n"},
+        {-0.0f, " 0 \r\n"},
+        {1000.0f, " 1000 \r\n"},
+        // Digits only, never an exponent, however large or small the number.
+        {100000.0f, " 100000 \r\n"},
+        {-2.5e7f, "-25000000 \r\n"},
+        {0.0001f, " 0.0001 \r\n"},
+        {3.0e20f, " 300000006012263202816 \r\n"},
     };
     for (const Case& c : cases) {
         ItemWriter writer;
@@ -137,24 +147,24 @@ TEST(ItemReader, BadItemsNameTheFileTheItemAndTheProblem) {
         bool single;
         const char* message;
     } cases[] = {
-        {" 1 \r\n", false, "m.qxm: the file ends before item 2"},
-        {"1\r\n  ", false, "m.qxm: the file ends before item 2"},
-        {"1\r\nx1\r\n", false, "m.qxm: item 2 \"x1\" is not a number"},
-        {"1\r\n12abc", false, "m.qxm: item 2 \"12abc\" is not a number"},
-        {"1\r\ninf", true, "m.qxm: item 2 \"inf\" is not a number"},
-        {"1\r\nnan", false, "m.qxm: item 2 \"nan\" is not a number"},
-        {"1\r\n\r\n", false, "m.qxm: item 2 is empty; a number was expected"},
-        {"1,,", true, "m.qxm: item 2 is empty; a number was expected"},
+        {" 1 \r\n", false, "m.qxm: файл кончается раньше элемента 2"},
+        {"1\r\n  ", false, "m.qxm: файл кончается раньше элемента 2"},
+        {"1\r\nx1\r\n", false, "m.qxm: элемент 2 «x1» — не число"},
+        {"1\r\n12abc", false, "m.qxm: элемент 2 «12abc» — не число"},
+        {"1\r\ninf", true, "m.qxm: элемент 2 «inf» — не число"},
+        {"1\r\nnan", false, "m.qxm: элемент 2 «nan» — не число"},
+        {"1\r\n\r\n", false, "m.qxm: элемент 2 пуст, а нужно число"},
+        {"1,,", true, "m.qxm: элемент 2 пуст, а нужно число"},
         {"1\r\n32768", false,
-         "m.qxm: item 2 \"32768\" does not fit a 16-bit integer (-32768 to 32767)"},
+         "m.qxm: элемент 2 «32768» не умещается в 16 бит (от -32768 до 32767)"},
         {"1\r\n-32769", false,
-         "m.qxm: item 2 \"-32769\" does not fit a 16-bit integer (-32768 to 32767)"},
+         "m.qxm: элемент 2 «-32769» не умещается в 16 бит (от -32768 до 32767)"},
         {"1\r\n1e400", false,
-         "m.qxm: item 2 \"1e400\" does not fit a 16-bit integer (-32768 to 32767)"},
-        {"1\r\n1e39", true, "m.qxm: item 2 \"1e39\" is too large for a single-precision number"},
+         "m.qxm: элемент 2 «1e400» не умещается в 16 бит (от -32768 до 32767)"},
+        {"1\r\n1e39", true, "m.qxm: элемент 2 «1e39» слишком велико для числа одинарной точности"},
         {"1\r\n9e9223372036854775792", true,
-         "m.qxm: item 2 \"9e9223372036854775792\" is too large for a single-precision number"},
-        {"1\r\n\x01\x02", false, "m.qxm: item 2 \"??\" is not a number"},
+         "m.qxm: элемент 2 «9e9223372036854775792» слишком велико для числа одинарной точности"},
+        {"1\r\n\x01\x02", false, "m.qxm: элемент 2 «??» — не число"},
     };
     for (const Case& c : cases) {
         ItemReader reader(c.bytes, QStringLiteral("m.qxm"));
@@ -170,22 +180,44 @@ TEST(ItemReader, BadItemsNameTheFileTheItemAndTheProblem) {
 TEST(ItemReader, LongItemsAreShortenedInMessages) {
     ItemReader reader(std::string(200, 'z'), QStringLiteral("f"));
     const std::string message = errorOf([&] { reader.nextInt16(); });
-    EXPECT_EQ(message, "f: item 1 \"" + std::string(24, 'z') + "…\" is not a number");
+    EXPECT_EQ(message, "f: элемент 1 «" + std::string(24, 'z') + "…» — не число");
 }
 
 TEST(TextFiles, MissingFoldersAndUnwritablePathsNameTheFile) {
     testing_support::TempFolder folder;
     const QString missing = folder.file("none.qxm");
     EXPECT_EQ(errorOf([&] { board::readWholeFile(missing); }),
-              "Cannot open " + missing.toStdString() + ": no such file");
+              "Не удаётся открыть " + missing.toStdString() + ": такого файла нет");
     EXPECT_EQ(errorOf([&] { board::readWholeFile(folder.path()); }),
-              "Cannot open " + folder.path().toStdString() + ": it is a folder, not a file");
+              "Не удаётся открыть " + folder.path().toStdString() + ": это папка, а не файл");
     EXPECT_EQ(errorOf([&] { board::writeWholeFile(folder.path(), "x"); }),
-              "Cannot write " + folder.path().toStdString() + ": it is a folder, not a file");
+              "Не удаётся записать " + folder.path().toStdString() + ": это папка, а не файл");
     const QString inMissingFolder = folder.file("no/such/dir/save.qxs");
     EXPECT_TRUE(errorOf([&] {
                     board::writeWholeFile(inMissingFolder, "x");
-                }).starts_with("Cannot write " + inMissingFolder.toStdString() + ": "));
+                }).starts_with("Не удаётся записать " + inMissingFolder.toStdString() + ": "));
+}
+
+// A map is about 2 kB and a config a few bytes: a file far larger is refused before it is read,
+// so picking a film by mistake costs no memory. The limit itself still reads.
+TEST(TextFiles, AFileFarLargerThanItsFormatIsRefusedUnread) {
+    testing_support::TempFolder folder;
+    const QString atLimit =
+        folder.write("limit.qxm", " 7 " + std::string(board::kLargestItemFile - 3, ' '));
+    EXPECT_EQ(board::ItemReader::open(atLimit).nextInt16(), 7);
+    const QString huge = folder.file("film.qxm");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(300'000'000));  // sparse: costs no disk
+    }
+    const QString justOver =
+        folder.write("over.qxm", std::string(board::kLargestItemFile + 1, ' '));
+    EXPECT_EQ(errorOf([&] { board::ItemReader::open(huge); }),
+              "Не удаётся открыть " + huge.toStdString() +
+                  ": файл слишком велик (300000000 байт), а файл этого вида не больше 65536 байт");
+    EXPECT_TRUE(errorOf([&] { board::readWholeFile(justOver); }).find("65537 байт") !=
+                std::string::npos);
 }
 
 TEST(TextFiles, WritingReplacesTheWholeFile) {

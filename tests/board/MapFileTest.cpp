@@ -121,7 +121,7 @@ TEST(MapFile, TheEditorReadsBackCountsALetterTyperLeft) {
         FAIL() << "letters read as a count";
     } catch (const board::RuntimeError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  folder.file("lev").toStdString() + ": item 401 \"abc\" is not a number");
+                  folder.file("lev").toStdString() + ": элемент 401 «abc» — не число");
     }
 }
 
@@ -133,11 +133,11 @@ TEST(MapFile, AFileThatFailsLeavesTheBoardAsItWas) {
         std::string bytes;
         const char* problem;
     } cases[] = {
-        {"short.qxm", full.substr(0, 400 * 5 + 3), ": the file ends before item 402"},
-        {"empty.qxm", "", ": the file ends before item 1"},
+        {"short.qxm", full.substr(0, 400 * 5 + 3), ": файл кончается раньше элемента 402"},
+        {"empty.qxm", "", ": файл кончается раньше элемента 1"},
         {"big.qxm", " 40000 \r\n" + full,
-         ": item 1 \"40000\" does not fit a 16-bit integer (-32768 to 32767)"},
-        {"text.qxm", "wall\r\n" + full, ": item 1 \"wall\" is not a number"},
+         ": элемент 1 «40000» не умещается в 16 бит (от -32768 до 32767)"},
+        {"text.qxm", "wall\r\n" + full, ": элемент 1 «wall» — не число"},
     };
     for (const Case& c : cases) {
         const QString path = folder.write(c.name, c.bytes);

@@ -163,13 +163,14 @@ TEST(Runtime, AFailingHandlerStopsEveryTimerShowsOneMessageAndEndsTheProgram) {
     b.setEnabled(true);
     bool ranAfterFailure = false;
     h.runtime.dispatch([&] {
-        throw board::RuntimeError("Cannot open /x/3.qxm: no such file");
+        throw board::RuntimeError("Не удаётся открыть /x/3.qxm: такого файла нет");
         ranAfterFailure = true;
     });
     EXPECT_FALSE(ranAfterFailure);
     EXPECT_FALSE(a.enabled());
     EXPECT_FALSE(b.enabled());
-    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("Cannot open /x/3.qxm: no such file")});
+    EXPECT_EQ(h.messages.texts,
+              QStringList{QStringLiteral("Не удаётся открыть /x/3.qxm: такого файла нет")});
     EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
     EXPECT_TRUE(h.runtime.ended());
     // No other handler runs, and nothing more is shown.

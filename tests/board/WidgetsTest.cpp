@@ -109,7 +109,7 @@ TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
                 board::loadPicture(missing);
             } catch (const board::RuntimeError& e) {
                 EXPECT_EQ(std::string(e.what()),
-                          "Cannot open " + missing.toStdString() + ": no such file");
+                          "Не удаётся открыть " + missing.toStdString() + ": такого файла нет");
                 throw;
             }
         },
@@ -119,8 +119,8 @@ TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
         board::loadPicture(broken);
         FAIL() << "a text file loaded as a picture";
     } catch (const board::RuntimeError& e) {
-        EXPECT_TRUE(
-            std::string(e.what()).starts_with("Cannot show " + broken.toStdString() + ": "));
+        EXPECT_TRUE(std::string(e.what()).starts_with("Не удаётся показать " +
+                                                      broken.toStdString() + ": "));
     }
 }
 

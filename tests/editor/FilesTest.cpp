@@ -34,14 +34,41 @@ struct FilesTest : EditorTest {
 
 TEST_F(FilesTest, SaveWritesTheMapByteForByteAndLeavesTheLastCodeInTheCaption) {
     state().board = sample();
-    form->Text1->setText(QStringLiteral("2"));
-    form->Text2->setText(QStringLiteral("abc"));  // typed by the user: saved as it stands
+    form->Text1->setText(QStringLiteral("5"));
+    form->Text2->setText(QStringLiteral("abc"));  // stale or typed: the board's counts win
     useName(QStringLiteral("lev"));
     save();
-    EXPECT_EQ(folder.read("lev"), board::mapBytes(sample(), "abc", "2"));
+    EXPECT_EQ(folder.read("lev"), board::mapBytes(sample(), "2", "2"));
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->Text2->text(), QStringLiteral("2"));
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("Усё сохранено ;-)")});
     EXPECT_EQ(form->windowTitle(), QStringLiteral("1"));
     EXPECT_FALSE(form->Timer3->enabled());
+}
+
+// The count boxes lag a step behind the board and the area tools do not touch them; the file
+// must still hold the counts of the board it holds, or the game could never finish the level.
+TEST_F(FilesTest, ASaveStraightAfterAnAreaToolStoresTheBoardsOwnCounts) {
+    state().board = sample();
+    press(kRightKey);  // the boxes now show 2 food, 2 monsters
+    form->cem->setText(QStringLiteral("3"));
+    state().memoryX = 10;
+    state().memoryY = 10;
+    state().cursorX = 11;
+    state().cursorY = 11;
+    click(form->Command10);  // 4 food more, with no cursor step after it
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("2"));
+    state().board(1, 17) = board::monster;  // a monster the boxes never counted
+    useName(QStringLiteral("after-fill.qxm"));
+    save();
+    board::Board game;
+    const board::MapCounts counts =
+        board::readMap(folder.file(QStringLiteral("after-fill.qxm")), game);
+    EXPECT_EQ(counts.foodLeft, 6.0f);
+    EXPECT_EQ(counts.monsterCount, 3.0f);
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("6"));
+    EXPECT_EQ(form->Text2->text(), QStringLiteral("3"));
+    EXPECT_EQ(state().foodTally, 0.0f);  // the next cursor step counts from zero again
 }
 
 TEST_F(FilesTest, LoadRestoresTheBoardAndCountsItsCells) {
@@ -81,9 +108,9 @@ TEST_F(FilesTest, AFailedSaveSaysSoAndKeepsTheOldFileAndTheBoard) {
     const struct {
         const char* name;
         const char* problem;
-    } cases[] = {{"", "it is a folder, not a file"},
-                 {"dir.qxm", "it is a folder, not a file"},
-                 {"no/such/folder/x.qxm", "Cannot write"}};
+    } cases[] = {{"", "это папка, а не файл"},
+                 {"dir.qxm", "это папка, а не файл"},
+                 {"no/such/folder/x.qxm", "Не удаётся записать"}};
     for (const auto& c : cases) {
         h.messages.texts.clear();
         useName(QString::fromUtf8(c.name));
@@ -93,6 +120,8 @@ TEST_F(FilesTest, AFailedSaveSaysSoAndKeepsTheOldFileAndTheBoard) {
         EXPECT_TRUE(h.messages.texts[0].contains(QString::fromUtf8(c.problem))) << c.name;
         EXPECT_FALSE(h.runtime.ended());
         EXPECT_EQ(state().board, sample());
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("gridsmith")) << c.name;
+        EXPECT_EQ(form->Text1->text(), QStringLiteral("0")) << c.name;
     }
     EXPECT_EQ(folder.read("keep.qxm"), "old contents");
 }
@@ -107,9 +136,9 @@ TEST_F(FilesTest, AFailedLoadLeavesBoardCanvasAndCountsAsTheyWere) {
     const struct {
         const char* name;
         const char* problem;
-    } cases[] = {{"missing.qxm", "no such file"},
-                 {"short.qxm", "the file ends before item 3"},
-                 {"big.qxm", "does not fit a 16-bit integer"}};
+    } cases[] = {{"missing.qxm", "такого файла нет"},
+                 {"short.qxm", "файл кончается раньше элемента 3"},
+                 {"big.qxm", "не умещается в 16 бит"}};
     for (const auto& c : cases) {
         h.messages.texts.clear();
         useName(QString::fromUtf8(c.name));

@@ -16,13 +16,11 @@ std::string fileBytes(const QString& path) {
     return file.readAll().toStdString();
 }
 
-// What the game's own installation files get when broken: one message that names the file, then
-// the game ends. A picture has no numbers, so only the other breakages apply to it.
+// What the game's own installation files get when broken at start-up: one message that names
+// the file, then the game ends. A picture has no numbers, so only the other breakages apply to
+// it.
 TEST_F(GameTest, BrokenInstallationFilesEndTheGameWithOneMessage) {
-    const struct {
-        const char* file;
-        bool atStartUp;
-    } files[] = {{"config.qxc", true}, {"graphix/start.jpg", true}, {"1.qxm", false}};
+    const struct { const char* file; } files[] = {{"config.qxc"}, {"graphix/start.jpg"}};
     for (const auto& f : files) {
         for (const auto& b : allBreakages()) {
             const bool picture = QString::fromUtf8(f.file).endsWith(u".jpg");
@@ -38,10 +36,6 @@ TEST_F(GameTest, BrokenInstallationFilesEndTheGameWithOneMessage) {
             game_testing::RecordingSound recording;
             game::Form1 window(local.runtime, recording);
             local.runtime.load([&] { window.Form_Load(); });
-            if (!f.atStartUp) {
-                ASSERT_FALSE(local.runtime.ended());
-                local.runtime.dispatch([&] { window.Command1_Click(); });
-            }
             EXPECT_TRUE(local.runtime.ended());
             ASSERT_EQ(local.messages.texts.size(), 1);
             EXPECT_TRUE(local.messages.texts[0].contains(path))
@@ -58,11 +52,20 @@ TEST_F(GameTest, BrokenSaveFilesAndChosenMapsGetAMessageAndPlayGoesOn) {
         writeDataDirectory();
         breakFile(dataPath("save.qxs"), " 2 \r\n", b.breakage);
         breakFile(dataPath("mine.qxm"), fileBytes(dataPath("2.qxm")), b.breakage);
+        breakFile(dataPath("1.qxm"), fileBytes(dataPath("2.qxm")), b.breakage);
         testing_support::Harness local;
         game_testing::RecordingSound recording;
         game::Form1 window(local.runtime, recording);
         local.runtime.load([&] { window.Form_Load(); });
         ASSERT_FALSE(local.runtime.ended()) << local.messages.texts.join(" ").toStdString();
+
+        local.runtime.dispatch([&] { window.Command1_Click(); });  // start: the level map
+        ASSERT_EQ(local.messages.texts.size(), 1);
+        EXPECT_TRUE(local.messages.texts[0].startsWith(u"Этот уровень нельзя начать"));
+        EXPECT_TRUE(local.messages.texts[0].contains(dataPath("1.qxm")));
+        EXPECT_EQ(window.state.panelDirection, -1.0f);
+        EXPECT_FALSE(window.Timer1->enabled());
+        local.messages.texts.clear();
 
         // A save holds one number: cut short it still holds digits, and reads as them.
         if (b.breakage != Breakage::truncated) {

@@ -83,11 +83,13 @@ TEST_F(GameTest, ContinueWithoutAUsableSaveReturnsToTheMenu) {
     const struct {
         const char* what;
         const char* save;
-    } cases[] = {{"no save file", nullptr},
-                 {"not a number", "abc\r\n"},
-                 {"empty", ""},
-                 {"no such level", " 9 \r\n"}};
+        const char* message;
+    } cases[] = {{"no save file", nullptr, "Нет сохранённой игры"},
+                 {"not a number", "abc\r\n", "Нет сохранённой игры"},
+                 {"empty", "", "Нет сохранённой игры"},
+                 {"no such level", " 9 \r\n", "Этот уровень нельзя начать"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         QFile::remove(dataPath("save.qxs"));
         if (c.save != nullptr) {
             folder.write("save.qxs", c.save);
@@ -98,28 +100,47 @@ TEST_F(GameTest, ContinueWithoutAUsableSaveReturnsToTheMenu) {
         local.runtime.load([&] { window.Form_Load(); });
         window.state.level = 2;
         local.runtime.dispatch([&] { window.Command3_Click(); });
-        EXPECT_FALSE(local.runtime.ended()) << c.what;
-        ASSERT_EQ(local.messages.texts.size(), 1) << c.what;
-        EXPECT_TRUE(local.messages.texts[0].startsWith(u"Нет сохранённой игры")) << c.what;
-        EXPECT_EQ(window.state.level, 2) << c.what;
-        EXPECT_EQ(window.state.panelDirection, -1.0f) << c.what;
+        EXPECT_FALSE(local.runtime.ended());
+        ASSERT_EQ(local.messages.texts.size(), 1);
+        EXPECT_TRUE(local.messages.texts[0].startsWith(QString::fromUtf8(c.message)))
+            << local.messages.texts[0].toStdString();
+        EXPECT_EQ(window.state.level, 2);
+        EXPECT_EQ(window.state.panelDirection, -1.0f);
         while (window.Timer1->enabled()) {
             local.clock.advance(1);
         }
-        EXPECT_EQ(window.Picture1->y(), 0) << c.what;
-        EXPECT_EQ(window.Picture2->y(), 240) << c.what;
-        EXPECT_FALSE(window.Timer2->enabled()) << c.what;
+        EXPECT_EQ(window.Picture1->y(), 0);
+        EXPECT_EQ(window.Picture2->y(), 240);
+        EXPECT_FALSE(window.Timer2->enabled());
     }
 }
 
-TEST_F(GameTest, AMissingLevelMapEndsTheGameAfterTheStepsBeforeIt) {
+// A level map the player's folder lacks is no reason to end the game: the message names the
+// file, the menu stays and nothing of the level before is lost.
+TEST_F(GameTest, AMissingLevelMapGetsItsMessageAndTheMenuStays) {
     startGame();
+    startLevel();
+    h.runtime.dispatch([&] { form->Command7_Click(); });
+    finishSlide();
+    const board::Board before = state().board;
+    const QImage canvas = form->Picture3->canvas().image();
     QFile::remove(dataPath("1.qxm"));
     h.runtime.dispatch([&] { form->Command1_Click(); });
-    EXPECT_EQ(h.messages.texts, QStringList{"Cannot open " + dataPath("1.qxm") + ": no such file"});
-    EXPECT_TRUE(h.runtime.ended());
-    EXPECT_EQ(sound.played(), QStringList{QStringLiteral("start")});
-    EXPECT_FALSE(form->Timer1->enabled());  // the fatal path stops every timer
+    EXPECT_EQ(h.messages.texts, QStringList{"Этот уровень нельзя начать.\n\nНе удаётся открыть " +
+                                            dataPath("1.qxm") + ": такого файла нет"});
+    EXPECT_FALSE(h.runtime.ended());
+    EXPECT_FALSE(form->Timer1->enabled());
+    EXPECT_EQ(state().panelDirection, -1.0f);
+    EXPECT_EQ(state().board, before);
+    EXPECT_EQ(form->Picture3->canvas().image(), canvas);
+    h.clock.advance(1000);
+    EXPECT_EQ(form->Picture1->y(), 0);
+    EXPECT_FALSE(form->Timer2->enabled());
+    // Once the map is back, the same button plays it.
+    writeLevel(QStringLiteral("1.qxm"), game_testing::kCorridor);
+    startLevel();
+    EXPECT_TRUE(form->Timer2->enabled());
+    EXPECT_EQ(form->Picture1->y(), -245);
 }
 
 TEST_F(GameTest, MonsterArraysKeepOldPositionsAndRoundTheirSize) {

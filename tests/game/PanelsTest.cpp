@@ -63,17 +63,17 @@ TEST_F(PanelsTest, EscapeTwiceResumesWithTheSameHeading) {
     EXPECT_EQ(state().heading, game::kRight);
 }
 
-TEST_F(PanelsTest, AnArrowDuringTheSlideAwayStartsThePlayerButKeepsHeadingZero) {
+TEST_F(PanelsTest, AnArrowDuringTheSlideAwayTurnsThePlayerAndStartsItAtOnce) {
     startGame();
     h.runtime.dispatch([&] { form->Command1_Click(); });
     h.clock.advance(10);
     press(40);
-    EXPECT_EQ(state().heading, game::kNoHeading);
-    EXPECT_TRUE(form->Timer2->enabled());
-    press(40);  // now the player timer runs, so the arrow turns the player
     EXPECT_EQ(state().heading, game::kDown);
+    EXPECT_TRUE(form->Timer2->enabled());
     press(65);  // any other key only starts the player timer
     EXPECT_EQ(state().heading, game::kDown);
+    press(37);
+    EXPECT_EQ(state().heading, game::kLeft);
 }
 
 TEST_F(PanelsTest, ArrowKeysFromTheKeyboardReachTheBoard) {

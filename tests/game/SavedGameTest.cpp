@@ -146,14 +146,17 @@ TEST_F(SavedGameTest, ANameThatIsNoMapGetsAMessageAndTheUserPicksAgain) {
         const char* name;
         std::string problem;
     } cases[] = {
-        {"____________________",
-         "Cannot open " + dataPath("____________________").toStdString() + ": no such file"},
-        {"missing.qxm", "Cannot open " + dataPath("missing.qxm").toStdString() + ": no such file"},
-        {"short.qxm", dataPath("short.qxm").toStdString() + ": the file ends before item 3"},
-        {"letters.qxm",
-         dataPath("letters.qxm").toStdString() + ": item 401 \"two\" is not a number"},
-        {"huge.qxm", "the monster count 1e+09 does not fit a 16-bit integer"},
-        {"maps", "Cannot open " + dataPath("maps").toStdString() + ": it is a folder, not a file"},
+        {"____________________", "Не удаётся открыть " +
+                                     dataPath("____________________").toStdString() +
+                                     ": такого файла нет"},
+        {"missing.qxm",
+         "Не удаётся открыть " + dataPath("missing.qxm").toStdString() + ": такого файла нет"},
+        {"short.qxm", dataPath("short.qxm").toStdString() + ": файл кончается раньше элемента 3"},
+        {"letters.qxm", dataPath("letters.qxm").toStdString() + ": элемент 401 «two» — не число"},
+        {"huge.qxm",
+         dataPath("huge.qxm").toStdString() + ": элемент 401, число монстров 1000000000, не "
+                                              "умещается в 16 бит (от -32768 до 32767)"},
+        {"maps", "Не удаётся открыть " + dataPath("maps").toStdString() + ": это папка, а не файл"},
     };
     QDir().mkpath(dataPath("maps"));
     for (const auto& c : cases) {

@@ -104,17 +104,18 @@ TEST_F(GameTest, ABrokenInstallationEndsTheGameWithOneMessage) {
         std::string message;
     } cases[] = {
         {"missing picture", [&] { QFile::remove(dataPath("graphix/walld.jpg")); },
-         "Cannot open " + dataPath("graphix/walld.jpg").toStdString() + ": no such file"},
+         "Не удаётся открыть " + dataPath("graphix/walld.jpg").toStdString() +
+             ": такого файла нет"},
         {"broken picture", [&] { folder.write("graphix/exit.jpg", "no jpeg"); },
-         "Cannot show " + dataPath("graphix/exit.jpg").toStdString() + ": "},
+         "Не удаётся показать " + dataPath("graphix/exit.jpg").toStdString() + ": "},
         {"missing config", [&] { QFile::remove(dataPath("config.qxc")); },
-         "Cannot open " + dataPath("config.qxc").toStdString() + ": no such file"},
+         "Не удаётся открыть " + dataPath("config.qxc").toStdString() + ": такого файла нет"},
         {"text in config", [&] { writeConfig(" 3 \r\n fast \r\n 2 \r\n"); },
-         dataPath("config.qxc").toStdString() + ": item 2 \"fast\" is not a number"},
+         dataPath("config.qxc").toStdString() + ": элемент 2 «fast» — не число"},
         {"short config", [&] { writeConfig(" 3 \r\n 70 \r\n"); },
-         dataPath("config.qxc").toStdString() + ": the file ends before item 3"},
+         dataPath("config.qxc").toStdString() + ": файл кончается раньше элемента 3"},
         {"speed off the bar", [&] { writeConfig(" 3 \r\n 2000 \r\n 2 \r\n"); },
-         dataPath("config.qxc").toStdString() + ": the speed 2000 is outside 1 to 1000"},
+         dataPath("config.qxc").toStdString() + ": скорость 2000 вне пределов от 1 до 1000"},
     };
     for (const auto& c : cases) {
         writeDataDirectory();
