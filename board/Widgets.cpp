@@ -182,6 +182,14 @@ void WrappingButton::paintEvent(QPaintEvent*) {
     painter.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
+DescendingScrollBar::DescendingScrollBar(int left, int right, QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent), left_(left), right_(right) {
+    // The toolkit's value rises to the right; the bar's own value is its mirror image.
+    setRange(right, left);
+    setSingleStep(1);
+    setPageStep(1);
+}
+
 void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> handler) {
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [&runtime, handler = std::move(handler)] { runtime.dispatch(handler); });

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollBar>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -91,6 +92,20 @@ class WrappingButton : public QPushButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A horizontal scroll bar whose value runs down from `left` at its left end to `right` at its
+// right end (left > right). An arrow click or a track click moves it by one toward the side
+// clicked, and the thumb follows. (The toolkit's inverted bar moves the thumb away instead.)
+class DescendingScrollBar : public QScrollBar {
+  public:
+    DescendingScrollBar(int left, int right, QWidget* parent);
+    int barValue() const { return left_ + right_ - value(); }
+    void setBarValue(int shown) { setValue(left_ + right_ - shown); }
+
+  private:
+    int left_;
+    int right_;
 };
 
 // Runs `handler` through the dispatch point on every click of `button`.

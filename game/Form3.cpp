@@ -29,14 +29,9 @@ Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_
     board::place(marker, 88, 48, 25, 25);
     marker->setPicture(markerPicture());
     // Left end 1000, right end 1: the further right, the faster.
-    sped = new QScrollBar(Qt::Horizontal, this);
+    sped = new board::DescendingScrollBar(1000, 1, this);
     board::place(sped, 160, 8, 145, 17);
-    sped->setRange(1, 1000);
-    sped->setInvertedAppearance(true);
-    sped->setInvertedControls(true);
-    sped->setSingleStep(1);
-    sped->setPageStep(1);
-    sped->setValue(70);
+    sped->setBarValue(70);
     Label1 = new QLabel(QStringLiteral("скорость"), this);
     board::place(Label1, 168, 24, 129, 33);
     Label1->setAlignment(Qt::AlignCenter);
@@ -60,17 +55,17 @@ Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_
 }
 
 void Form3::setIntervals(int offset) {
-    game_.Timer2->setInterval(sped->value());
-    game_.Timer3->setInterval(sped->value() + offset);
+    game_.Timer2->setInterval(sped->barValue());
+    game_.Timer3->setInterval(sped->barValue() + offset);
 }
 
 void Form3::setSpeedValue(int value) {
-    if (value == sped->value()) {
+    if (value == sped->barValue()) {
         return;
     }
     {
         const QSignalBlocker quiet(sped);
-        sped->setValue(value);
+        sped->setBarValue(value);
     }
     sped_Change();
 }

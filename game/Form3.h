@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 
 #include "Form.h"
 #include "Widgets.h"
@@ -24,7 +23,7 @@ class Form3 : public board::Form {
     board::PictureButton* Command3;
     board::PictureButton* Command4;
     board::PictureBox* marker;
-    QScrollBar* sped;
+    board::DescendingScrollBar* sped;
     QLabel* Label1;
     QPushButton* Command1;
     QLabel* Label3;

@@ -1,3 +1,4 @@
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "GameFixture.h"
@@ -25,7 +26,7 @@ TEST_F(GameTest, TheConfigSetsTheBarTheGradeAndBothIntervals) {
         startGame();
         ASSERT_FALSE(h.runtime.ended()) << c.config;
         game::Form3& options = form->form3();
-        EXPECT_EQ(options.sped->value(), c.bar) << c.config;
+        EXPECT_EQ(options.sped->barValue(), c.bar) << c.config;
         EXPECT_EQ(options.marker->y(), c.marker) << c.config;
         EXPECT_EQ(form->Timer2->interval(), c.player) << c.config;
         EXPECT_EQ(form->Timer3->interval(), c.monsters) << c.config;
@@ -70,29 +71,89 @@ TEST_F(GameTest, GradeButtonsAndTheBarSetTheIntervalsAtOnce) {
     QTest::mouseClick(options.Command4, Qt::LeftButton);
     EXPECT_EQ(options.marker->y(), 88);
     EXPECT_EQ(form->Timer3->interval(), 90);
-    options.sped->setValue(50);  // as the user drags the thumb
+    options.sped->setBarValue(50);  // as the user drags the thumb
     EXPECT_EQ(form->Timer2->interval(), 50);
     EXPECT_EQ(form->Timer3->interval(), 70);
     QTest::mouseClick(options.Command2, Qt::LeftButton);
     EXPECT_EQ(options.marker->y(), 8);
     EXPECT_EQ(form->Timer3->interval(), 350);
-    // The left end is the slowest.
-    options.sped->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(options.sped->value(), 1);
-    EXPECT_TRUE(options.sped->invertedAppearance());
+}
+
+// Where a part of the speed bar lies on the screen, as its style draws it.
+QRect barPart(const QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// The bar's left end is 1000 ms a step, the slowest, and its right end 1: a click moves the
+// value by one toward the side clicked, and the thumb goes that way too.
+TEST_F(GameTest, TheSpeedBarMovesTowardTheSideClicked) {
+    startGame();
+    game::Form3& options = form->form3();
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    auto* bar = options.sped;
+    const struct {
+        const char* what;
+        std::function<QPoint()> where;
+        int change;  // of the value; the thumb moves the other way
+    } clicks[] = {
+        {"right arrow", [&] { return barPart(bar, QStyle::SC_ScrollBarAddLine).center(); }, -1},
+        {"left arrow", [&] { return barPart(bar, QStyle::SC_ScrollBarSubLine).center(); }, +1},
+        {"track right of the thumb",
+         [&] { return barPart(bar, QStyle::SC_ScrollBarAddPage).center(); }, -1},
+        {"track left of the thumb",
+         [&] { return barPart(bar, QStyle::SC_ScrollBarSubPage).center(); }, +1},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        const int before = bar->barValue();
+        const int thumbBefore = barPart(bar, QStyle::SC_ScrollBarSlider).x();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, c.where());
+        EXPECT_EQ(bar->barValue(), before + c.change);
+        EXPECT_EQ(form->Timer2->interval(), before + c.change);
+        const int thumbAfter = barPart(bar, QStyle::SC_ScrollBarSlider).x();
+        if (c.change < 0) {
+            EXPECT_GE(thumbAfter, thumbBefore);
+        } else {
+            EXPECT_LE(thumbAfter, thumbBefore);
+        }
+    }
+    // The ends: the slowest at the left, the fastest at the right.
+    bar->setBarValue(1000);
+    EXPECT_LE(barPart(bar, QStyle::SC_ScrollBarSlider).left(),
+              barPart(bar, QStyle::SC_ScrollBarSubLine).right() + 1);
+    bar->setBarValue(1);
+    EXPECT_GE(barPart(bar, QStyle::SC_ScrollBarSlider).right() + 1,
+              barPart(bar, QStyle::SC_ScrollBarAddLine).left());
+    // A thumb moved by many values shows where it is.
+    bar->setBarValue(500);
+    const int middle = barPart(bar, QStyle::SC_ScrollBarSlider).x();
+    bar->setBarValue(100);
+    EXPECT_GT(barPart(bar, QStyle::SC_ScrollBarSlider).x(), middle);
 }
 
 TEST_F(GameTest, TheOptionsCloseBoxDiscardsTheWindowButKeepsTheIntervals) {
     startGame();
     h.runtime.dispatch([&] { form->Command2_Click(); });
     form->form3().chooseGrade(3);
-    form->form3().sped->setValue(200);
+    form->form3().sped->setBarValue(200);
     form->form3().close();
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->form3Exists());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     game::Form3& fresh = form->form3();
-    EXPECT_EQ(fresh.sped->value(), 70);
+    EXPECT_EQ(fresh.sped->barValue(), 70);
     EXPECT_EQ(fresh.marker->y(), 48);
     EXPECT_EQ(form->Timer2->interval(), 200);
     EXPECT_EQ(form->Timer3->interval(), 220);

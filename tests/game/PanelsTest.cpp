@@ -1,4 +1,5 @@
 #include <QKeyEvent>
+#include <QTest>
 
 #include "GameFixture.h"
 
@@ -84,6 +85,82 @@ TEST_F(PanelsTest, ArrowKeysFromTheKeyboardReachTheBoard) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
     QApplication::sendEvent(form->Picture3, &down);
     EXPECT_EQ(state().heading, game::kDown);
+}
+
+// Keys typed as a user types them: through the window, to whatever has the keyboard focus.
+struct MenuKeysTest : PanelsTest {
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(form->windowHandle(), key, modifiers);
+    }
+    void showWindow() {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    // Nothing has begun: no cue, no timer but the panels', the level and the board untouched.
+    void expectNothingStarted(const char* after) {
+        SCOPED_TRACE(after);
+        h.clock.advance(3000);
+        EXPECT_FALSE(form->Timer2->enabled());
+        EXPECT_FALSE(form->Timer3->enabled());
+        EXPECT_EQ(state().level, 1);
+        EXPECT_EQ(sound.played(), QStringList());
+        EXPECT_EQ(form->Text1->text(), QStringLiteral("0"));
+        EXPECT_EQ(form->Picture1->y(), 0);
+    }
+};
+
+TEST_F(MenuKeysTest, KeysInTheOpeningMenuStartNothing) {
+    startGame();
+    showWindow();
+    EXPECT_NE(QApplication::focusWidget(), form->Picture3);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_A}) {
+        type(key);
+    }
+    expectNothingStarted("keys at start-up");
+    type(Qt::Key_Tab);
+    type(Qt::Key_Left);
+    type(Qt::Key_Tab);
+    type(Qt::Key_Up);
+    expectNothingStarted("tab, then arrows");
+}
+
+TEST_F(MenuKeysTest, KeysAfterAFailedContinueStartNothing) {
+    startGame();
+    showWindow();
+    h.runtime.dispatch([&] { form->Command3_Click(); });  // no save file
+    ASSERT_EQ(h.messages.texts.size(), 1);
+    EXPECT_NE(QApplication::focusWidget(), form->Picture3);
+    sound.log.clear();
+    type(Qt::Key_Right);
+    type(Qt::Key_Down);
+    expectNothingStarted("after a failed continue");
+}
+
+// Esc pauses; an arrow then must not send the figure on unseen under the panels.
+TEST_F(MenuKeysTest, AnArrowUnderThePanelsLeavesThePlayerWhereItStands) {
+    startGame();
+    showWindow();
+    startLevel();
+    form->Picture3->setFocus();
+    type(Qt::Key_Right);
+    EXPECT_EQ(state().heading, game::kRight);
+    type(Qt::Key_Escape);
+    const QPoint player(state().playerX, state().playerY);
+    for (int i = 0; i < 3; ++i) {
+        type(Qt::Key_Down);  // while the panels slide in
+        h.clock.advance(10);
+    }
+    finishSlide();
+    type(Qt::Key_Left);  // and in the menu
+    h.clock.advance(2000);
+    EXPECT_FALSE(form->Timer2->enabled());
+    EXPECT_EQ(QPoint(state().playerX, state().playerY), player);
+    EXPECT_EQ(state().heading, game::kRight);
+    type(Qt::Key_Escape);  // Esc still toggles, and play resumes as it was
+    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_TRUE(form->Timer2->enabled());
+    EXPECT_EQ(state().heading, game::kRight);
 }
 
 TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {

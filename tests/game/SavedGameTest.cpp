@@ -137,11 +137,11 @@ TEST_F(SavedGameTest, ANameThatIsNoMapGetsAMessageAndTheUserPicksAgain) {
     folder.write("letters.qxm", board::mapBytes(board::Board{}, "two", "0"));
     folder.write("huge.qxm", board::mapBytes(board::Board{}, "1e9", "0"));
     startGame();
-    startLevel();
-    const board::Board before = state().board;
-    click([&] { form->Command7_Click(); });
-    finishSlide();
     selectMap();
+    chooseMap(QStringLiteral("good.qxm"));
+    // What is shown stays shown: a bad name leaves no invisible walls behind.
+    const board::Board before = state().board;
+    const QImage shown = form->Picture3->canvas().image();
     const struct {
         const char* name;
         std::string problem;
@@ -153,9 +153,9 @@ TEST_F(SavedGameTest, ANameThatIsNoMapGetsAMessageAndTheUserPicksAgain) {
          "Не удаётся открыть " + dataPath("missing.qxm").toStdString() + ": такого файла нет"},
         {"short.qxm", dataPath("short.qxm").toStdString() + ": файл кончается раньше элемента 3"},
         {"letters.qxm", dataPath("letters.qxm").toStdString() + ": элемент 401 «two» — не число"},
-        {"huge.qxm",
-         dataPath("huge.qxm").toStdString() + ": элемент 401, число монстров 1000000000, не "
-                                              "умещается в 16 бит (от -32768 до 32767)"},
+        {"huge.qxm", dataPath("huge.qxm").toStdString() +
+                         ": элемент 401, число монстров 1000000000, не "
+                         "умещается в 16 бит (от -32768 до 32767)"},
         {"maps", "Не удаётся открыть " + dataPath("maps").toStdString() + ": это папка, а не файл"},
     };
     QDir().mkpath(dataPath("maps"));
@@ -167,11 +167,46 @@ TEST_F(SavedGameTest, ANameThatIsNoMapGetsAMessageAndTheUserPicksAgain) {
         EXPECT_TRUE(h.messages.texts[0].endsWith(QString::fromStdString(c.problem)))
             << h.messages.texts[0].toStdString();
         EXPECT_EQ(state().board, before) << c.name;
+        EXPECT_EQ(form->Picture3->canvas().image(), shown) << c.name;
         EXPECT_TRUE(form->form2().isVisible()) << c.name;
         EXPECT_FALSE(form->Timer5->enabled()) << c.name;
     }
     chooseMap(QStringLiteral("good.qxm"));
     EXPECT_EQ(state().playerX, 10);
+}
+
+// A folder of the player's own maps has no config and no numbered levels: playing a map from
+// there and then the campaign's start button give messages, never the end of the game.
+TEST_F(SavedGameTest, AMapFromThePlayersOwnFolderPlaysAndNothingEnds) {
+    QDir().mkpath(dataPath("mine"));
+    board::writeMap(dataPath("mine/maze.qxm"), testing_support::boardFrom(game_testing::kCorridor),
+                    "0", "2");
+    startGame();
+    EXPECT_EQ(state().lastLevel, 3);
+    selectMap();
+    game::Form2& chooser = form->form2();
+    chooser.Dir1->setPath(dataPath("mine"));
+    click([&] { chooser.Dir1_Change(); });
+    chooseMap(QStringLiteral("maze.qxm"));
+    EXPECT_TRUE(h.messages.texts.isEmpty()) << h.messages.texts.join(" ").toStdString();
+    EXPECT_EQ(state().lastLevel, 3);  // no config there: the last level stays
+    EXPECT_EQ(state().playerX, 1);
+    click([&] { QTest::mouseClick(chooser.Command2, Qt::LeftButton); });
+    state().heading = game::kRight;
+    step();
+    step();
+    EXPECT_EQ(state().foodLeft, 0.0f);  // level 1 of 3 won: the next level is 2
+    EXPECT_EQ(state().level, 2);
+    finishSlide();
+    ASSERT_EQ(h.messages.texts.size(), 0);
+    click([&] { form->Command1_Click(); });  // 2.qxm is looked up in the player's folder
+    EXPECT_FALSE(h.runtime.ended());
+    ASSERT_EQ(h.messages.texts.size(), 1);
+    EXPECT_TRUE(h.messages.texts[0].contains(dataPath("mine/2.qxm")))
+        << h.messages.texts[0].toStdString();
+    EXPECT_EQ(form->Picture1->y(), 0);
+    EXPECT_FALSE(form->Timer1->enabled());
+    EXPECT_EQ(state().level, 2);
 }
 
 TEST_F(SavedGameTest, ClosingTheChooserDuringMapSelectionReturnsToAPlayableMenu) {

@@ -54,6 +54,23 @@ TEST_F(GameTest, StartsInTheMenuWithEveryControlInPlace) {
     EXPECT_TRUE(f.form3().isHidden());
 }
 
+// The food counter's frame: a line right of it and one below it, both drawn over the caption
+// label they cross, as the user sees them once the panels are away.
+TEST_F(GameTest, TheFoodCountersFrameLinesShowOverItsCaption) {
+    startGame();
+    startLevel();
+    const QImage window = form->grab().toImage();
+    const QColor black(0, 0, 0);
+    for (int y : {0, 30, 50, 70, 88}) {
+        EXPECT_EQ(window.pixelColor(584, y), black) << "right line at y " << y;
+    }
+    for (int x : {504, 530, 560, 584}) {
+        EXPECT_EQ(window.pixelColor(x, 88), black) << "lower line at x " << x;
+    }
+    EXPECT_NE(window.pixelColor(585, 60), black);  // one pixel wide
+    EXPECT_NE(window.pixelColor(540, 89), black);
+}
+
 TEST_F(GameTest, PicturesComeFromTheGraphicsFolder) {
     startGame();
     EXPECT_EQ(form->Picture1->picture().toImage().pixelColor(5, 5).red(), 200);
