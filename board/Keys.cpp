@@ -2,7 +2,48 @@
 
 namespace board {
 
-int keyCodeFor(int qtKey, Qt::KeyboardModifiers modifiers) {
+namespace {
+
+// The letter and digit keys by their place on the keyboard: the X11 key codes of the main
+// block's rows, with the code each key has under a US layout.
+int physicalKeyCode(quint32 scanCode) {
+    constexpr char kDigitRow[] = "1234567890";  // key codes 10 to 19
+    constexpr char kTopRow[] = "QWERTYUIOP";    // 24 to 33
+    constexpr char kHomeRow[] = "ASDFGHJKL";    // 38 to 46
+    constexpr char kBottomRow[] = "ZXCVBNM";    // 52 to 58
+    const struct {
+        quint32 first;
+        const char* keys;
+        quint32 count;
+    } rows[] = {{10, kDigitRow, 10}, {24, kTopRow, 10}, {38, kHomeRow, 9}, {52, kBottomRow, 7}};
+    for (const auto& row : rows) {
+        if (scanCode >= row.first && scanCode < row.first + row.count) {
+            return row.keys[scanCode - row.first];
+        }
+    }
+    return 0;
+}
+
+bool isLatinLetterOrDigit(int qtKey) {
+    return (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z);
+}
+
+int layoutKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
+
+}  // namespace
+
+int keyCodeFor(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode) {
+    if (!isLatinLetterOrDigit(qtKey) && !modifiers.testFlag(Qt::KeypadModifier)) {
+        if (const int physical = physicalKeyCode(nativeScanCode)) {
+            return physical;
+        }
+    }
+    return layoutKeyCode(qtKey, modifiers);
+}
+
+namespace {
+
+int layoutKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
         const int digit = qtKey - Qt::Key_0;
         return modifiers.testFlag(Qt::KeypadModifier) ? 96 + digit : 48 + digit;
@@ -59,5 +100,7 @@ int keyCodeFor(int qtKey, Qt::KeyboardModifiers modifiers) {
             return 0;
     }
 }
+
+}  // namespace
 
 }  // namespace board

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <Qt>
+#include <QtGlobal>
 
 namespace board {
 
 // The key code a handler receives for a toolkit key: Esc 27, arrows 37 to 40 (left, up,
 // right, down), digits 48 to 57, letters 65 to 90 in either case, keypad digits 96 to 105.
 // Shift, Ctrl and Alt do not change the code. Keys without a code give 0.
-int keyCodeFor(int qtKey, Qt::KeyboardModifiers modifiers);
+//
+// The codes name physical keys whatever the layout: where the layout gives a letter that is
+// not Latin (Й under a Russian layout) or a shifted symbol (# for Shift+3), the key's native
+// scan code says which key it was. Scan codes are those of X11 and Wayland (evdev + 8); 0
+// means none is known.
+int keyCodeFor(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode = 0);
 
 // The codes the handlers test for.
 namespace keys {

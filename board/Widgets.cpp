@@ -102,7 +102,7 @@ void CanvasBox::paintEvent(QPaintEvent* event) {
 }
 
 void CanvasBox::keyPressEvent(QKeyEvent* event) {
-    const int code = keyCodeFor(event->key(), event->modifiers());
+    const int code = keyCodeFor(event->key(), event->modifiers(), event->nativeScanCode());
     event->accept();
     if (onKeyDown) {
         runtime_.dispatch([this, code] { onKeyDown(code); });
@@ -114,7 +114,7 @@ void CanvasBox::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) {
         return;
     }
-    const int code = keyCodeFor(event->key(), event->modifiers());
+    const int code = keyCodeFor(event->key(), event->modifiers(), event->nativeScanCode());
     if (onKeyUp) {
         runtime_.dispatch([this, code] { onKeyUp(code); });
     }

@@ -155,8 +155,10 @@ int main(int argc, char** argv) {
     ok &= save(
         topPanel(QStringLiteral("GLUTTO"), QStringLiteral("съешь всё и не попадись гопникам!")),
         folder, QStringLiteral("wall.jpg"));
-    ok &= save(topPanel(QStringLiteral("уровень"), QStringLiteral("следующий уровень ждёт")),
-               folder, QStringLiteral("level n.jpg"));
+    // Shown after a level is won and after one is lost alike: its words must fit both.
+    ok &=
+        save(topPanel(QStringLiteral("уровень"), QStringLiteral("жми «старт», когда будешь готов")),
+             folder, QStringLiteral("level n.jpg"));
     ok &= save(bottomPanel(), folder, QStringLiteral("walld.jpg"));
     ok &= save(button(QSize(257, 57), QStringLiteral("старт"), green), folder,
                QStringLiteral("start.jpg"));

@@ -37,6 +37,36 @@ TEST(Keys, ToolkitKeysBecomeTheHandlersCodes) {
     }
 }
 
+// Under a Russian layout the letter keys give Cyrillic letters, and with Shift the digit keys
+// give symbols; the codes still name the keys, found by their scan codes (X11 key codes).
+TEST(KeyCodes, LettersAndDigitsNameThePhysicalKeyUnderAnyLayoutAndShift) {
+    const struct {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        int code;
+    } cases[] = {
+        {"Й, the Q key", 0x0419, Qt::NoModifier, 24, 81},
+        {"Ц, the W key", 0x0426, Qt::NoModifier, 25, 87},
+        {"Ф, the A key", 0x0424, Qt::NoModifier, 38, 65},
+        {"Я, the Z key", 0x042F, Qt::NoModifier, 52, 90},
+        {"Ь, the M key", 0x042C, Qt::NoModifier, 58, 77},
+        {"Shift+1 gives !", Qt::Key_Exclam, Qt::ShiftModifier, 10, 49},
+        {"Shift+3 gives #", Qt::Key_NumberSign, Qt::ShiftModifier, 12, 51},
+        {"Shift+3 gives № in Russian", 0x2116, Qt::ShiftModifier, 12, 51},
+        {"Shift+0 gives )", Qt::Key_ParenRight, Qt::ShiftModifier, 19, 48},
+        {"Shift+Q is Q", Qt::Key_Q, Qt::ShiftModifier, 24, 81},
+        {"a Latin letter keeps its own code", Qt::Key_A, Qt::NoModifier, 24, 65},
+        {"keypad 5", Qt::Key_5, Qt::KeypadModifier, 84, 101},
+        {"right arrow", Qt::Key_Right, Qt::NoModifier, 114, 39},
+        {"a symbol with no scan code", Qt::Key_NumberSign, Qt::ShiftModifier, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(board::keyCodeFor(c.key, c.modifiers, c.scanCode), c.code) << c.what;
+    }
+}
+
 struct KeyedCanvas : ::testing::Test {
     Harness h;
     board::CanvasBox box{h.runtime, nullptr};

@@ -1,5 +1,9 @@
 #include "EditorFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
 #include "Painter.h"
 
 namespace {
@@ -23,6 +27,35 @@ struct FillTest : EditorTest {
         return n;
     }
 };
+
+// Q, W and the digits as a user with a Russian layout types them: the key events carry
+// Cyrillic letters and shifted symbols, and the keys' scan codes.
+TEST_F(FillTest, QWAndTheDigitsWorkUnderARussianLayoutAndWithShift) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Picture1->setFocus();
+    const auto type = [&](int key, Qt::KeyboardModifiers modifiers, quint32 scanCode,
+                          const QString& text) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text);
+        QApplication::sendEvent(form->Picture1, &down);
+        h.clock.advance(100);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text);
+        QApplication::sendEvent(form->Picture1, &up);
+    };
+    type(0x2116, Qt::ShiftModifier, 12, QStringLiteral("№"));  // Shift+3: the food tool
+    EXPECT_EQ(state().currentTool, 3);
+    EXPECT_EQ(state().board(0, 0), board::food);
+    type(0x0419, Qt::NoModifier, 24, QStringLiteral("й"));  // Q: remember (0, 0)
+    for (int i = 0; i < 3; ++i) {
+        type(Qt::Key_Right, Qt::NoModifier, 114, QString());
+        type(Qt::Key_Down, Qt::NoModifier, 116, QString());
+    }
+    type(0x0426, Qt::NoModifier, 25, QStringLiteral("ц"));  // W: fill to (3, 3)
+    EXPECT_EQ(cellsHolding(board::food), 16);
+    type(Qt::Key_Exclam, Qt::ShiftModifier, 10, QStringLiteral("!"));  // Shift+1: walls
+    EXPECT_EQ(state().currentTool, 1);
+    EXPECT_EQ(form->cem->text(), QStringLiteral("1"));
+}
 
 TEST_F(FillTest, TheRectangleSpansCornerAndCursorEitherWay) {
     const struct {
