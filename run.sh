@@ -18,7 +18,7 @@ packages=(
     qt6-base-dev libgtest-dev libbenchmark-dev
     libsdl2-mixer-dev timgm6mb-soundfont
     fonts-dejavu-core fonts-comfortaa
-    xvfb xdotool
+    xvfb xdotool x11-utils
 )
 
 install_missing_packages() {

@@ -161,7 +161,7 @@ BENCHMARK(EditorMapLoad);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    board::installFontSubstitutes();
+    board::installFormFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

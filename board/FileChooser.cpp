@@ -290,6 +290,8 @@ void FileChooser::buildGameLayout() {
     Option1->setText(QStringLiteral("все файлы"));
     place(Option2, 96, 208, 89, 25);
     Option2->setText(QStringLiteral("*.qxm*"));
+    fitCaption(Option1);
+    fitCaption(Option2);
     place(Text1, 184, 216, 185, 33);
     Text1->setFrame(false);
     Text1->setFont(formFont(QStringLiteral("MS Sans Serif"), 9.75, true));
@@ -316,6 +318,9 @@ void FileChooser::buildEditorLayout() {
     place(Option2, 8, 272, 17, 17);
     Label2 = new QLabel(QStringLiteral("*.qxm* карты"), this);
     place(Label2, 32, 272, 73, 17);
+    for (QLabel* label : {Label1, Label2}) {
+        fitFontToWidth(label, label->text(), 0);
+    }
     place(Command1, 104, 248, 57, 25);
     Command1->setText(QStringLiteral("save"));
     place(Command2, 160, 248, 57, 25);

@@ -1,11 +1,14 @@
 #include "Widgets.h"
 
+#include <QApplication>
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <cmath>
 
@@ -179,7 +182,7 @@ void WrappingButton::paintEvent(QPaintEvent*) {
     painter.drawControl(QStyle::CE_PushButton, option);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
+    painter.drawText(rect().adjusted(1, 2, -1, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
 DescendingScrollBar::DescendingScrollBar(int left, int right, QWidget* parent)
@@ -215,11 +218,14 @@ QPixmap loadPicture(const QString& path) {
     return QPixmap::fromImage(image);
 }
 
-void installFontSubstitutes() {
+void installFormFonts() {
     QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
                                {QStringLiteral("Comfortaa"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("DejaVu Sans")});
+    // The forms' own default face, whatever the desktop's: the layouts were made for it, and a
+    // larger desktop font would cut their captions.
+    QApplication::setFont(formFont(QStringLiteral("MS Sans Serif"), 8.25));
 }
 
 QFont formFont(const QString& family, double pointSize, bool bold, bool italic) {
@@ -231,12 +237,38 @@ QFont formFont(const QString& family, double pointSize, bool bold, bool italic) 
 }
 
 void fitFontToWidth(QWidget* control, const QString& text, int margin) {
+    const auto fits = [&](const QFont& font) {
+        return QFontMetrics(font).horizontalAdvance(text) <= control->width() - margin;
+    };
     QFont font = control->font();
-    while (font.pointSizeF() > 6 &&
-           QFontMetrics(font).horizontalAdvance(text) > control->width() - margin) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (!fits(font)) {
+        // First the narrower cut of the same kind of face, at the designed size.
+        font.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+    }
+    while (!fits(font) && font.pointSizeF() > kSmallestCaptionPoints) {
+        font.setPointSizeF(std::max(kSmallestCaptionPoints, font.pointSizeF() - 0.25));
     }
     control->setFont(font);
+}
+
+void fitCaption(QRadioButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    fitFontToWidth(button, button->text(), button->width() - contents.width());
+}
+
+void fitCaption(QGroupBox* frame) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.lineWidth = 1;
+    const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, frame);
+    fitFontToWidth(frame, frame->title(), label.left());
 }
 
 QWidget* makeLine(QWidget* parent, int x1, int y1, int x2, int y2) {

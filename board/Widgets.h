@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QGroupBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegion>
 #include <QScrollBar>
 #include <QWidget>
@@ -115,17 +117,27 @@ void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> ha
 // RuntimeError naming it.
 QPixmap loadPicture(const QString& path);
 
-// The faces the windows name are replaced by installed free fonts with Cyrillic glyphs.
-void installFontSubstitutes();
+// The faces the windows name are replaced by installed free fonts with Cyrillic glyphs, and
+// the forms' default face is set for the whole program.
+void installFormFonts();
 QFont formFont(const QString& family, double pointSize, bool bold = false, bool italic = false);
 
-// Shrinks the control's font, when its text is wider than the control, until it fits: the free
-// faces that replace the named ones may run wider than the faces the layout was made for.
+// No caption is drawn smaller than this.
+constexpr double kSmallestCaptionPoints = 7.0;
+
+// When the text is wider than the control less `margin`, takes the condensed face and then
+// shrinks it, down to the smallest caption size, until the text fits: the free faces that
+// replace the named ones run wider than the faces the layouts were made for.
 void fitFontToWidth(QWidget* control, const QString& text, int margin = 2);
 
 // A one-pixel line control from (x1, y1) to (x2, y2), both ends included, horizontal or
 // vertical, in the default colour (black).
 QWidget* makeLine(QWidget* parent, int x1, int y1, int x2, int y2);
+
+// The same for the caption of a radio button or a frame: the room is what the style leaves
+// beside the indicator, or after the title's indent.
+void fitCaption(QRadioButton* button);
+void fitCaption(QGroupBox* frame);
 
 // Places a control at left, top, width, height in pixels of its parent.
 void place(QWidget* control, int left, int top, int width, int height);

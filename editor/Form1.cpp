@@ -86,8 +86,8 @@ void Form1::buildTools() {
     Command10 = new board::WrappingButton(QStringLiteral("залить =w"), client);
     board::place(Command10, 536, 296, 33, 49);
     for (QPushButton* button : {Command10, Command11}) {
-        button->setFont(board::formFont(kSans, 7));
-        board::fitFontToWidth(button, QStringLiteral("память"), 4);  // the longest word
+        button->setFont(board::formFont(kSans, 8));
+        board::fitFontToWidth(button, QStringLiteral("память"), 2);  // the longest word
     }
     cem = textBox(client, QStringLiteral("0"), 568, 296, 49, 33);
     Label6 = label(client, QStringLiteral("чем"), 576, 336, 41, 17, 8);

@@ -7,9 +7,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("editor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("gridsmith"));
+    // No display name: the toolkit would add it to every window title, and each window
+    // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
-    board::installFontSubstitutes();
+    board::installFormFonts();
 
     board::DesktopServices services;
     board::Runtime& runtime = services.runtime;

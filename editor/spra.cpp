@@ -20,6 +20,7 @@ QLabel* caption(QWidget* parent, const char* text, int left, int top, int width,
 QGroupBox* frame(QWidget* parent, const char* title, int left, int top, int width, int height) {
     auto* made = new QGroupBox(QString::fromUtf8(title), parent);
     board::place(made, left, top, width, height);
+    board::fitCaption(made);
     return made;
 }
 }  // namespace

@@ -190,6 +190,13 @@ void Form1::menuToggle() {
     Timer1->setEnabled(true);
 }
 
+void Form1::showLevel() {
+    const QString text = numberText(state.level);
+    number->setFont(board::formFont(kTahoma, 36, true));
+    board::fitFontToWidth(number, text, 4);
+    number->setText(text);
+}
+
 void Form1::stopPlay() {
     Timer2->setEnabled(false);
     Timer3->setEnabled(false);

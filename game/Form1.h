@@ -104,6 +104,8 @@ class Form1 : public board::Form {
     // rounded half to even, read once as the loop starts, and never past the arrays.
     std::size_t lastMonsterInPlay() const;
     void menuToggle();
+    // The level label shows `level`, in a size that fits however many digits it has.
+    void showLevel();
     void stopPlay();
 
     // Level start.

@@ -62,7 +62,7 @@ void Form1::Command3_Click() {
     state.board = next;
     applyMapCounts(counts);
     rereadLastLevel();
-    number->setText(numberText(state.level));
+    showLevel();
     paintLevelAndPlacePlayer();
     placeMonsters();
 }

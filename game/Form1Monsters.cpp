@@ -203,7 +203,7 @@ bool Form1::sendToRespawn(std::size_t m) {
 
 void Form1::monsterCaughtPlayer() {
     cue(*eat);
-    number->setText(numberText(state.level));
+    showLevel();
     if (state.level == 1) {
         state.level = 1;
         Picture1->setFocus();
@@ -219,7 +219,7 @@ void Form1::monsterCaughtPlayer() {
         Picture1->setPicture(form2().up->picture());
         Picture1->setFocus();
         state.panelDirection = -state.panelDirection;
-        number->setText(numberText(state.level));
+        showLevel();
         Timer1->setEnabled(true);
         stopPlay();
     }

@@ -52,7 +52,7 @@ bool Form1::endLevelIfCleared() {
         cue(*win);
         runtime_.messageBox(QStringLiteral(" победа!!! "));
         Picture1->setFocus();
-        number->setText(numberText(state.level));
+        showLevel();
         Picture1->setPicture(form2().normal->picture());
         menuToggle();
         stopPlay();
@@ -63,7 +63,7 @@ bool Form1::endLevelIfCleared() {
         cue(*win);
         state.level = static_cast<std::int16_t>(state.level + 1);
         Picture1->setFocus();
-        number->setText(numberText(state.level));
+        showLevel();
         Picture1->setPicture(form2().up->picture());
         menuToggle();
         state.heading = kNoHeading;
@@ -98,7 +98,7 @@ void Form1::playerCaught() {
         state.level = static_cast<std::int16_t>(state.level - 1);
         Picture1->setFocus();
         state.panelDirection = -state.panelDirection;
-        number->setText(numberText(state.level));
+        showLevel();
         Picture1->setPicture(form2().up->picture());
         Timer1->setEnabled(true);
         stopPlay();

@@ -10,9 +10,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glutto"));
-    QApplication::setApplicationDisplayName(QStringLiteral("GLUTTO"));
+    // No display name: the toolkit would add it to every window title, and each window
+    // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
-    board::installFontSubstitutes();
+    board::installFormFonts();
 
     board::DesktopServices services;
     board::Runtime& runtime = services.runtime;

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_pictures <output folder>\n");
         return 2;
     }
-    board::installFontSubstitutes();
+    board::installFormFonts();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     const QColor green(40, 150, 50), amber(220, 140, 20), red(190, 50, 40), blue(60, 110, 170);

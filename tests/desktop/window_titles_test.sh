@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs both programs on a real X server (Xvfb) and reads the titles the window system got:
+# each window's title is its caption and nothing more, with no program name added.
+#   window_titles_test.sh <build folder>
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+scratch=$(mktemp -d)
+display=:$((200 + RANDOM % 300))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    kill "$xvfb" 2> /dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+unset QT_QPA_PLATFORM
+for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.05; done
+cp -r "$build/data/." "$scratch/"
+
+# The title a window manager shows: the window's _NET_WM_NAME.
+title_of() {
+    xprop -id "$1" _NET_WM_NAME 2> /dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+# Waits for a shown window whose whole title is $1; prints its id.
+window_titled() {
+    local title="$1" id
+    for _ in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
+            if [[ "$(title_of "$id")" == "$title" ]]; then
+                echo "$id"
+                return
+            fi
+        done
+        sleep 0.05
+    done
+    echo "no window titled \"$title\"; the shown windows are:" >&2
+    for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
+        echo "  \"$(title_of "$id")\"" >&2
+    done
+    exit 1
+}
+# Clicks at x, y of the window's client area.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+(cd "$scratch" && SDL_AUDIODRIVER=dummy exec "$build/game/glutto" > /dev/null 2>&1) &
+pids+=($!)
+game=$(window_titled GLUTTO)
+click "$game" 552 324            # «опции» on the bottom panel
+options=$(window_titled "опции")
+click "$options" 304 104         # «назад»
+game=$(window_titled GLUTTO)
+click "$game" 320 324            # «выбор карты»
+window_titled "save load" > /dev/null
+
+(cd "$scratch" && exec "$build/editor/editor" > /dev/null 2>&1) &
+pids+=($!)
+editor=$(window_titled gridsmith)
+click "$editor" 95 10             # the menu bar's third item, «spray»
+spray=$(window_titled "spray")
+xdotool windowmove "$spray" 700 0  # with no window manager it opened over the menu bar
+sleep 0.2
+click "$editor" 14 10             # its first, «file»
+window_titled "save-load" > /dev/null
+echo "every window's title is its caption"
