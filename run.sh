@@ -113,6 +113,7 @@ case "$what" in
         "$build_dir/bench/handler_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
         (cd "$build_dir" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
             bench/timer_spacing 200 2>&1 | grep -v -E "^CRITICAL|XDG_RUNTIME_DIR")
+        "$build_dir/bench/cue_latency" 2>&1 | grep -E "latency|PASSED|FAILED"
         bench/measure_programs.sh "$build_dir"
         ;;
 esac

@@ -194,13 +194,29 @@ void writeWholeFile(const QString& path, const std::string& bytes) {
                            displayPath(folder.filePath()) + " нет");
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that each write reports what reached the file: a buffered write that the
+    // disk takes only in part would otherwise pass as whole, and the rename would put a cut
+    // file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const std::string reason =
             !folder.isWritable() ? "нет прав на запись в папку" : systemReason(file.errorString());
         throw RuntimeError("Не удаётся записать " + shown + ": " + reason);
     }
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.commit()) {
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 step = file.write(bytes.data() + written, size - written);
+        if (step <= 0) {
+            break;
+        }
+        written += step;
+    }
+    if (written != size) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw RuntimeError("Не удаётся записать " + shown + ": " + systemReason(reason));
+    }
+    if (!file.commit()) {
         throw RuntimeError("Не удаётся записать " + shown + ": " +
                            systemReason(file.errorString()));
     }

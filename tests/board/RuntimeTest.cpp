@@ -226,18 +226,23 @@ TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
     int ticks = 0;
     bool insideHandler = false;
     bool tickedInsideHandler = false;
+    std::vector<qint64> tickTimes;
+    QElapsedTimer elapsed;
+    elapsed.start();
     Timer panel(runtime, 1, [&] {
         ++ticks;
+        tickTimes.push_back(elapsed.elapsed());
         tickedInsideHandler |= insideHandler;
     });
     panel.setEnabled(true);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < 320) {
+    // However busy the machine, a 1 ms timer's ticks come a display frame apart or more.
+    while (tickTimes.size() < 6 && elapsed.elapsed() < 30000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
-    EXPECT_LE(ticks, 21);
-    EXPECT_GE(ticks, 5);
+    ASSERT_GE(tickTimes.size(), 6u);
+    for (std::size_t i = 1; i < tickTimes.size(); ++i) {
+        EXPECT_GE(tickTimes[i] - tickTimes[i - 1], 15) << "tick " << i;
+    }
 
     ticks = 0;
     runtime.dispatch([&] {
@@ -249,6 +254,7 @@ TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
     });
     EXPECT_FALSE(tickedInsideHandler);
     EXPECT_EQ(ticks, 1);  // the one held tick, delivered as the handler ended
+    EXPECT_FALSE(runtime.handlerRunning());
     panel.setEnabled(false);
 }
 

@@ -126,6 +126,22 @@ TEST_F(FilesTest, AFailedSaveSaysSoAndKeepsTheOldFileAndTheBoard) {
     EXPECT_EQ(folder.read("keep.qxm"), "old contents");
 }
 
+// A map save that fails part way, as on a full disk, leaves the old map byte for byte.
+TEST_F(FilesTest, AMapSaveThatFailsPartWayLeavesTheOldMapWhole) {
+    const std::string old = board::mapBytes(board::Board{}, "0", "0");
+    folder.write("level.qxm", old);
+    state().board = sample();
+    useName(QStringLiteral("level.qxm"));
+    {
+        const testing_support::FileSizeLimit fullDisk(1000);
+        save();
+    }
+    EXPECT_EQ(folder.read("level.qxm"), old);
+    ASSERT_EQ(h.messages.texts.size(), 1);
+    EXPECT_TRUE(h.messages.texts[0].startsWith(u"Карта не сохранена."));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("gridsmith"));
+}
+
 TEST_F(FilesTest, AFailedLoadLeavesBoardCanvasAndCountsAsTheyWere) {
     folder.write("short.qxm", " 1 \r\n 1 \r\n");
     folder.write("big.qxm", " 70000 \r\n" + board::mapBytes(board::Board{}, "0", "0"));

@@ -68,6 +68,23 @@ TEST_F(SavedGameTest, ASaveThatCannotBeWrittenSaysSoAndKeepsPlaying) {
     EXPECT_EQ(state().level, 1);
 }
 
+// A save that fails part way, as on a full disk, leaves the old save file byte for byte.
+TEST_F(SavedGameTest, ASaveThatFailsPartWayLeavesTheOldSaveWhole) {
+    folder.write("save.qxs", " 7 \r\n");
+    startGame();
+    state().level = 1234;  // seven bytes, more than the disk takes
+    {
+        const testing_support::FileSizeLimit fullDisk(3);
+        click([&] { form->Command5_Click(); });
+    }
+    EXPECT_EQ(folder.read("save.qxs"), " 7 \r\n");
+    ASSERT_EQ(h.messages.texts.size(), 1);
+    EXPECT_TRUE(h.messages.texts[0].startsWith(u"Игра не сохранена."));
+    EXPECT_EQ(
+        QDir(folder.path()).entryList({QStringLiteral("save.qxs*")}, QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("save.qxs")});  // no temporary file left behind
+}
+
 TEST_F(SavedGameTest, MapSelectSlidesThePanelsAwayWithoutStartingPlay) {
     startGame();
     state().level = 3;

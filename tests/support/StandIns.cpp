@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include "StandIns.h"
 
 #include <QDir>
@@ -6,6 +9,24 @@
 #include <stdexcept>
 
 namespace testing_support {
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previousSoft_ = limit.rlim_cur;
+    // Past the limit a write fails with EFBIG instead of the signal ending the process.
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = previousSoft_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
+}
 
 board::Board boardFrom(std::initializer_list<const char*> rows) {
     if (rows.size() != 20) {

@@ -95,6 +95,20 @@ struct Harness {
 // also '.' non, '#' wall, ',' floor, 'o' food, 'S' start, 'M' monster, 'R' respaun, 'B' bonus.
 board::Board boardFrom(std::initializer_list<const char*> rows);
 
+// While it lives, no file of the process can grow beyond `bytes`: a write past the limit fails
+// as on a full disk (for root as well, unlike a read-only folder).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    std::uint64_t previousSoft_;
+    void (*previousHandler_)(int);
+};
+
 // A folder that lives as long as the test, with helpers to put files in it.
 class TempFolder {
   public:

@@ -1,0 +1,88 @@
+#pragma once
+
+// Real audio rendered through SDL's disk driver into a file of the test's own, and the small
+// sound files the audio tests play.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "StandIns.h"
+
+namespace game_testing {
+
+struct RenderedAudio : ::testing::Test {
+    testing_support::TempFolder folder;
+    QString output = folder.file(QStringLiteral("rendered.raw"));
+    RenderedAudio() {
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+    }
+    ~RenderedAudio() override {
+        qunsetenv("SDL_AUDIODRIVER");
+        qunsetenv("SDL_DISKAUDIOFILE");
+    }
+    QString writeTone() {
+        // 0.3 s of a 440 Hz tone, 16-bit mono PCM.
+        const int rate = 22050, frames = rate * 3 / 10;
+        QByteArray pcm;
+        for (int i = 0; i < frames; ++i) {
+            const auto sample = static_cast<qint16>(12000 * std::sin(2 * M_PI * 440 * i / rate));
+            pcm.append(static_cast<char>(sample & 0xFF))
+                .append(static_cast<char>((sample >> 8) & 0xFF));
+        }
+        QByteArray wav("RIFF");
+        const auto u32 = [&](quint32 v) {
+            for (int b = 0; b < 4; ++b)
+                wav.append(static_cast<char>((v >> (8 * b)) & 0xFF));
+        };
+        const auto u16 = [&](quint16 v) {
+            wav.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
+        };
+        u32(36 + static_cast<quint32>(pcm.size()));
+        wav.append("WAVEfmt ");
+        u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+        wav.append("data");
+        u32(static_cast<quint32>(pcm.size()));
+        wav.append(pcm);
+        return folder.write(QStringLiteral("tone.wav"), wav.toStdString());
+    }
+    QString writeMidi() {
+        // One track: program 0 (piano), middle C held for half a second at 120 bpm.
+        const unsigned char bytes[] = {
+            'M',  'T', 'h', 'd',  0,    0,  0,   6,    0,    0,    0,    1,    0,    96,   'M',
+            'T',  'r', 'k', 0,    0,    0,  20,  0x00, 0xC0, 0x00, 0x00, 0x90, 60,   100,  0x60,
+            0x80, 60,  0,   0x00, 0x90, 64, 100, 0x10, 0x80, 64,   0,    0x00, 0xFF, 0x2F, 0x00};
+        return folder.write(QStringLiteral("tune.mid"),
+                            std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    }
+    bool rendersSound() const {
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray data = file.readAll();
+        const auto* samples = reinterpret_cast<const qint16*>(data.constData());
+        for (qsizetype i = 0; i < data.size() / 2; ++i) {
+            if (std::abs(samples[i]) > 1000) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void waitFor(int ms, const std::function<bool()>& done = {}) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < ms && !(done && done())) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QTest::qSleep(5);
+        }
+    }
+};
+
+}  // namespace game_testing
