@@ -6,6 +6,7 @@
 #   ./run.sh soak [game-ms editor-actions]   the long soak of both programs, with its figures
 #   ./run.sh fuzz [seconds]                  every fuzz target, built with clang, for a while
 #   ./run.sh bench                           handler benchmarks, step timing and program figures
+#   ./run.sh mutants [count [seed]]          how many small faults put into the code the suite catches
 # Set BUILD_DIR to build elsewhere; SANITIZE=1 builds with AddressSanitizer and UBSan.
 set -euo pipefail
 
@@ -89,9 +90,22 @@ case "$what" in
         fuzz "${2:-30}"
         exit 0
         ;;
+    mutants)
+        install_missing_packages
+        if [[ ! -x ../shared/tools/mutants ]]; then
+            echo "the mutation tool is not at ../shared/tools/mutants beside this checkout" >&2
+            exit 1
+        fi
+        # The tool copies the working tree, so uncommitted changes are measured too.
+        seed_option=()
+        if [[ -n "${3:-}" ]]; then
+            seed_option=(--seed "$3")
+        fi
+        exec ../shared/tools/mutants --project . --count "${2:-100}" "${seed_option[@]}"
+        ;;
     game | editor | test | soak | bench) ;;
     *)
-        echo "usage: $0 [game|editor|test|soak|fuzz|bench]" >&2
+        echo "usage: $0 [game|editor|test|soak|fuzz|bench|mutants]" >&2
         exit 2
         ;;
 esac

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include "Painter.h"
 
 namespace {
@@ -192,6 +195,45 @@ TEST(Painter, EraseUsesTheBackColourTheCanvasHasNow) {
     board::eraseCell(canvas, 0, 0);
     EXPECT_EQ(canvas.pixel(24, 24), board::rgb(1, 2, 3));
     EXPECT_EQ(canvas.pixel(25, 25), colours::back);
+}
+
+// Every code, 0 to 8 and -1, in every mode, each painted over an older picture (a white
+// diagonal) with the cursor frame on a last row: compared pixel for pixel with the sheet
+// tests/fixtures/cell-pictures.png, which was checked by eye against the pictures' drawings.
+// GLUTTO_WRITE_FIXTURES=1 writes the sheet anew after a deliberate change of a picture.
+TEST(Painter, EveryPictureInEveryModeMatchesTheCheckedSheet) {
+    Canvas canvas;
+    Board b;
+    const int codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -1};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            const int x = 25 * column, y = 25 * row;
+            canvas.line(x, y, x + 25, y + 25, board::rgb(255, 255, 255));
+            b(column, row) = static_cast<std::int16_t>(codes[column]);
+            board::paintCell(canvas, b, column, row, kModes[row]);
+        }
+    }
+    for (int column = 0; column < 8; ++column) {
+        b(column, 3) = static_cast<std::int16_t>(column);
+        board::paintCell(canvas, b, column, 3, PaintMode::overlay);
+        board::drawCursorFrame(canvas, column, 3);
+    }
+    const QImage sheet = canvas.image().copy(0, 0, 250, 100).convertToFormat(QImage::Format_RGB32);
+    const QString fixture = QStringLiteral(GLUTTO_FIXTURES "/cell-pictures.png");
+    if (qEnvironmentVariableIsSet("GLUTTO_WRITE_FIXTURES")) {
+        ASSERT_TRUE(sheet.save(fixture));
+    }
+    const QImage expected = QImage(fixture).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), sheet.size()) << "no sheet at " << fixture.toStdString();
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            if (sheet.pixel(x, y) != expected.pixel(x, y)) {
+                ADD_FAILURE() << "cell (" << x / 25 << ", " << y / 25 << "), pixel (" << x % 25
+                              << ", " << y % 25 << ") differs";
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace
