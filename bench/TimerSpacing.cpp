@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     board::installFormFonts();
     const int steps = argc > 1 ? std::atoi(argv[1]) : 200;
     QDir::setCurrent(QStringLiteral(GAME_DATA_DIR));
-    board::DesktopServices services;
+    board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
     game::SdlSound sound;
     game::Form1 form(runtime, sound);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -354,6 +355,19 @@ void FileChooser::connectHandlers() {
 void FileChooser::moveTo(const QString& path) {
     Dir1->setPath(path);
     Drive1->follow(Dir1->path());
+}
+
+void FileChooser::showEvent(QShowEvent* event) {
+    File1->refresh();
+    Form::showEvent(event);
+}
+
+void FileChooser::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 void FileChooser::Drive1_Change() {

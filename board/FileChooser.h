@@ -125,6 +125,10 @@ class FileChooser : public Form {
   protected:
     virtual void Command1_Click() {}
     virtual void Command2_Click() {}
+    // The file list is read again each time the window is shown, so a file saved meanwhile
+    // shows at once; Esc closes the window as its close box does.
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildGameLayout();

@@ -7,13 +7,22 @@ namespace board {
 Form::Form(Runtime& runtime, QWidget* parent) : QWidget(parent), runtime_(runtime) {}
 
 void Form::closeEvent(QCloseEvent* event) {
-    event->accept();
-    runtime_.dispatch([this] {
+    bool cancel = false;
+    runtime_.dispatch([this, &cancel] {
+        Form_QueryUnload(cancel);
+        if (cancel) {
+            return;
+        }
         Form_Unload();
         if (onDiscard) {
             onDiscard();
         }
     });
+    if (cancel && !runtime_.ended()) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
 }
 
 void Form::setFixedFrame(const QString& caption, int clientWidth, int clientHeight) {

@@ -18,6 +18,8 @@ class Form : public QWidget {
     std::function<void()> onDiscard;
 
   protected:
+    // The window's close box asks first: setting `cancel` keeps the window open.
+    virtual void Form_QueryUnload(bool& cancel) { cancel = false; }
     // The window's close box; the window closes after it unless the program ended.
     virtual void Form_Unload() {}
     void closeEvent(QCloseEvent* event) override;

@@ -96,6 +96,25 @@ void Runtime::messageBox(const QString& text) {
     --openBoxes_;
 }
 
+int Runtime::ask(const QString& text, const QStringList& choices) {
+    if (ended_) {
+        return static_cast<int>(choices.size()) - 1;
+    }
+    ++openBoxes_;
+    int answer = 0;
+    try {
+        answer = services_.messageBox.ask(text, choices);
+    } catch (...) {
+        --openBoxes_;
+        throw;
+    }
+    --openBoxes_;
+    if (answer < 0 || answer >= choices.size()) {
+        answer = static_cast<int>(choices.size()) - 1;
+    }
+    return answer;
+}
+
 void Runtime::end(int exitCode) {
     if (!ended_) {
         ended_ = true;

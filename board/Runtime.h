@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,6 +30,9 @@ class MessageBoxService {
   public:
     virtual ~MessageBoxService() = default;
     virtual void show(const QString& text) = 0;
+    // A modal question with a button for each choice; returns the index of the one pressed.
+    // Closing the box without a choice counts as the last, which is always the safe one.
+    virtual int ask(const QString& text, const QStringList& choices) = 0;
 };
 
 // Uniform numbers in [0, 1); reseeding takes a new seed from the clock.
@@ -74,6 +78,8 @@ class Runtime {
 
     // Modal; every timer is held while it is open.
     void messageBox(const QString& text);
+    // A modal question, timers held as for a message box: the index of the choice taken.
+    int ask(const QString& text, const QStringList& choices);
 
     // Ends the program. Inside a handler the handler stops here as well.
     void end(int exitCode = 0);

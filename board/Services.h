@@ -11,7 +11,12 @@ namespace board {
 // The toolkit's modal message box, titled with the program's name.
 class QtMessageBox : public MessageBoxService {
   public:
+    explicit QtMessageBox(QString title) : title_(std::move(title)) {}
     void show(const QString& text) override;
+    int ask(const QString& text, const QStringList& choices) override;
+
+  private:
+    QString title_;
 };
 
 // Leaves the event loop with the exit code; the runtime lets no handler run after it.
@@ -48,7 +53,7 @@ class SeededRandom : public RandomSource {
 
 // The services a program runs on at a desktop, and its runtime.
 struct DesktopServices {
-    DesktopServices();
+    explicit DesktopServices(const QString& programName);
     RealClock clock;
     QtMessageBox messageBox;
     ClockRandom random;

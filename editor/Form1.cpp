@@ -57,6 +57,11 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     form2_ =
         std::make_unique<board::FormSlot<Form2>>([this] { return new Form2(runtime_, *this); });
     spra_ = std::make_unique<board::FormSlot<spra>>([this] { return new spra(runtime_, *this); });
+    undoKey = new QShortcut(QKeySequence::Undo, this);
+    redoKey = new QShortcut(this);
+    redoKey->setKeys(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    history_ = EditHistory(snapshot());
     connectHandlers();
 }
 
@@ -128,6 +133,10 @@ void Form1::connectHandlers() {
     menu(file, &Form1::file_Click);
     menu(newBoard, &Form1::new_Click);
     menu(spray, &Form1::spray_Click);
+    connect(undoKey, &QShortcut::activated, this,
+            [this] { runtime_.dispatch([this] { undoKey_Activated(); }); });
+    connect(redoKey, &QShortcut::activated, this,
+            [this] { runtime_.dispatch([this] { redoKey_Activated(); }); });
     Picture1->onKeyDown = [this](int keyCode) { Picture1_KeyDown(keyCode); };
     Picture1->onKeyUp = [this](int keyCode) { Picture1_KeyUp(keyCode); };
 }
@@ -156,6 +165,7 @@ void Form1::Form_Unload() {
 // A tool button does not move the cursor: the step it starts writes the tool where the cursor
 // stands, whatever arrow was pressed last.
 void Form1::Tool_Click(int code) {
+    beginAction();
     state.currentTool = static_cast<std::int16_t>(code);
     if (code != board::start && code != board::respaun && code != board::non) {
         cem->setText(QString::number(code));
@@ -173,12 +183,22 @@ void Form1::spray_Click() {
     sprayWindow().show();
 }
 
+// With unsaved changes the user is asked first. The empty board counts as saved, so closing
+// straight after `new` asks nothing, and undo gives back the board from before it.
 void Form1::new_Click() {
+    beginAction();
+    if (!mayDiscardChanges()) {
+        return;
+    }
+    const Snapshot before = snapshot();
     state.board.fill(board::non);
     canvas().clear();
     state.cursorX = 0;
     state.cursorY = 0;
     state.currentTool = 0;
+    savedBoard_ = state.board;
+    lastSavedPath_.clear();
+    history_.restart(before, snapshot());
 }
 
 void Form1::Picture1_KeyUp(int) {

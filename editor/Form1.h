@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <array>
 #include <memory>
 
+#include "EditHistory.h"
 #include "EditorState.h"
 #include "Form.h"
 #include "Runtime.h"
@@ -49,6 +51,9 @@ class Form1 : public board::Form {
     QLabel* Label5;  // cursor row
     QLabel* Label3;  // version
     std::unique_ptr<board::Timer> Timer2, Timer3, Timer4, Timer5, Timer6;
+    // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: undo and redo of the board.
+    QShortcut* undoKey;
+    QShortcut* redoKey;
 
     Form2& form2();
     spra& sprayWindow();
@@ -67,14 +72,21 @@ class Form1 : public board::Form {
     void Timer3_Timer();
     void Timer4_Timer();
     void Timer5_Timer();
-    void Timer6_Timer() { clearInterior(); }
+    void Timer6_Timer();
+    void undoKey_Activated();
+    void redoKey_Activated();
 
     void cursorStep();
     void rememberCorner();
     void fillArea();
     void clearInterior();
 
+    // Whether the board differs from the one last saved or loaded.
+    bool hasUnsavedChanges() const { return !(state.board == savedBoard_); }
+    const EditHistory& history() const { return history_; }
+
   protected:
+    void Form_QueryUnload(bool& cancel) override;
     void Form_Unload() override;
 
   private:
@@ -89,6 +101,25 @@ class Form1 : public board::Form {
     void writeTool();
     void recountLoadedBoard();
     QString chosenPath(const QString& separator);
+
+    // A user action that may change the board begins: what changed since the last one is a
+    // step of the history.
+    void beginAction();
+    Snapshot snapshot() const { return {state.board, windowTitle()}; }
+    void showSnapshot(const Snapshot& shown);
+    // The whole Canvas drawn again from the board, with the frame on top, and the counts.
+    void repaintBoard();
+    // With unsaved changes, asks whether to save them first; false when the action that would
+    // lose them is to stop.
+    bool mayDiscardChanges();
+    // The save itself; false when the file could not be written (the user has been told).
+    bool saveMapTo(const QString& path);
+    // Whether the game could finish the board; if not, whether the user saves it anyway.
+    bool playableOrConfirmed();
+
+    EditHistory history_{Snapshot{}};
+    board::Board savedBoard_;
+    QString lastSavedPath_;
 
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<spra>> spra_;

@@ -8,6 +8,7 @@
 namespace editor {
 
 void Form1::Picture1_KeyDown(int keyCode) {
+    beginAction();
     state.cursorDirection = kNoDirection;
     if (keyCode == board::keys::q) {
         rememberCorner();

@@ -14,14 +14,24 @@ QString Form1::chosenPath(const QString& separator) {
     return board::dataPath(form2().dataDirectory(), separator + form2().chosenName());
 }
 
-// The file is written whole to a temporary file and renamed over the old one, so a failed save
-// leaves the old file, the board and the caption as they were; the message names the file and
-// the problem. The count lines are the board's own counts, taken as the cursor step takes
-// them and shown in the count boxes: the boxes lag a step behind the board, and a map whose
-// food count is higher than its food could never be finished.
+// Before a map is written the editor checks that the game could finish it, and the user may
+// go back. The file is written whole to a temporary file and renamed over the old one, so a
+// failed save leaves the old file, the board and the caption as they were; the message names
+// the file and the problem.
 void Form1::Timer3_Timer() {
     Timer3->setEnabled(false);
-    const QString path = chosenPath(QStringLiteral("/"));
+    if (!playableOrConfirmed()) {
+        return;
+    }
+    if (saveMapTo(chosenPath(QStringLiteral("/")))) {
+        runtime_.messageBox(QStringLiteral("Усё сохранено ;-)"));
+    }
+}
+
+// The count lines are the board's own counts, taken as the cursor step takes them and shown
+// in the count boxes: the boxes lag a step behind the board, and a map whose food count is
+// higher than its food could never be finished.
+bool Form1::saveMapTo(const QString& path) {
     countBoard();
     const QString monsters = numberText(state.monsterTally);
     const QString food = numberText(state.foodTally);
@@ -31,7 +41,7 @@ void Form1::Timer3_Timer() {
     } catch (const board::RuntimeError& error) {
         runtime_.messageBox(QStringLiteral("Карта не сохранена.\n\n") +
                             QString::fromStdString(error.what()));
-        return;
+        return false;
     }
     Text2->setText(monsters);
     Text1->setText(food);
@@ -39,13 +49,21 @@ void Form1::Timer3_Timer() {
     // nothing shows it in between, so it is set once.
     setWindowTitle(numberText(
         static_cast<float>(state.board(board::Board::Playfield - 1, board::Board::Playfield - 1))));
-    runtime_.messageBox(QStringLiteral("Усё сохранено ;-)"));
+    savedBoard_ = state.board;
+    lastSavedPath_ = path;
+    form2().File1->refresh();  // the new map is listed at once
+    return true;
 }
 
 // The file is read whole before anything changes: a load that fails leaves the board, the
 // Canvas and the counts as they were.
 void Form1::Timer4_Timer() {
     Timer4->setEnabled(false);
+    beginAction();
+    if (!mayDiscardChanges()) {
+        return;
+    }
+    const Snapshot before = snapshot();
     const QString path = chosenPath(QStringLiteral("\\"));
     board::Board loaded = state.board;
     try {
@@ -58,6 +76,9 @@ void Form1::Timer4_Timer() {
     canvas().clear();
     state.board = loaded;
     recountLoadedBoard();
+    savedBoard_ = state.board;
+    lastSavedPath_ = path;
+    history_.restart(before, snapshot());
 }
 
 void Form1::recountLoadedBoard() {

@@ -26,11 +26,13 @@ void Form1::rememberCorner() {
 }
 
 void Form1::Command11_Click() {
+    beginAction();
     Picture1->setFocus();
     rememberCorner();
 }
 
 void Form1::Command10_Click() {
+    beginAction();
     Picture1->setFocus();
     fillArea();
 }

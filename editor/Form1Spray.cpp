@@ -23,6 +23,7 @@ struct SprayField {
 }  // namespace
 
 void Form1::Command9_Click() {
+    beginAction();
     Picture1->setFocus();
     const int last = board::Board::Playfield - 1;
     for (int k = 0; k <= last; ++k) {
@@ -40,6 +41,11 @@ void Form1::Command9_Click() {
     }
 }
 
+void Form1::Timer6_Timer() {
+    beginAction();
+    clearInterior();
+}
+
 void Form1::clearInterior() {
     for (int x = 1; x <= 18; ++x) {
         for (int y = 1; y <= 18; ++y) {
@@ -54,6 +60,7 @@ void Form1::clearInterior() {
 // text is wrong and nothing is sprayed. A tact whose cell falls off the board writes nothing.
 void Form1::Timer5_Timer() {
     Timer5->setEnabled(false);
+    beginAction();
     spra& window = sprayWindow();
     const SprayField fields[] = {
         {window.Text6, "количество тактов"}, {window.Text2, "область: x от"},

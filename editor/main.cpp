@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     board::installFormFonts();
 
-    board::DesktopServices services;
+    board::DesktopServices services(QStringLiteral("gridsmith"));
     board::Runtime& runtime = services.runtime;
 
     editor::Form1 window(runtime);

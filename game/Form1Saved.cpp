@@ -1,5 +1,6 @@
 // Saving the level reached, and playing a map the user picks.
 #include "Errors.h"
+#include "Form.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Items.h"
@@ -17,6 +18,9 @@ void Form1::Command5_Click() {
         runtime_.messageBox(QStringLiteral("Игра не сохранена.\n\n") +
                             QString::fromStdString(error.what()));
         return;
+    }
+    if (form2_->exists()) {
+        form2().File1->refresh();  // the chooser lists the new save file at once
     }
     runtime_.messageBox(QStringLiteral("сохранились"));
 }

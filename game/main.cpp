@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     board::installFormFonts();
 
-    board::DesktopServices services;
+    board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
     game::SdlSound sound;
 

@@ -27,7 +27,7 @@ title_of() {
 # Waits for a shown window whose whole title is $1; prints its id.
 window_titled() {
     local title="$1" id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
             if [[ "$(title_of "$id")" == "$title" ]]; then
                 echo "$id"

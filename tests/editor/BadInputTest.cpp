@@ -23,6 +23,7 @@ TEST_F(EditorTest, BrokenMapsGetAMessageAndTheWorkIsKept) {
     for (const auto& b : allBreakages()) {
         SCOPED_TRACE(b.name);
         h.messages.texts.clear();
+        h.messages.answers = {1};  // the unsaved work is not to be saved first
         const QString path = folder.file(QStringLiteral("broken.qxm"));
         breakFile(path, good, b.breakage);
         form->form2().Text1->setText(QStringLiteral("broken.qxm"));

@@ -210,7 +210,9 @@ TEST_F(EditorTest, NewClearsTheBoardAndTheCanvasAndKeepsTheCounts) {
     press(digit(1));
     press(kRightKey);
     form->Text1->setText(QStringLiteral("7"));
+    h.messages.answers = {1};  // the walls are not to be saved first
     h.runtime.dispatch([&] { form->new_Click(); });
+    EXPECT_EQ(h.messages.questions.size(), 1);
     EXPECT_EQ(state().board, board::Board{});
     EXPECT_EQ(form->Picture1->canvas().image(), board::Canvas().image());
     EXPECT_EQ(state().cursorX, 0);

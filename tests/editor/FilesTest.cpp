@@ -157,6 +157,7 @@ TEST_F(FilesTest, AFailedLoadLeavesBoardCanvasAndCountsAsTheyWere) {
                  {"big.qxm", "не умещается в 16 бит"}};
     for (const auto& c : cases) {
         h.messages.texts.clear();
+        h.messages.answers = {1};  // the unsaved work is not to be saved first
         useName(QString::fromUtf8(c.name));
         load();
         ASSERT_EQ(h.messages.texts.size(), 1) << c.name;

@@ -21,6 +21,9 @@ namespace {
 class NoBox : public board::MessageBoxService {
   public:
     void show(const QString&) override {}
+    int ask(const QString&, const QStringList& choices) override {
+        return static_cast<int>(choices.size()) - 1;
+    }
 };
 class NoEnd : public board::ProgramEnd {
   public:

@@ -226,6 +226,24 @@ TEST_F(SavedGameTest, AMapFromThePlayersOwnFolderPlaysAndNothingEnds) {
     EXPECT_EQ(state().level, 2);
 }
 
+// A map saved by the editor while the game runs is listed the next time the chooser shows,
+// and Esc closes the chooser as its close box does.
+TEST_F(SavedGameTest, TheChoosersListKeepsUpAndEscClosesIt) {
+    startGame();
+    selectMap();
+    EXPECT_FALSE(form->form2().File1->names().contains(u"fresh.qxm"));
+    click([&] { QTest::mouseClick(form->form2().Command2, Qt::LeftButton); });  // play
+    writeLevel(QStringLiteral("fresh.qxm"), kOther);
+    click([&] { form->Command7_Click(); });
+    finishSlide();
+    selectMap();
+    EXPECT_TRUE(form->form2().File1->names().contains(u"fresh.qxm"));
+    QTest::keyClick(form->form2().windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(state().mapSelecting, game::kFalse);
+    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_EQ(form->Picture1->y(), 0);
+}
+
 TEST_F(SavedGameTest, ClosingTheChooserDuringMapSelectionReturnsToAPlayableMenu) {
     startGame();
     selectMap();

@@ -249,13 +249,17 @@ class EditorSoak {
             dispatch([&] { form->sprayWindow().Command2->click(); });
             h.clock.advance(1);
         } else if (roll < 90) {
+            answerNextQuestion(pick(0, 2));  // save, discard or cancel, if there are changes
             dispatch([&] { form->new_Click(); });
+            h.messages.answers.clear();
         } else if (roll < 96) {
             saveAndLoad();
         } else {
             form->form2().Text1->setText(QStringLiteral("%1.qxm").arg(pick(0, 3)));
+            answerNextQuestion(pick(0, 2));
             dispatch([&] { form->form2().Command2->click(); });
             h.clock.advance(1);
+            h.messages.answers.clear();
         }
     }
 
@@ -273,13 +277,18 @@ class EditorSoak {
         h.clock.advance(1);
     }
 
+    void answerNextQuestion(int answer) { h.messages.answers = {answer}; }
+
     // A save followed by a load of the same name gives back the same playfield.
     void saveAndLoad() {
         const QString name = QStringLiteral("%1.qxm").arg(pick(0, 3));
         form->form2().Text1->setText(name);
         const board::Board before = form->state.board;
+        answerNextQuestion(0);  // save a map the game could not finish all the same
         dispatch([&] { form->form2().Command1->click(); });
         h.clock.advance(1);
+        h.messages.answers.clear();
+        require(!form->hasUnsavedChanges(), "a save left changes unsaved");
         dispatch([&] { form->form2().Command2->click(); });
         h.clock.advance(1);
         for (int x = 0; x < 20; ++x) {

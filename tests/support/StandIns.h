@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -32,7 +33,20 @@ class RecordingMessageBox : public board::MessageBoxService {
             whileOpen();
         }
     }
+    // Answers the questions in turn from `answers`, recording each in `questions` with its
+    // choices; with no answer left it takes the last choice, the safe one.
+    int ask(const QString& text, const QStringList& choices) override {
+        questions << text + " [" + choices.join(QStringLiteral("|")) + "]";
+        if (answers.empty()) {
+            return static_cast<int>(choices.size()) - 1;
+        }
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     QStringList texts;
+    QStringList questions;
+    std::deque<int> answers;
     std::function<void()> whileOpen;
 };
 

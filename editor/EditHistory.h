@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <optional>
+
+#include "Board.h"
+
+namespace editor {
+
+// What undo gives back: the board and the caption that went with it.
+struct Snapshot {
+    board::Board board;
+    QString caption;
+    bool operator==(const Snapshot&) const = default;
+};
+
+// The undo and redo history of the editor's board. Changes are taken in steps: whatever the
+// board became since the last step is one step, committed when the next user action begins
+// (a key press with its cursor step, a tool, a menu action) or when undo is asked for.
+class EditHistory {
+  public:
+    static constexpr std::size_t kSteps = 1000;
+
+    explicit EditHistory(Snapshot start) : committed_(std::move(start)) {}
+
+    // A user action begins: the board as it stands now closes the step before it.
+    void commit(const Snapshot& now);
+    // A load or `new` starts afresh: only the board from before it can be had back.
+    void restart(const Snapshot& before, const Snapshot& now);
+
+    // The snapshot to show, or nothing when there is no step to undo or redo.
+    std::optional<Snapshot> undo(const Snapshot& now);
+    std::optional<Snapshot> redo(const Snapshot& now);
+
+    std::size_t undoSteps() const { return undo_.size(); }
+    std::size_t redoSteps() const { return redo_.size(); }
+
+  private:
+    std::deque<Snapshot> undo_;
+    std::deque<Snapshot> redo_;
+    Snapshot committed_;
+};
+
+}  // namespace editor

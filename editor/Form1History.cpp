@@ -1,0 +1,86 @@
+// Undo and redo of the board, and the question before unsaved work would be lost.
+#include "Errors.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Numbers.h"
+#include "Painter.h"
+#include "Playability.h"
+
+namespace editor {
+
+void Form1::beginAction() {
+    history_.commit(snapshot());
+}
+
+void Form1::undoKey_Activated() {
+    if (const auto shown = history_.undo(snapshot())) {
+        showSnapshot(*shown);
+    }
+}
+
+void Form1::redoKey_Activated() {
+    if (const auto shown = history_.redo(snapshot())) {
+        showSnapshot(*shown);
+    }
+}
+
+void Form1::showSnapshot(const Snapshot& shown) {
+    Timer2->setEnabled(false);  // a cursor step still waiting would write over it
+    state.board = shown.board;
+    setWindowTitle(shown.caption);
+    repaintBoard();
+}
+
+void Form1::repaintBoard() {
+    canvas().clear();
+    for (int x = 0; x < board::Board::Size; ++x) {
+        for (int y = 0; y < board::Board::Size; ++y) {
+            board::paintCell(canvas(), state.board, x, y, board::PaintMode::overlay);
+        }
+    }
+    board::drawCursorFrame(canvas(), state.cursorX, state.cursorY);
+    countBoard();
+    Text2->setText(numberText(state.monsterTally));
+    Text1->setText(numberText(state.foodTally));
+    clearTallies();
+}
+
+bool Form1::mayDiscardChanges() {
+    if (!hasUnsavedChanges()) {
+        return true;
+    }
+    const int answer = runtime_.ask(
+        QStringLiteral("Сохранить изменения?"),
+        {QStringLiteral("Сохранить"), QStringLiteral("Не сохранять"), QStringLiteral("Отмена")});
+    if (answer == 1) {
+        return true;
+    }
+    if (answer == 0) {
+        if (lastSavedPath_.isEmpty()) {
+            // No file yet: the chooser is where the map gets its name.
+            form2().show();
+            form2().raise();
+            return false;
+        }
+        return saveMapTo(lastSavedPath_);
+    }
+    return false;
+}
+
+void Form1::Form_QueryUnload(bool& cancel) {
+    cancel = !mayDiscardChanges();
+}
+
+bool Form1::playableOrConfirmed() {
+    const QStringList problems = board::playabilityProblems(state.board);
+    if (problems.isEmpty()) {
+        return true;
+    }
+    const QString text = QStringLiteral("В игре эту карту не пройти:\n• ") +
+                         problems.join(QStringLiteral("\n• ")) +
+                         QStringLiteral("\n\nСохранить её всё равно?");
+    return runtime_.ask(text,
+                        {QStringLiteral("Сохранить всё равно"), QStringLiteral("Вернуться")}) == 0;
+}
+
+}  // namespace editor

@@ -1,0 +1,316 @@
+// What keeps a designer's work: undo and redo, the question before unsaved changes are lost,
+// the chooser's file list that keeps up, and the check that the game could finish a map.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "MapFile.h"
+#include "Painter.h"
+#include "Playability.h"
+
+namespace {
+
+using namespace editor_testing;
+
+// A board from its first rows, each cut short where the rest is empty ('.').
+board::Board sketch(std::initializer_list<const char*> rows) {
+    std::vector<std::string> lines;
+    for (const char* row : rows) {
+        lines.emplace_back(row);
+        lines.back().resize(20, '.');
+    }
+    lines.resize(20, std::string(20, '.'));
+    std::vector<const char*> pointers;
+    for (const std::string& line : lines) {
+        pointers.push_back(line.c_str());
+    }
+    return testing_support::boardFrom({pointers[0],  pointers[1],  pointers[2],  pointers[3],
+                                       pointers[4],  pointers[5],  pointers[6],  pointers[7],
+                                       pointers[8],  pointers[9],  pointers[10], pointers[11],
+                                       pointers[12], pointers[13], pointers[14], pointers[15],
+                                       pointers[16], pointers[17], pointers[18], pointers[19]});
+}
+
+struct WorkKeptTest : EditorTest {
+    WorkKeptTest() {
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->Picture1->setFocus();
+    }
+    // A key typed through the window, held until its cursor step has run.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyPress(form->windowHandle(), key, modifiers);
+        h.clock.advance(100);
+        QTest::keyRelease(form->windowHandle(), key, modifiers);
+    }
+    void undo() { type(Qt::Key_Z, Qt::ControlModifier); }
+    // The board is `shown`, its picture is the board's own, drawn afresh with the cursor frame
+    // on top, and the counts are its counts.
+    void expectShowing(const board::Board& shown) {
+        EXPECT_EQ(state().board, shown);
+        board::Canvas fresh;
+        int food = 0, monsters = 0;
+        for (int x = 0; x <= 20; ++x) {
+            for (int y = 0; y <= 20; ++y) {
+                board::paintCell(fresh, const_cast<board::Board&>(shown), x, y,
+                                 board::PaintMode::overlay);
+                food += x < 20 && y < 20 && shown(x, y) == board::food;
+                monsters += x < 20 && y < 20 && shown(x, y) == board::monster;
+            }
+        }
+        board::drawCursorFrame(fresh, state().cursorX, state().cursorY);
+        EXPECT_EQ(form->Picture1->canvas().image(), fresh.image());
+        EXPECT_EQ(form->Text1->text(), QString::number(food));
+        EXPECT_EQ(form->Text2->text(), QString::number(monsters));
+    }
+    void redo() { type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+    void useName(const QString& name) { form->form2().Text1->setText(name); }
+    void clickLater(QPushButton* button) {
+        h.runtime.dispatch([&] { QTest::mouseClick(button, Qt::LeftButton); });
+        h.clock.advance(1);
+    }
+    void save() { clickLater(form->form2().Command1); }
+    void load() { clickLater(form->form2().Command2); }
+    // A small level the game can finish.
+    void drawPlayable() {
+        drawBoard({"####################", "#S.o..............R#", "#..................#",
+                   "#....M.............#", "#..................#", "#..................#",
+                   "#..................#", "#..................#", "#..................#",
+                   "#..................#", "#..................#", "#..................#",
+                   "#..................#", "#..................#", "#..................#",
+                   "#..................#", "#..................#", "#..................#",
+                   "#..................#", "####################"});
+    }
+};
+
+// Every kind of change is one step: undo gives back exactly what was seen before it, and
+// redo what was seen after it.
+TEST_F(WorkKeptTest, UndoAndRedoTakeBackEachKindOfChange) {
+    type(Qt::Key_1);  // walls
+    type(Qt::Key_Right);
+    type(Qt::Key_Right);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a cursor write", [&] { type(Qt::Key_Down); }},
+        {"a fill",
+         [&] {
+             form->cem->setText(QStringLiteral("3"));
+             state().memoryX = 5;
+             state().memoryY = 5;
+             click(form->Command10);
+         }},
+        {"the border", [&] { click(form->Command9); }},
+        {"a spray",
+         [&] {
+             form->sprayWindow().Text6->setText(QStringLiteral("40"));
+             form->sprayWindow().Text1->setText(QStringLiteral("5"));
+             clickLater(form->sprayWindow().Command1);
+         }},
+        {"the interior clearing", [&] { clickLater(form->sprayWindow().Command2); }},
+        {"a tool button",
+         [&] {
+             click(form->Command3);
+             h.clock.advance(100);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        form->Picture1->setFocus();
+        const board::Board before = state().board;
+        c.change();
+        const board::Board after = state().board;
+        ASSERT_NE(after, before);
+        undo();
+        expectShowing(before);
+        redo();
+        expectShowing(after);
+    }
+    // Ctrl+Y redoes too, and Ctrl with Z or Y starts no cursor step.
+    const QPoint cursor(state().cursorX, state().cursorY);
+    undo();
+    const board::Board undone = state().board;
+    type(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_NE(state().board, undone);
+    EXPECT_EQ(QPoint(state().cursorX, state().cursorY), cursor);
+    EXPECT_EQ(form->Label4->text(), QString::number(cursor.x()));
+}
+
+TEST_F(WorkKeptTest, NewAndLoadAreUndoneAndStartTheHistoryAfresh) {
+    type(Qt::Key_1);
+    type(Qt::Key_Right);
+    type(Qt::Key_Right);
+    const board::Board drawn = state().board;
+    h.messages.answers = {1};  // discard
+    h.runtime.dispatch([&] { form->new_Click(); });
+    EXPECT_EQ(state().board, board::Board{});
+    EXPECT_EQ(form->history().undoSteps(), 1u);
+    undo();
+    EXPECT_EQ(state().board, drawn);
+    undo();  // nothing before `new` is kept
+    EXPECT_EQ(state().board, drawn);
+
+    folder.write("other.qxm", board::mapBytes(sketch({"S..................o"}), "0", "1"));
+    useName(QStringLiteral("other.qxm"));
+    h.messages.answers = {1};
+    load();
+    EXPECT_EQ(state().board(0, 0), board::start);
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("1"));
+    undo();
+    EXPECT_EQ(state().board, drawn);
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("0"));
+    redo();
+    EXPECT_EQ(state().board(19, 0), board::food);
+}
+
+TEST_F(WorkKeptTest, TheHistoryHoldsAThousandSteps) {
+    type(Qt::Key_3);
+    for (int i = 0; i < 1001; ++i) {
+        type(i % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
+        type(i % 2 == 0 ? Qt::Key_1 : Qt::Key_3);
+    }
+    EXPECT_EQ(form->history().undoSteps(), 1000u);
+}
+
+// The question's three answers, for new, load and the window's close.
+TEST_F(WorkKeptTest, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
+    enum Answer { saveThem = 0, discard = 1, cancel = 2 };
+    const struct {
+        const char* action;
+        std::function<void()> run;
+        std::function<bool()> wentAhead;
+    } actions[] = {
+        {"new", [&] { h.runtime.dispatch([&] { form->new_Click(); }); },
+         [&] { return state().board == board::Board{}; }},
+        {"load",
+         [&] {
+             useName(QStringLiteral("empty.qxm"));
+             load();
+         },
+         [&] { return state().board == board::Board{}; }},
+        {"close", [&] { form->close(); }, [&] { return h.runtime.ended(); }},
+    };
+    folder.write("empty.qxm", board::mapBytes(board::Board{}, "0", "0"));
+    for (const auto& a : actions) {
+        for (const Answer answer : {cancel, saveThem, discard}) {
+            SCOPED_TRACE(std::string(a.action) + ", answer " + std::to_string(answer));
+            drawPlayable();
+            useName(QStringLiteral("mine.qxm"));
+            h.messages.answers = {0};
+            save();                             // the file the answer «save» writes to
+            state().board(5, 5) = board::food;  // a change not yet saved
+            const board::Board changed = state().board;
+            h.messages.questions.clear();
+            h.messages.answers = {answer};
+            a.run();
+            ASSERT_EQ(h.messages.questions.size(), 1);
+            EXPECT_TRUE(h.messages.questions[0].startsWith(
+                u"Сохранить изменения? [Сохранить|Не сохранять|Отмена]"));
+            EXPECT_EQ(a.wentAhead(), answer != cancel);
+            board::Board inFile;
+            board::readMap(folder.file(QStringLiteral("mine.qxm")), inFile);
+            EXPECT_EQ(inFile(5, 5) == board::food, answer == saveThem);
+            if (answer == cancel) {
+                EXPECT_EQ(state().board, changed);
+                EXPECT_FALSE(h.runtime.ended());
+            }
+            if (h.runtime.ended()) {
+                return;  // the close went ahead: the last row
+            }
+        }
+    }
+}
+
+TEST_F(WorkKeptTest, WithNothingUnsavedNothingIsAsked) {
+    drawPlayable();
+    useName(QStringLiteral("mine.qxm"));
+    save();
+    h.runtime.dispatch([&] { form->new_Click(); });
+    h.runtime.dispatch([&] { form->new_Click(); });
+    form->close();
+    EXPECT_TRUE(h.messages.questions.isEmpty());
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{0});
+}
+
+// «Save» with no file saved yet opens the chooser for a name, and nothing is lost.
+TEST_F(WorkKeptTest, SavingAnUnnamedBoardOpensTheChooser) {
+    type(Qt::Key_1);
+    type(Qt::Key_Right);
+    h.messages.answers = {0};
+    form->close();
+    EXPECT_FALSE(h.runtime.ended());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->form2().isVisible());
+    EXPECT_NE(state().board, board::Board{});
+}
+
+// A map saved shows at once in the file list, and the list is read again each time the
+// chooser is shown; Esc closes the chooser as its close box does.
+TEST_F(WorkKeptTest, TheChoosersListKeepsUpAndEscClosesIt) {
+    h.runtime.dispatch([&] { form->file_Click(); });
+    QPointer<editor::Form2> chooser = &form->form2();
+    EXPECT_FALSE(chooser->File1->names().contains(u"new.qxm"));
+    drawPlayable();
+    useName(QStringLiteral("new.qxm"));
+    save();
+    EXPECT_TRUE(chooser->File1->names().contains(u"new.qxm"));
+    chooser->hide();
+    folder.write("dropped in.qxm", board::mapBytes(board::Board{}, "0", "0"));
+    h.runtime.dispatch([&] { form->file_Click(); });
+    EXPECT_TRUE(chooser->File1->names().contains(u"dropped in.qxm"));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chooser.isNull());                     // discarded, as by its close box
+    EXPECT_EQ(form->form2().chosenName(), QString());  // made anew, as after its close box
+}
+
+// The check before a save, in the game's terms, on a table of boards.
+TEST(Playability, TheCheckNamesEveryProblemOfABoard) {
+    const struct {
+        const char* what;
+        std::initializer_list<const char*> rows;
+        QStringList problems;
+    } cases[] = {
+        {"a good board", {"S.o.M..R"}, {}},
+        {"no start", {"..o"}, {QStringLiteral("нет клетки старта (4)")}},
+        {"two starts",
+         {"S.o", "..S"},
+         {QStringLiteral("клеток старта 2, а нужна одна: игрок встанет на последнюю, (2, 1)")}},
+        {"no food", {"S.."}, {QStringLiteral("нет еды (3): уровень кончится на первом шаге")}},
+        {"food and a bonus walled off",
+         {"S#o", "##B", "o"},
+         {QStringLiteral("до еды не дойти от старта: клеток: 2, первая (0, 2)"),
+          QStringLiteral("до бонуса не дойти от старта: клетка (2, 1)")}},
+        {"monsters without a cage",
+         {"S.o.M"},
+         {QStringLiteral("есть монстры (5), но нет клетки возрождения (6)")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(board::playabilityProblems(sketch(c.rows)), c.problems) << c.what;
+    }
+}
+
+// A board the game could not finish is saved only when the user says so.
+TEST_F(WorkKeptTest, AnUnplayableBoardIsSavedOnlyWhenTheUserSaysSo) {
+    state().board =
+        sketch({"####################", "#..o..............R#", "####################"});
+    useName(QStringLiteral("draft.qxm"));
+    h.messages.answers = {1};  // go back
+    save();
+    ASSERT_EQ(h.messages.questions.size(), 1);
+    EXPECT_EQ(h.messages.questions[0],
+              QStringLiteral("В игре эту карту не пройти:\n• нет клетки старта (4)\n\nСохранить "
+                             "её всё равно? [Сохранить всё равно|Вернуться]"));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("draft.qxm"))));
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+    h.messages.answers = {0};  // save anyway
+    save();
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("draft.qxm"))));
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("Усё сохранено ;-)")});
+}
+
+}  // namespace
