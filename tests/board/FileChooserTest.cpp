@@ -152,10 +152,16 @@ TEST_F(ChooserTest, DrivesMoveToTheirLastFolderAndAVanishedFolderFallsBack) {
     FileChooser chooser(h.runtime, FileChooser::Layout::game);
     ASSERT_GE(chooser.Drive1->count(), 1);
     EXPECT_EQ(chooser.Drive1->itemText(0), QStringLiteral("/"));
+    // Another drive moves the folder list there, and the root drive back to the folder in
+    // use on it.
+    ASSERT_GE(chooser.Drive1->count(), 2);
+    chooser.Drive1->setCurrentIndex(1);
+    h.runtime.dispatch([&] { chooser.Drive1_Change(); });
+    EXPECT_EQ(chooser.dataDirectory(), QDir::homePath());
+    EXPECT_EQ(chooser.File1->directory(), QDir::homePath());
     chooser.Drive1->setCurrentIndex(0);
     h.runtime.dispatch([&] { chooser.Drive1_Change(); });
-    // The root drive remembers the folder in use on it.
-    EXPECT_TRUE(here().startsWith(chooser.dataDirectory()));
+    EXPECT_EQ(chooser.dataDirectory(), here());
     chooser.Dir1->setPath(here() + "/no/such/folder");
     EXPECT_EQ(chooser.Dir1->path(), here());
 }

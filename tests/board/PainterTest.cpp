@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "Painter.h"
+#include "StandIns.h"
 
 namespace {
 
@@ -218,22 +219,8 @@ TEST(Painter, EveryPictureInEveryModeMatchesTheCheckedSheet) {
         board::paintCell(canvas, b, column, 3, PaintMode::overlay);
         board::drawCursorFrame(canvas, column, 3);
     }
-    const QImage sheet = canvas.image().copy(0, 0, 250, 100).convertToFormat(QImage::Format_RGB32);
-    const QString fixture = QStringLiteral(GLUTTO_FIXTURES "/cell-pictures.png");
-    if (qEnvironmentVariableIsSet("GLUTTO_WRITE_FIXTURES")) {
-        ASSERT_TRUE(sheet.save(fixture));
-    }
-    const QImage expected = QImage(fixture).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(expected.size(), sheet.size()) << "no sheet at " << fixture.toStdString();
-    for (int y = 0; y < sheet.height(); ++y) {
-        for (int x = 0; x < sheet.width(); ++x) {
-            if (sheet.pixel(x, y) != expected.pixel(x, y)) {
-                ADD_FAILURE() << "cell (" << x / 25 << ", " << y / 25 << "), pixel (" << x % 25
-                              << ", " << y % 25 << ") differs";
-                return;
-            }
-        }
-    }
+    testing_support::expectMatchesFixture(canvas.image().copy(0, 0, 250, 100),
+                                          QStringLiteral("cell-pictures"));
 }
 
 }  // namespace

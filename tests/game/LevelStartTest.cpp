@@ -115,6 +115,24 @@ TEST_F(GameTest, ContinueWithoutAUsableSaveReturnsToTheMenu) {
     }
 }
 
+// Continue clicked while the panels slide in, with no save to continue: they go on into the
+// menu.
+TEST_F(GameTest, AFailedContinueDuringASlideStillEndsInTheMenu) {
+    startGame();
+    startLevel();
+    h.runtime.dispatch([&] { form->Command7_Click(); });
+    h.clock.advance(20);
+    const int top = form->Picture1->y();
+    ASSERT_LT(top, 0);
+    h.runtime.dispatch([&] { form->Command3_Click(); });
+    ASSERT_EQ(h.messages.texts.size(), 1);
+    EXPECT_EQ(state().panelDirection, -1.0f);
+    finishSlide();
+    EXPECT_EQ(form->Picture1->y(), 0);
+    EXPECT_EQ(form->Picture2->y(), 240);
+    EXPECT_FALSE(form->Timer2->enabled());
+}
+
 // A level map the player's folder lacks is no reason to end the game: the message names the
 // file, the menu stays and nothing of the level before is lost.
 TEST_F(GameTest, AMissingLevelMapGetsItsMessageAndTheMenuStays) {

@@ -201,6 +201,30 @@ TEST_F(PanelsTest, TheBonusLasts9000MsThroughAMenuAndALevelStart) {
     EXPECT_FALSE(form->Timer4->enabled());
 }
 
+// The bonus ends 9000 ms after its pickup: the player is no longer safe.
+TEST_F(PanelsTest, TheBonusEndsAfter9000Ms) {
+    writeLevel(QStringLiteral("1.qxm"),
+               {"SB..................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "...................o"});
+    startGame();
+    startLevel();
+    state().heading = game::kRight;
+    step();
+    ASSERT_EQ(state().bonusActive, game::kTrue);
+    state().heading = game::kNoHeading;
+    const std::int64_t pickup = h.clock.nowMs();
+    h.clock.advance(pickup + 8999 - h.clock.nowMs());
+    EXPECT_EQ(state().bonusActive, game::kTrue);
+    h.clock.advance(1);
+    EXPECT_EQ(state().bonusActive, game::kFalse);
+    EXPECT_FALSE(form->Timer4->enabled());
+}
+
 TEST_F(PanelsTest, TheExitButtonEndsWithoutWritingTheConfig) {
     startGame();
     writeConfig("untouched");

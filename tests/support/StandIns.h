@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
@@ -11,6 +12,7 @@
 
 #include "Board.h"
 #include "Clocks.h"
+#include "FileChooser.h"
 #include "Runtime.h"
 #include "Services.h"
 
@@ -122,6 +124,15 @@ class FileSizeLimit {
     std::uint64_t previousSoft_;
     void (*previousHandler_)(int);
 };
+
+// Compares a picture pixel for pixel with the checked picture tests/fixtures/<name>.png and
+// reports the first pixel that differs. With GLUTTO_WRITE_FIXTURES set it writes the picture
+// there instead, after a deliberate change: the new one is to be checked by eye.
+void expectMatchesFixture(const QImage& picture, const QString& name);
+
+// The file chooser as shown, with its three lists blanked out: they show the folders of the
+// machine the test runs on.
+QImage chooserWithoutLists(board::FileChooser& chooser);
 
 // A folder that lives as long as the test, with helpers to put files in it.
 class TempFolder {

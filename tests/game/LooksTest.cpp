@@ -1,0 +1,78 @@
+// What the player sees, pixel for pixel: the game's own built-in pictures and its windows,
+// compared with pictures in tests/fixtures that were checked by eye.
+#include <QPainter>
+#include <QTest>
+
+#include "Art.h"
+#include "GameFixture.h"
+
+namespace {
+
+using game_testing::GameTest;
+
+// The pictures laid side by side on one sheet, each at its top-left corner in a row.
+QImage sheetOf(const std::vector<std::vector<QPixmap>>& rows) {
+    int width = 0, height = 0;
+    for (const auto& row : rows) {
+        int rowWidth = 0, rowHeight = 0;
+        for (const QPixmap& picture : row) {
+            rowWidth += picture.width() + 2;
+            rowHeight = std::max(rowHeight, picture.height());
+        }
+        width = std::max(width, rowWidth);
+        height += rowHeight + 2;
+    }
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(Qt::magenta);
+    QPainter painter(&sheet);
+    int y = 0;
+    for (const auto& row : rows) {
+        int x = 0, rowHeight = 0;
+        for (const QPixmap& picture : row) {
+            painter.drawPixmap(x, y, picture);
+            x += picture.width() + 2;
+            rowHeight = std::max(rowHeight, picture.height());
+        }
+        y += rowHeight + 2;
+    }
+    return sheet;
+}
+
+TEST(GameArt, TheBuiltInPicturesMatchTheCheckedSheet) {
+    const QSize cursor(32, 32);
+    const QImage sheet = sheetOf({
+        {game::playerFirstSprite(), game::playerSprite(game::Facing::up),
+         game::playerSprite(game::Facing::down), game::playerSprite(game::Facing::left),
+         game::playerSprite(game::Facing::right), game::markerPicture(),
+         game::windowCursor().pixmap(), game::boardCursor().pixmap(),
+         game::windowIcon().pixmap(cursor)},
+        {game::gradePicture(1), game::gradePicture(2), game::gradePicture(3)},
+        {game::chooserFace(QStringLiteral("показать"), QColor(255, 255, 192), QSize(181, 37)),
+         game::chooserFace(QStringLiteral("играть"), QColor(255, 224, 192), QSize(181, 37))},
+    });
+    testing_support::expectMatchesFixture(sheet, QStringLiteral("game-art"));
+}
+
+// The windows as the player meets them: the menu, the board in play with the counter strip,
+// and the options window.
+TEST_F(GameTest, TheWindowsLookAsChecked) {
+    startGame();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    testing_support::expectMatchesFixture(form->grab().toImage(), QStringLiteral("game-menu"));
+    startLevel();
+    state().heading = game::kRight;
+    step();
+    h.runtime.dispatch([&] { form->Command5_Click(); });  // the level label stays empty
+    testing_support::expectMatchesFixture(form->grab().toImage(), QStringLiteral("game-play"));
+    h.runtime.dispatch([&] { form->Command2_Click(); });
+    game::Form3& options = form->form3();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    testing_support::expectMatchesFixture(options.grab().toImage(), QStringLiteral("game-options"));
+    h.runtime.dispatch([&] { options.Command1_Click(); });
+    h.runtime.dispatch([&] { form->Command4_Click(); });
+    testing_support::expectMatchesFixture(testing_support::chooserWithoutLists(form->form2()),
+                                          QStringLiteral("game-chooser"));
+}
+
+}  // namespace
