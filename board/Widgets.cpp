@@ -198,6 +198,25 @@ void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> ha
                      [&runtime, handler = std::move(handler)] { runtime.dispatch(handler); });
 }
 
+namespace {
+
+// The device pixels per logical pixel of the densest screen, as a whole number 1 to 3: the
+// pictures come drawn at those three scales.
+int pictureScale() {
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    return std::clamp(static_cast<int>(std::lround(ratio)), 1, 3);
+}
+
+// "graphix/start.jpg" at scale 2 is "graphix/start@2x.jpg".
+QString atScale(const QString& path, int scale) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype end = dot > slash ? dot : path.size();
+    return path.left(end) + QStringLiteral("@%1x").arg(scale) + path.mid(end);
+}
+
+}  // namespace
+
 QPixmap loadPicture(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -206,6 +225,17 @@ QPixmap loadPicture(const QString& path) {
     if (info.isDir()) {
         throw RuntimeError("Не удаётся открыть " + displayPath(path) +
                            ": это папка, а не картинка");
+    }
+    // On a dense screen the picture drawn for it, where there is one, so the art is shown at
+    // the screen's own pixels; it keeps the logical size of the picture under its own name.
+    for (int scale = pictureScale(); scale > 1; --scale) {
+        QImageReader dense(atScale(path, scale));
+        dense.setDecideFormatFromContent(true);
+        QImage image = dense.read();
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(scale);
+            return QPixmap::fromImage(image);
+        }
     }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);

@@ -1,4 +1,5 @@
-// Draws the game's panel and button pictures and saves them as JPEG files:
+// Draws the game's panel and button pictures and saves them as JPEG files, each also at twice
+// and three times its size (name@2x.jpg, name@3x.jpg) for screens of that pixel density:
 //   make_pictures <output folder>
 #include <QApplication>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <functional>
 
 #include "Widgets.h"
 
@@ -78,41 +80,53 @@ void paintGreenBand(QPainter& painter, QRect band) {
     }
 }
 
-QImage topPanel(const QString& title, const QString& subtitle) {
-    QImage image(657, 241, QImage::Format_RGB32);
-    QPainter painter(&image);
-    prepare(painter);
-    paintBricks(painter, image.rect(), 50, 24, 7);
+// A picture of `size` logical pixels at `scale` device pixels each: the drawing is the same
+// at every scale, only finer.
+struct Canvas {
+    Canvas(QSize size, int scale) : image(size * scale, QImage::Format_RGB32), painter(&image) {
+        painter.scale(scale, scale);
+        prepare(painter);
+        area = QRect(QPoint(0, 0), size);
+    }
+    QImage image;
+    QPainter painter;
+    QRect area;
+};
+
+QImage topPanel(const QString& title, const QString& subtitle, int scale) {
+    Canvas canvas(QSize(657, 241), scale);
+    QPainter& painter = canvas.painter;
+    paintBricks(painter, canvas.area, 50, 24, 7);
     QLinearGradient shade(0, 0, 0, 241);
     shade.setColorAt(0, QColor(0, 0, 0, 0));
     shade.setColorAt(1, QColor(0, 0, 0, 120));
-    painter.fillRect(image.rect(), shade);
+    painter.fillRect(canvas.area, shade);
     paintGreenBand(painter, QRect(0, 0, 657, 22));
     QFont big = board::formFont(QStringLiteral("Comic Sans MS"), 64, true);
     outlinedText(painter, QRectF(0, 28, 657, 110), title, big, kGold, QColor(90, 30, 0), 4);
     QFont small = board::formFont(QStringLiteral("Comic Sans MS"), 17, true);
     outlinedText(painter, QRectF(0, 128, 657, 40), subtitle, small, kCream, QColor(60, 20, 0), 2.5);
-    return image;
+    painter.end();
+    return canvas.image;
 }
 
-QImage bottomPanel() {
-    QImage image(657, 281, QImage::Format_RGB32);
-    QPainter painter(&image);
-    prepare(painter);
-    paintBricks(painter, image.rect(), 50, 24, 11);
+QImage bottomPanel(int scale) {
+    Canvas canvas(QSize(657, 281), scale);
+    QPainter& painter = canvas.painter;
+    paintBricks(painter, canvas.area, 50, 24, 11);
     QLinearGradient shade(0, 0, 0, 281);
     shade.setColorAt(0, QColor(0, 0, 0, 120));
     shade.setColorAt(1, QColor(0, 0, 0, 20));
-    painter.fillRect(image.rect(), shade);
+    painter.fillRect(canvas.area, shade);
     paintGreenBand(painter, QRect(0, 239, 657, 22));
-    return image;
+    painter.end();
+    return canvas.image;
 }
 
-QImage button(QSize size, const QString& label, QColor top) {
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    prepare(painter);
-    paintBricks(painter, image.rect(), 50, 24, static_cast<quint32>(size.width()));
+QImage button(QSize size, const QString& label, QColor top, int scale) {
+    Canvas canvas(size, scale);
+    QPainter& painter = canvas.painter;
+    paintBricks(painter, canvas.area, 50, 24, static_cast<quint32>(size.width()));
     QRectF face(3, 3, size.width() - 6, size.height() - 6);
     QLinearGradient fill(face.topLeft(), face.bottomLeft());
     fill.setColorAt(0, top.lighter(125));
@@ -126,14 +140,22 @@ QImage button(QSize size, const QString& label, QColor top) {
     painter.drawRoundedRect(face.adjusted(3, 3, -3, -3), 9, 9);
     QFont font = board::formFont(QStringLiteral("Comic Sans MS"), 19, true);
     outlinedText(painter, face, label, font, kCream, QColor(60, 25, 0), 2.5);
-    return image;
+    painter.end();
+    return canvas.image;
 }
 
-bool save(const QImage& image, const QString& folder, const QString& name) {
-    const QString path = folder + "/" + name;
-    if (!image.save(path, "JPEG", 92)) {
-        std::fprintf(stderr, "make_pictures: cannot write %s\n", qPrintable(path));
-        return false;
+// Saves the picture drawn at each scale: name.jpg, name@2x.jpg and name@3x.jpg.
+bool save(const std::function<QImage(int scale)>& draw, const QString& folder,
+          const QString& name) {
+    const QString stem = name.chopped(4);  // without ".jpg"
+    for (int scale = 1; scale <= 3; ++scale) {
+        const QString path = folder + "/" + stem +
+                             (scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale)) +
+                             QStringLiteral(".jpg");
+        if (!draw(scale).save(path, "JPEG", 92)) {
+            std::fprintf(stderr, "make_pictures: cannot write %s\n", qPrintable(path));
+            return false;
+        }
     }
     return true;
 }
@@ -153,24 +175,36 @@ int main(int argc, char** argv) {
     const QColor green(40, 150, 50), amber(220, 140, 20), red(190, 50, 40), blue(60, 110, 170);
     bool ok = true;
     ok &= save(
-        topPanel(QStringLiteral("GLUTTO"), QStringLiteral("съешь всё и не попадись гопникам!")),
+        [](int scale) {
+            return topPanel(QStringLiteral("GLUTTO"),
+                            QStringLiteral("съешь всё и не попадись гопникам!"), scale);
+        },
         folder, QStringLiteral("wall.jpg"));
     // Shown after a level is won and after one is lost alike: its words must fit both.
-    ok &=
-        save(topPanel(QStringLiteral("уровень"), QStringLiteral("жми «старт», когда будешь готов")),
-             folder, QStringLiteral("level n.jpg"));
-    ok &= save(bottomPanel(), folder, QStringLiteral("walld.jpg"));
-    ok &= save(button(QSize(257, 57), QStringLiteral("старт"), green), folder,
-               QStringLiteral("start.jpg"));
-    ok &= save(button(QSize(257, 57), QStringLiteral("продолжить"), amber), folder,
-               QStringLiteral("load.jpg"));
-    ok &= save(button(QSize(257, 57), QStringLiteral("сохранить"), amber), folder,
-               QStringLiteral("save.jpg"));
-    ok &= save(button(QSize(257, 57), QStringLiteral("выбор карты"), blue), folder,
-               QStringLiteral("map select.jpg"));
-    ok &= save(button(QSize(193, 57), QStringLiteral("выход"), red), folder,
-               QStringLiteral("exit.jpg"));
-    ok &= save(button(QSize(209, 57), QStringLiteral("опции"), blue), folder,
-               QStringLiteral("options.jpg"));
+    ok &= save(
+        [](int scale) {
+            return topPanel(QStringLiteral("уровень"),
+                            QStringLiteral("жми «старт», когда будешь готов"), scale);
+        },
+        folder, QStringLiteral("level n.jpg"));
+    ok &= save(bottomPanel, folder, QStringLiteral("walld.jpg"));
+    const struct {
+        const char* file;
+        QSize size;
+        const char* label;
+        QColor colour;
+    } buttons[] = {
+        {"start.jpg", {257, 57}, "старт", green},
+        {"load.jpg", {257, 57}, "продолжить", amber},
+        {"save.jpg", {257, 57}, "сохранить", amber},
+        {"map select.jpg", {257, 57}, "выбор карты", blue},
+        {"exit.jpg", {193, 57}, "выход", red},
+        {"options.jpg", {209, 57}, "опции", blue},
+    };
+    for (const auto& b : buttons) {
+        ok &= save(
+            [&](int scale) { return button(b.size, QString::fromUtf8(b.label), b.colour, scale); },
+            folder, QString::fromUtf8(b.file));
+    }
     return ok ? 0 : 1;
 }

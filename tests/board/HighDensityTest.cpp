@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #include "Painter.h"
@@ -30,6 +31,48 @@ TEST(HighDensity, TheSurfaceIsScaledByAWholeFactor) {
         EXPECT_EQ(shown.pixelColor(7, device), expected) << device;
     }
     EXPECT_EQ(shown.pixelColor(50, 50), QColor(0, 128, 0));
+}
+
+// On a screen of twice the density a picture comes from its @2x file, drawn at the screen's
+// own pixels: a hard edge of the art stays hard, with no pixel in between.
+TEST(HighDensity, PicturesAreDrawnFromTheirDenseFileWithSharpEdges) {
+    testing_support::TempFolder folder;
+    QImage plain(40, 20, QImage::Format_RGB32);
+    plain.fill(QColor(128, 128, 128));
+    ASSERT_TRUE(plain.save(folder.file(QStringLiteral("art.jpg")), "JPEG", 92));
+    QImage dense(80, 40, QImage::Format_RGB32);
+    dense.fill(Qt::white);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            dense.setPixelColor(x, y, Qt::black);
+        }
+    }
+    ASSERT_TRUE(dense.save(folder.file(QStringLiteral("art@2x.jpg")), "JPEG", 92));
+    const QPixmap picture = board::loadPicture(folder.file(QStringLiteral("art.jpg")));
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(40, 20));
+    board::PictureBox box(nullptr);
+    box.resize(40, 20);
+    box.setPicture(picture);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QImage shown = box.grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(80, 40));
+    for (int y = 0; y < 40; y += 7) {
+        EXPECT_LE(qGray(shown.pixel(39, y)), 16) << y;
+        EXPECT_GE(qGray(shown.pixel(40, y)), 239) << y;
+    }
+    // A picture with no dense file is shown from its own.
+    QFile::remove(folder.file(QStringLiteral("art@2x.jpg")));
+    EXPECT_DOUBLE_EQ(board::loadPicture(folder.file(QStringLiteral("art.jpg"))).devicePixelRatio(),
+                     1.0);
+}
+
+// The game's own button art comes drawn for the dense screen.
+TEST(HighDensity, TheShippedPicturesHaveTheirDenseFiles) {
+    const QPixmap start = board::loadPicture(QStringLiteral(GAME_DATA_DIR "/graphix/start.jpg"));
+    EXPECT_DOUBLE_EQ(start.devicePixelRatio(), 2.0);
+    EXPECT_EQ(start.size(), QSize(514, 114));
+    EXPECT_EQ(start.deviceIndependentSize().toSize(), QSize(257, 57));
 }
 
 }  // namespace
