@@ -7,6 +7,7 @@
 #   ./run.sh fuzz [seconds]                  every fuzz target, built with clang, for a while
 #   ./run.sh bench                           handler benchmarks, step timing and program figures
 #   ./run.sh mutants [count [seed]]          how many small faults put into the code the suite catches
+#   ./run.sh package                         builds glutto_<version>_<arch>.deb here and checks it
 # Set BUILD_DIR to build elsewhere; SANITIZE=1 builds with AddressSanitizer and UBSan.
 set -euo pipefail
 
@@ -16,7 +17,7 @@ build_dir="${BUILD_DIR:-build}"
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgtest-dev libbenchmark-dev
+    qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev
     libsdl2-mixer-dev timgm6mb-soundfont
     fonts-dejavu-core fonts-comfortaa
     xvfb xdotool x11-utils
@@ -90,6 +91,19 @@ case "$what" in
         fuzz "${2:-30}"
         exit 0
         ;;
+    package)
+        packages+=(dpkg-dev lintian appstream desktop-file-utils)
+        install_missing_packages
+        # Installed under /usr, the launchers in /usr/games as Debian keeps games.
+        cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLUTTO_WERROR=ON \
+            -DGLUTTO_TESTS=OFF -DGLUTTO_COMMAND_DIR=games
+        cmake --build build-package
+        rm -f build-package/glutto_*.deb
+        (cd build-package && cpack -G DEB)
+        cp build-package/glutto_*.deb .
+        tests/package/check_package.sh glutto_*.deb
+        exit 0
+        ;;
     mutants)
         install_missing_packages
         if [[ ! -x ../shared/tools/mutants ]]; then
@@ -105,7 +119,7 @@ case "$what" in
         ;;
     game | editor | test | soak | bench) ;;
     *)
-        echo "usage: $0 [game|editor|test|soak|fuzz|bench|mutants]" >&2
+        echo "usage: $0 [game|editor|test|soak|fuzz|bench|mutants|package]" >&2
         exit 2
         ;;
 esac

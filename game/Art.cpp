@@ -207,15 +207,19 @@ QCursor boardCursor() {
         QPoint(15, 15));
 }
 
+void paintWindowIcon(QPainter& painter, double side) {
+    prepare(painter);
+    const double margin = side * 0.06;
+    drawGlutton(painter, QRectF(margin, margin, side - 2 * margin, side - 2 * margin), 20, 70);
+}
+
 QIcon windowIcon() {
     QIcon icon;
-    for (int side : {16, 32, 48, 64, 128}) {
+    for (int side : {16, 32, 48, 64, 128, 256}) {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        prepare(painter);
-        const double margin = side * 0.06;
-        drawGlutton(painter, QRectF(margin, margin, side - 2 * margin, side - 2 * margin), 20, 70);
+        paintWindowIcon(painter, side);
         painter.end();
         icon.addPixmap(pixmap);
     }

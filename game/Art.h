@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 
 namespace game {
@@ -19,5 +20,7 @@ QPixmap chooserFace(const QString& label, QColor background, QSize size);
 QCursor windowCursor();
 QCursor boardCursor();
 QIcon windowIcon();
+// The icon's drawing, on a square of `side` pixels: for pictures and scalable files alike.
+void paintWindowIcon(QPainter& painter, double side);
 
 }  // namespace game

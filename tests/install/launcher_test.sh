@@ -8,8 +8,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/prefix" > /dev/null
 for file in bin/glutto bin/glutto-editor libexec/glutto/glutto libexec/glutto/editor \
-            share/applications/glutto.desktop share/applications/glutto-editor.desktop \
-            share/icons/hicolor/128x128/apps/glutto.png share/glutto/1.qxm share/glutto/config.qxc \
+            share/applications/io.github.glutto.Glutto.desktop \
+            share/applications/io.github.glutto.GluttoEditor.desktop \
+            share/icons/hicolor/128x128/apps/glutto.png share/icons/hicolor/scalable/apps/glutto.svg \
+            share/metainfo/io.github.glutto.Glutto.metainfo.xml share/man/man6/glutto.6.gz share/glutto/1.qxm share/glutto/config.qxc \
             share/glutto/graphix/wall.jpg share/glutto/sound/win.wav share/glutto/music/5.mid; do
     [ -e "$scratch/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done

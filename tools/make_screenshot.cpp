@@ -1,0 +1,65 @@
+// Takes a screenshot of the real game window for the package's documentation: the game is
+// started in the built data directory, level 1 is begun and the figure walks a few steps.
+//   make_screenshot <data directory> <output.png>
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "Clocks.h"
+#include "Form1.h"
+#include "Services.h"
+#include "Sound.h"
+#include "Widgets.h"
+
+namespace {
+
+class SilentBox : public board::MessageBoxService {
+  public:
+    void show(const QString&) override {}
+    int ask(const QString&, const QStringList& choices) override {
+        return static_cast<int>(choices.size()) - 1;
+    }
+};
+
+class KeepRunning : public board::ProgramEnd {
+  public:
+    void end(int) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_screenshot <data directory> <output.png>\n");
+        return 2;
+    }
+    board::installFormFonts();
+    const QString output = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2]));
+    if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "make_screenshot: no folder %s\n", argv[1]);
+        return 1;
+    }
+    board::ManualClock clock;
+    SilentBox messages;
+    board::SeededRandom random(7);
+    KeepRunning end;
+    board::Runtime runtime({clock, messages, random, end});
+    game::SilentSound sound;
+    game::Form1 window(runtime, sound);
+    runtime.load([&] { window.Form_Load(); });
+    window.show();
+    runtime.dispatch([&] { window.Command1_Click(); });
+    clock.advance(60);                                       // the panels slide away
+    runtime.dispatch([&] { window.Picture3_KeyDown(40); });  // down
+    clock.advance(5 * window.Timer2->interval());
+    runtime.dispatch([&] { window.Picture3_KeyDown(39); });  // right
+    clock.advance(4 * window.Timer2->interval());
+    QApplication::processEvents();
+    if (runtime.ended() || !window.grab().save(output)) {
+        std::fprintf(stderr, "make_screenshot: no screenshot written to %s\n", qPrintable(output));
+        return 1;
+    }
+    return 0;
+}
