@@ -117,6 +117,14 @@ TEST_F(KeyedCanvas, TakesTheFocusAndRepaintsOnlyWhatADrawingChanged) {
         painted = box.takePaintedRegion();
     }
     EXPECT_EQ(painted, QRegion(75, 50, 25, 25));
+    // Every cell of a row of drawings, the first column and the last included.
+    box.canvas().line(0, 480, 500, 480, board::rgb(255, 255, 0));
+    painted = QRegion();
+    for (int pass = 0; pass < 20 && painted.isEmpty(); ++pass) {
+        QApplication::processEvents();
+        painted = box.takePaintedRegion();
+    }
+    EXPECT_EQ(painted, QRegion(0, 475, 500, 25));
     const QImage shown = box.grab().toImage();
     EXPECT_EQ(shown.pixelColor(82, 53), QColor(255, 0, 0));
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(0, 128, 0));

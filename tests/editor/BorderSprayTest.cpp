@@ -85,8 +85,11 @@ TEST_F(SprayTest, EachTactPicksItsCellByTheRegionRule) {
         {"2", "1", "18", "18", {0.999f, 0.999f}, {{17, 18}}},
         {"1", "1", "30", "30", {0.999f, 0.62f}, {{30, 19}}},  // column 30: not written
         {"1", "1", "19", "19", {0.999f, 0.999f}, {{19, 19}}},
+        {"2", "2", "1", "1", {0.5f, 0.5f}, {{0, 0}}},        // the top-left corner itself
+        {"-1", "1", "18", "18", {0.999f, 0.0f}, {{20, 1}}},  // the spare column: stored
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xFrom) + " " + c.yFrom + " " + c.xTo + " " + c.yTo);
         state().board.fill(0);
         set(window().Text2, c.xFrom);
         set(window().Text3, c.yFrom);

@@ -200,8 +200,13 @@ TEST_F(PlayerStepTest, CaughtOnLevelOneIsGameOver) {
     EXPECT_FALSE(form->Timer2->enabled());
     EXPECT_FALSE(form->Timer3->enabled());
     // Columns and rows 1 to 19 are cleared without repainting; column 0 and row 0 stay.
-    EXPECT_EQ(state().board(3, 2), board::non);
-    EXPECT_EQ(state().board(19, 19), board::non);
+    const board::Board walls = testing_support::boardFrom(kWalls);
+    for (int x = 0; x < 20; ++x) {
+        for (int y = 0; y < 20; ++y) {
+            const bool kept = x == 0 || y == 0;
+            ASSERT_EQ(state().board(x, y), kept ? walls(x, y) : std::int16_t{0}) << x << "," << y;
+        }
+    }
     EXPECT_EQ(state().board(0, 0), board::start);
     EXPECT_EQ(form->Picture3->canvas().pixel(3 * 25 + 3, 2 * 25 + 3), colours::brick);
     EXPECT_EQ(state().foodLeft, 1.0f);
