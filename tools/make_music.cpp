@@ -4,6 +4,8 @@
 // A song file, one statement a line ('#' at a line's start or after a space starts a comment):
 //   tempo 144                          quarter notes a minute
 //   voice <name> <channel 1-16> <General MIDI program 1-128> <volume 0-127>
+//   gain <dB>                          the channels' volume, so that the songs come out equally
+//                                      loud (a General MIDI volume v is 40 log10(v/127) dB)
 //   pattern <name>                     the lines up to "end" give each voice's notes:
 //     <voice>: <notes>
 //   end
@@ -19,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -42,6 +45,7 @@ struct Event {
 
 struct Song {
     int tempo = 120;
+    double gainDb = 0;
     std::map<QString, Voice> voices;
     std::map<QString, std::map<QString, QString>> patterns;  // pattern -> voice -> notes
     QStringList order;
@@ -211,6 +215,8 @@ Song parse(const QString& path) {
             }
         } else if (words[0] == u"tempo" && words.size() == 2) {
             song.tempo = words[1].toInt();
+        } else if (words[0] == u"gain" && words.size() == 2) {
+            song.gainDb = words[1].toDouble();
         } else if (words[0] == u"voice" && words.size() == 5) {
             song.voices[words[1]] = {words[2].toInt() - 1, words[3].toInt() - 1, words[4].toInt()};
         } else if (words[0] == u"pattern" && words.size() == 2) {
@@ -257,9 +263,12 @@ QByteArray midiBytes(const Song& song, double& seconds) {
                               QByteArray(1, static_cast<char>(0xC0 | voice.channel)) +
                                   static_cast<char>(voice.program)});
         }
+        // The channel volume carries the song's gain: velocities shape the voices' dynamics.
+        const int channelVolume = std::clamp(
+            static_cast<int>(std::lround(100 * std::pow(10.0, song.gainDb / 40))), 1, 127);
         events.push_back({0, 0,
                           QByteArray(1, static_cast<char>(0xB0 | voice.channel)) + '\x07' +
-                              static_cast<char>(100)});
+                              static_cast<char>(channelVolume)});
     }
     long time = 0;
     for (const QString& name : song.order) {

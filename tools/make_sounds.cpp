@@ -104,12 +104,36 @@ Samples sound(const std::vector<Tone>& tones) {
     return out;
 }
 
+// The RMS of the loudest tenth of a second: how loud a cue sounds.
+double loudestRms(const Samples& samples) {
+    const std::size_t window = std::min<std::size_t>(samples.size(), kRate / 10);
+    double sum = 0, loudest = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        sum += samples[i] * samples[i];
+        if (i >= window) {
+            sum -= samples[i - window] * samples[i - window];
+        }
+        if (i + 1 >= window) {
+            loudest =
+                std::max(loudest, std::sqrt(std::max(0.0, sum) / static_cast<double>(window)));
+        }
+    }
+    return loudest;
+}
+
+// Every cue is made equally loud, 12 dB below full scale at its loudest, and its peaks stay
+// 5.2 dB below full scale: over the loudest music, which stays 20 dB down, a cue is clearly
+// heard and the mix never clips.
+constexpr double kCueLoudness = 0.25;
+constexpr double kCuePeak = 0.55;
+
 QByteArray wavBytes(const Samples& samples) {
     double peak = 0;
     for (double s : samples) {
         peak = std::max(peak, std::fabs(s));
     }
-    const double gain = peak > 0 ? 0.85 / peak : 1.0;
+    const double loudness = loudestRms(samples);
+    const double gain = peak > 0 ? std::min(kCueLoudness / loudness, kCuePeak / peak) : 1.0;
     QByteArray data;
     for (double s : samples) {
         const auto value =

@@ -234,14 +234,17 @@ TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
         tickTimes.push_back(elapsed.elapsed());
         tickedInsideHandler |= insideHandler;
     });
+    const qint64 enabledAt = elapsed.elapsed();
     panel.setEnabled(true);
-    // However busy the machine, a 1 ms timer's ticks come a display frame apart or more.
+    // However busy the machine, a 1 ms timer ticks no more often than once a display frame:
+    // a late tick may be followed closely by the next, which keeps to the frame's beat, but
+    // the n-th tick never comes before n frames have passed.
     while (tickTimes.size() < 6 && elapsed.elapsed() < 30000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     ASSERT_GE(tickTimes.size(), 6u);
-    for (std::size_t i = 1; i < tickTimes.size(); ++i) {
-        EXPECT_GE(tickTimes[i] - tickTimes[i - 1], 15) << "tick " << i;
+    for (std::size_t i = 0; i < tickTimes.size(); ++i) {
+        EXPECT_GE(tickTimes[i] - enabledAt, 16 * static_cast<qint64>(i + 1) - 1) << "tick " << i;
     }
 
     ticks = 0;

@@ -1,0 +1,103 @@
+// The levels of the mix, as the audio device gets it: every music track and every cue are
+// rendered through the game's own sound system into a file (SDL's disk driver, as fast as it
+// can), and no cue over any track may reach full scale, while each cue stays clearly above
+// the loudest passage of the music.
+#include <SDL_mixer.h>
+
+#include <QDir>
+#include <cmath>
+
+#include "RenderedAudio.h"
+#include "SdlSound.h"
+
+namespace {
+
+using game_testing::RenderedAudio;
+
+const QString kData = QStringLiteral(GAME_DATA_DIR);
+
+struct Level {
+    int peak = 0;        // the largest sample
+    double loudest = 0;  // the RMS of the loudest 100 ms, or of the whole sound when shorter
+};
+
+// The levels of 16-bit stereo samples at the device's rate.
+Level levelOf(const QByteArray& raw) {
+    const auto* samples = reinterpret_cast<const qint16*>(raw.constData());
+    const qsizetype count = raw.size() / 2;
+    Level level;
+    for (qsizetype i = 0; i < count; ++i) {
+        level.peak = std::max(level.peak, std::abs(static_cast<int>(samples[i])));
+    }
+    const qsizetype window = std::min<qsizetype>(count, game::SdlSound::kRate / 10 * 2);
+    double sum = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+        if (i >= window) {
+            sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+        }
+        if (i + 1 >= window) {
+            level.loudest = std::max(level.loudest, std::sqrt(std::max(0.0, sum) / window));
+        }
+    }
+    return level;
+}
+
+struct SoundLevels : RenderedAudio {
+    SoundLevels() { qputenv("SDL_DISKAUDIODELAY", "0"); }
+    ~SoundLevels() override { qunsetenv("SDL_DISKAUDIODELAY"); }
+    QByteArray rendered() {
+        QFile file(output);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+};
+
+TEST_F(SoundLevels, NoCueOverAnyTrackReachesFullScaleAndEachIsClearlyAboveTheMusic) {
+    std::vector<std::pair<QString, Level>> tracks, cues;
+    for (int track = 1; track <= 5; ++track) {
+        {
+            game::SdlSound sound;
+            ASSERT_TRUE(sound.deviceOpen());
+            bool ended = false;
+            auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] { ended = true; });
+            music->setFileName(kData + QStringLiteral("/music/%1.mid").arg(track));
+            music->open();
+            music->play();
+            waitFor(60000, [&] { return ended; });
+            ASSERT_TRUE(ended) << "track " << track;
+        }  // the file holds the whole track once the sound system is closed
+        tracks.emplace_back(QStringLiteral("%1.mid").arg(track), levelOf(rendered()));
+    }
+    for (const QString& name : QDir(kData + "/sound").entryList({QStringLiteral("*.wav")})) {
+        {
+            game::SdlSound sound;
+            ASSERT_TRUE(sound.deviceOpen());
+            auto cue = sound.makeChannel(name, {});
+            cue->setFileName(kData + "/sound/" + name);
+            cue->open();
+            cue->play();
+            cue->prev();
+            waitFor(50);
+            waitFor(10000, [] { return Mix_Playing(-1) == 0; });
+        }
+        cues.emplace_back(name, levelOf(rendered()));
+    }
+    ASSERT_EQ(cues.size(), 8u);
+    for (const auto& [trackName, music] : tracks) {
+        std::printf("%s: peak %d, loudest passage %.1f dBFS\n", qPrintable(trackName), music.peak,
+                    20 * std::log10(music.loudest / 32768));
+        for (const auto& [cueName, cue] : cues) {
+            SCOPED_TRACE(trackName.toStdString() + " with " + cueName.toStdString());
+            // Whatever the alignment, the two peaks together stay below full scale.
+            EXPECT_LT(music.peak + cue.peak, 32767);
+            EXPECT_GE(20 * std::log10(cue.loudest / music.loudest), 6.0);
+        }
+    }
+    for (const auto& [cueName, cue] : cues) {
+        std::printf("%s: peak %d, loudest %.1f dBFS\n", qPrintable(cueName), cue.peak,
+                    20 * std::log10(cue.loudest / 32768));
+    }
+}
+
+}  // namespace
