@@ -18,7 +18,7 @@ build_dir="${BUILD_DIR:-build}"
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev
-    libsdl2-mixer-dev timgm6mb-soundfont
+    libsdl2-mixer-dev timgm6mb-soundfont libpulse-dev pulseaudio pulseaudio-utils
     fonts-dejavu-core fonts-comfortaa
     xvfb xdotool x11-utils
 )
@@ -143,5 +143,6 @@ case "$what" in
             bench/timer_spacing 200 2>&1 | grep -v -E "^CRITICAL|XDG_RUNTIME_DIR")
         "$build_dir/bench/cue_latency" 2>&1 | grep -E "latency|PASSED|FAILED"
         bench/measure_programs.sh "$build_dir"
+        tests/sound/pulse_test.sh "$build_dir" busy
         ;;
 esac

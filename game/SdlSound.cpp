@@ -2,8 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <QFile>
 #include <QMetaObject>
+
+#include <algorithm>
+#include <string_view>
 
 namespace game {
 
@@ -16,6 +24,28 @@ std::atomic<SdlSound*> activeSound{nullptr};
 void SDLCALL onMusicFinished() {
     if (SdlSound* sound = activeSound.load()) {
         sound->musicFinishedOnAudioThread();
+    }
+}
+
+// Runs on the mixing thread before its first buffer: where SDL's own request for real-time
+// scheduling went unanswered (no RealtimeKit), the thread asks the system itself, first for
+// round-robin real time, then for a higher share of the processor; a system that grants
+// neither leaves it as it is.
+void SDLCALL raisePriorityOnce(void*, Uint8*, int) {
+    static thread_local bool raised = false;
+    if (raised) {
+        return;
+    }
+    raised = true;
+    int policy = 0;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) == 0 &&
+        (policy == SCHED_RR || policy == SCHED_FIFO)) {
+        return;
+    }
+    param.sched_priority = std::min(10, sched_get_priority_max(SCHED_RR));
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) != 0) {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -11);
     }
 }
 
@@ -150,6 +180,15 @@ SdlSound::SdlSound() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }
+    // A sound card or a sound server: the mixing thread asks for real-time scheduling where
+    // the system grants it (directly, or through RealtimeKit on a desktop), so a busy machine
+    // does not starve the music. The file and null drivers of the tests run as fast as they
+    // can and never wait for a device: they keep the ordinary priority.
+    const std::string_view driver = SDL_GetCurrentAudioDriver();
+    const bool device = driver != "disk" && driver != "dummy";
+    if (device) {
+        SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
+    }
     Mix_Init(MIX_INIT_MID);
     for (const char* font : kSoundFonts) {
         if (QFile::exists(QString::fromLatin1(font))) {
@@ -162,6 +201,9 @@ SdlSound::SdlSound() {
         return;
     }
     Mix_AllocateChannels(16);
+    if (device) {
+        Mix_SetPostMix(raisePriorityOnce, nullptr);
+    }
     // The music lies under the cues: at full volume a General MIDI band drowns them out.
     Mix_VolumeMusic(MIX_MAX_VOLUME * 5 / 8);
     open_ = true;
