@@ -44,8 +44,12 @@ install_missing_packages() {
 
 build() {
     local options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLUTTO_WERROR=ON)
+    # Said every time, so that SANITIZE=0 turns the sanitizers off again in a folder that had
+    # them on.
     if [[ "${SANITIZE:-0}" == 1 ]]; then
         options+=(-DGLUTTO_SANITIZE=ON)
+    else
+        options+=(-DGLUTTO_SANITIZE=OFF)
     fi
     cmake -S . -B "$build_dir" -G Ninja "${options[@]}"
     cmake --build "$build_dir"
@@ -57,9 +61,15 @@ start() {
         echo "$build_dir/$program was not built" >&2
         exit 1
     fi
-    # Both programs take their data directory from the directory they start in.
-    cd "$build_dir/data"
-    exec "../$program"
+    # Both programs take their data directory from the directory they start in. They play in
+    # a copy of the built data, as the launchers do in the player's own folder, so what they
+    # save never changes the files the tests read; files a new build adds are copied in.
+    local build
+    build=$(cd "$build_dir" && pwd)
+    mkdir -p "$build/play"
+    cp -R -n "$build/data/." "$build/play/"
+    cd "$build/play"
+    exec "$build/$program"
 }
 
 fuzz() {
@@ -74,10 +84,15 @@ fuzz() {
     for target in items map config level; do
         mkdir -p "$work/$target"
         echo "fuzz_$target for $seconds s"
-        (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" \
+        if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" \
             -max_total_time="$seconds" -print_final_stats=1 "$work/$target" \
-            "$OLDPWD/tests/fuzz/corpus/$target" 2>&1 | grep -E "number_of_executed_units|ERROR|SUMMARY") \
-            || { echo "fuzz_$target failed"; exit 1; }
+            "$OLDPWD/tests/fuzz/corpus/$target" > "$work/$target.log" 2>&1); then
+            # The whole report: the input, the error and its stack trace.
+            cat "$work/$target.log"
+            echo "fuzz_$target failed"
+            exit 1
+        fi
+        grep -E "number_of_executed_units|ERROR|SUMMARY" "$work/$target.log" || true
         if compgen -G "$work/crash-*" > /dev/null || compgen -G "$work/leak-*" > /dev/null; then
             echo "fuzz_$target found a failing input: $(ls "$work"/crash-* "$work"/leak-* 2>/dev/null)"
             exit 1
@@ -131,10 +146,14 @@ case "$what" in
     game) start game/glutto ;;
     editor) start editor/editor ;;
     test)
+        exclude=()
         if [[ "${SANITIZE:-0}" == 1 ]]; then
             export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+            # A sanitized build runs several times slower than the program users get: its
+            # timing through a real sound server says nothing of theirs.
+            exclude=(-E '^sound\.')
         fi
-        ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+        ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "${exclude[@]}"
         ;;
     soak) "$build_dir/tests/soak" --game-ms "${2:-1000000}" --editor-actions "${3:-200000}" ;;
     bench)
