@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "SdlSound.h"
+#include "game/SdlSound.h"
 #include "game/RenderedAudio.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "Form1.h"
-#include "Form2.h"
-#include "MapFile.h"
-#include "Sound.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "board/MapFile.h"
+#include "game/Sound.h"
 #include "StandIns.h"
-#include "Widgets.h"
+#include "board/Widgets.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"

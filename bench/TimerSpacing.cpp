@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Clocks.h"
-#include "Form1.h"
-#include "SdlSound.h"
-#include "Services.h"
-#include "Widgets.h"
+#include "board/Clocks.h"
+#include "game/Form1.h"
+#include "game/SdlSound.h"
+#include "board/Services.h"
+#include "board/Widgets.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

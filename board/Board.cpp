@@ -1,8 +1,8 @@
-#include "Board.h"
+#include "board/Board.h"
 
 #include <string>
 
-#include "Errors.h"
+#include "board/Errors.h"
 
 namespace board {
 

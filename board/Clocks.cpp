@@ -1,4 +1,4 @@
-#include "Clocks.h"
+#include "board/Clocks.h"
 
 #include <algorithm>
 

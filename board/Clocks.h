@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "Runtime.h"
+#include "board/Runtime.h"
 
 namespace board {
 

@@ -1,4 +1,4 @@
-#include "FileChooser.h"
+#include "board/FileChooser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "Paths.h"
-#include "Widgets.h"
+#include "board/Paths.h"
+#include "board/Widgets.h"
 
 namespace board {
 

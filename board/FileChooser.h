@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "Form.h"
-#include "Runtime.h"
+#include "board/Form.h"
+#include "board/Runtime.h"
 
 namespace board {
 

@@ -1,4 +1,4 @@
-#include "Form.h"
+#include "board/Form.h"
 
 #include <QCloseEvent>
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "Runtime.h"
+#include "board/Runtime.h"
 
 namespace board {
 

@@ -1,4 +1,4 @@
-#include "Items.h"
+#include "board/Items.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,8 +6,8 @@
 #include <QSaveFile>
 #include <cmath>
 
-#include "Errors.h"
-#include "Numbers.h"
+#include "board/Errors.h"
+#include "board/Numbers.h"
 
 namespace board {
 

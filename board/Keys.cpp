@@ -1,4 +1,4 @@
-#include "Keys.h"
+#include "board/Keys.h"
 
 namespace board {
 

@@ -1,4 +1,4 @@
-#include "MapFile.h"
+#include "board/MapFile.h"
 
 namespace board {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Board.h"
-#include "Items.h"
+#include "board/Board.h"
+#include "board/Items.h"
 
 namespace board {
 

@@ -1,4 +1,4 @@
-#include "Numbers.h"
+#include "board/Numbers.h"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "Errors.h"
+#include "board/Errors.h"
 
 namespace board {
 

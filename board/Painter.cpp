@@ -1,4 +1,4 @@
-#include "Painter.h"
+#include "board/Painter.h"
 
 namespace board {
 

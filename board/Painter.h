@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Board.h"
-#include "Canvas.h"
+#include "board/Board.h"
+#include "board/Canvas.h"
 
 namespace board {
 

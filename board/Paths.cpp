@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "board/Paths.h"
 
 namespace board {
 

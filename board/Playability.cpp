@@ -1,4 +1,4 @@
-#include "Playability.h"
+#include "board/Playability.h"
 
 #include <array>
 #include <deque>

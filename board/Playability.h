@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "Board.h"
+#include "board/Board.h"
 
 namespace board {
 

@@ -1,4 +1,4 @@
-#include "Runtime.h"
+#include "board/Runtime.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "Services.h"
+#include "board/Services.h"
 
 #include <QApplication>
 #include <QMessageBox>

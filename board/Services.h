@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <random>
 
-#include "Clocks.h"
-#include "Runtime.h"
+#include "board/Clocks.h"
+#include "board/Runtime.h"
 
 namespace board {
 

@@ -1,4 +1,4 @@
-#include "Widgets.h"
+#include "board/Widgets.h"
 
 #include <QApplication>
 
@@ -12,9 +12,9 @@
 #include <QStylePainter>
 #include <cmath>
 
-#include "Errors.h"
-#include "Items.h"
-#include "Keys.h"
+#include "board/Errors.h"
+#include "board/Items.h"
+#include "board/Keys.h"
 
 namespace board {
 

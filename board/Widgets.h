@@ -12,8 +12,8 @@
 #include <array>
 #include <functional>
 
-#include "Canvas.h"
-#include "Runtime.h"
+#include "board/Canvas.h"
+#include "board/Runtime.h"
 
 namespace board {
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <optional>
 
-#include "Board.h"
+#include "board/Board.h"
 
 namespace editor {
 

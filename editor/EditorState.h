@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Board.h"
+#include "board/Board.h"
 
 namespace editor {
 

@@ -1,10 +1,10 @@
-#include "Form1.h"
+#include "editor/Form1.h"
 
-#include "Form2.h"
-#include "Icon.h"
-#include "Numbers.h"
-#include "Painter.h"
-#include "spra.h"
+#include "editor/Form2.h"
+#include "editor/Icon.h"
+#include "board/Numbers.h"
+#include "board/Painter.h"
+#include "editor/spra.h"
 
 namespace editor {
 

@@ -8,11 +8,11 @@
 #include <array>
 #include <memory>
 
-#include "EditHistory.h"
-#include "EditorState.h"
-#include "Form.h"
-#include "Runtime.h"
-#include "Widgets.h"
+#include "editor/EditHistory.h"
+#include "editor/EditorState.h"
+#include "board/Form.h"
+#include "board/Runtime.h"
+#include "board/Widgets.h"
 
 namespace editor {
 

@@ -1,12 +1,12 @@
 // Saving the board as a map file and loading one back, through the chooser's name and the
 // one-shot timers its buttons start.
-#include "Errors.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Items.h"
-#include "MapFile.h"
-#include "Painter.h"
-#include "Paths.h"
+#include "board/Errors.h"
+#include "editor/Form1.h"
+#include "editor/Form2.h"
+#include "board/Items.h"
+#include "board/MapFile.h"
+#include "board/Painter.h"
+#include "board/Paths.h"
 
 namespace editor {
 

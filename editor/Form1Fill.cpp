@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "Form1.h"
-#include "Numbers.h"
-#include "Painter.h"
+#include "editor/Form1.h"
+#include "board/Numbers.h"
+#include "board/Painter.h"
 
 namespace editor {
 

@@ -1,10 +1,10 @@
 // Undo and redo of the board, and the question before unsaved work would be lost.
-#include "Errors.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Numbers.h"
-#include "Painter.h"
-#include "Playability.h"
+#include "board/Errors.h"
+#include "editor/Form1.h"
+#include "editor/Form2.h"
+#include "board/Numbers.h"
+#include "board/Painter.h"
+#include "board/Playability.h"
 
 namespace editor {
 

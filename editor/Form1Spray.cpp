@@ -2,10 +2,10 @@
 #include <cmath>
 #include <optional>
 
-#include "Form1.h"
-#include "Numbers.h"
-#include "Painter.h"
-#include "spra.h"
+#include "editor/Form1.h"
+#include "board/Numbers.h"
+#include "board/Painter.h"
+#include "editor/spra.h"
 
 namespace editor {
 

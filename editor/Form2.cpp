@@ -1,6 +1,6 @@
-#include "Form2.h"
+#include "editor/Form2.h"
 
-#include "Form1.h"
+#include "editor/Form1.h"
 
 namespace editor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileChooser.h"
+#include "board/FileChooser.h"
 
 namespace editor {
 

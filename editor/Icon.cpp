@@ -1,4 +1,4 @@
-#include "Icon.h"
+#include "editor/Icon.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "Form1.h"
-#include "Services.h"
-#include "Widgets.h"
+#include "editor/Form1.h"
+#include "board/Services.h"
+#include "board/Widgets.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,7 +1,7 @@
-#include "spra.h"
+#include "editor/spra.h"
 
-#include "Form1.h"
-#include "Widgets.h"
+#include "editor/Form1.h"
+#include "board/Widgets.h"
 
 namespace editor {
 

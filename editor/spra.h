@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Form.h"
+#include "board/Form.h"
 
 namespace editor {
 

@@ -1,4 +1,4 @@
-#include "Art.h"
+#include "game/Art.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "Widgets.h"
+#include "board/Widgets.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "Config.h"
+#include "game/Config.h"
 
-#include "Errors.h"
-#include "Numbers.h"
+#include "board/Errors.h"
+#include "board/Numbers.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "Items.h"
-#include "MapFile.h"
+#include "board/Items.h"
+#include "board/MapFile.h"
 
 namespace game {
 

@@ -1,13 +1,13 @@
-#include "Form1.h"
+#include "game/Form1.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Art.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Numbers.h"
-#include "Paths.h"
+#include "game/Art.h"
+#include "game/Form2.h"
+#include "game/Form3.h"
+#include "board/Numbers.h"
+#include "board/Paths.h"
 
 namespace game {
 

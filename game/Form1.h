@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <memory>
 
-#include "Form.h"
-#include "GameState.h"
-#include "MapFile.h"
-#include "Runtime.h"
-#include "Sound.h"
-#include "Widgets.h"
+#include "board/Form.h"
+#include "game/GameState.h"
+#include "board/MapFile.h"
+#include "board/Runtime.h"
+#include "game/Sound.h"
+#include "board/Widgets.h"
 
 namespace game {
 

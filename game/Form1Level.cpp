@@ -3,14 +3,14 @@
 // the monsters placed on their start cells.
 #include <QFileInfo>
 
-#include "Config.h"
-#include "Errors.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Items.h"
-#include "MapFile.h"
-#include "Numbers.h"
-#include "Painter.h"
+#include "game/Config.h"
+#include "board/Errors.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "board/Items.h"
+#include "board/MapFile.h"
+#include "board/Numbers.h"
+#include "board/Painter.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "Form1.h"
-#include "Form2.h"
-#include "Painter.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "board/Painter.h"
 
 namespace game {
 

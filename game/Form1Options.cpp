@@ -1,8 +1,8 @@
 // The config file: read and applied at start-up, written when the window is closed.
-#include "Config.h"
-#include "Form1.h"
-#include "Form3.h"
-#include "Items.h"
+#include "game/Config.h"
+#include "game/Form1.h"
+#include "game/Form3.h"
+#include "board/Items.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // The player step: one tick of the player timer moves the player one cell along its heading,
 // eats, may end the level, re-arms the monster timer and checks for a monster on its cell.
-#include "Form1.h"
-#include "Form2.h"
-#include "Painter.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "board/Painter.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // Saving the level reached, and playing a map the user picks.
-#include "Errors.h"
-#include "Form.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Items.h"
+#include "board/Errors.h"
+#include "board/Form.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "board/Items.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileChooser.h"
-#include "Widgets.h"
+#include "board/FileChooser.h"
+#include "board/Widgets.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "Form3.h"
+#include "game/Form3.h"
 
-#include "Art.h"
-#include "Form1.h"
+#include "game/Art.h"
+#include "game/Form1.h"
 
 namespace game {
 

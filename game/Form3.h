@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Form.h"
-#include "Widgets.h"
+#include "board/Form.h"
+#include "board/Widgets.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Board.h"
+#include "board/Board.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "SdlSound.h"
+#include "game/SdlSound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

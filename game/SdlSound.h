@@ -6,7 +6,7 @@
 #include <atomic>
 #include <memory>
 
-#include "Sound.h"
+#include "game/Sound.h"
 
 namespace game {
 

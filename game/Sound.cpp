@@ -1,4 +1,4 @@
-#include "Sound.h"
+#include "game/Sound.h"
 
 namespace game {
 

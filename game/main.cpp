@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "Form1.h"
-#include "SdlSound.h"
-#include "Services.h"
-#include "Widgets.h"
+#include "game/Form1.h"
+#include "game/SdlSound.h"
+#include "board/Services.h"
+#include "board/Widgets.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

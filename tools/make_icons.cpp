@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "Art.h"
-#include "Icon.h"
+#include "game/Art.h"
+#include "editor/Icon.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "Errors.h"
-#include "MapFile.h"
-#include "Numbers.h"
+#include "board/Errors.h"
+#include "board/MapFile.h"
+#include "board/Numbers.h"
 
 namespace {
 

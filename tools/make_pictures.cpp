@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "Widgets.h"
+#include "board/Widgets.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QDir>
 #include <cstdio>
 
-#include "Clocks.h"
-#include "Form1.h"
-#include "Services.h"
-#include "Sound.h"
-#include "Widgets.h"
+#include "board/Clocks.h"
+#include "game/Form1.h"
+#include "board/Services.h"
+#include "game/Sound.h"
+#include "board/Widgets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Board.h"
-#include "Errors.h"
+#include "board/Board.h"
+#include "board/Errors.h"
 #include "StandIns.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "Canvas.h"
+#include "board/Canvas.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QTest>
 
-#include "FileChooser.h"
-#include "Form.h"
-#include "Paths.h"
+#include "board/FileChooser.h"
+#include "board/Form.h"
+#include "board/Paths.h"
 #include "StandIns.h"
 
 namespace {

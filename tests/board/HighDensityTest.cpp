@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTest>
 
-#include "Painter.h"
+#include "board/Painter.h"
 #include "StandIns.h"
-#include "Widgets.h"
+#include "board/Widgets.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "Errors.h"
-#include "Items.h"
-#include "Numbers.h"
+#include "board/Errors.h"
+#include "board/Items.h"
+#include "board/Numbers.h"
 #include "StandIns.h"
 
 namespace {

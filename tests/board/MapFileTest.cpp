@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "Errors.h"
-#include "MapFile.h"
+#include "board/Errors.h"
+#include "board/MapFile.h"
 #include "StandIns.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "Painter.h"
+#include "board/Painter.h"
 #include "StandIns.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "Clocks.h"
-#include "Errors.h"
-#include "Paths.h"
-#include "Runtime.h"
-#include "Services.h"
+#include "board/Clocks.h"
+#include "board/Errors.h"
+#include "board/Paths.h"
+#include "board/Runtime.h"
+#include "board/Services.h"
 #include "StandIns.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "Errors.h"
-#include "Keys.h"
-#include "Painter.h"
+#include "board/Errors.h"
+#include "board/Keys.h"
+#include "board/Painter.h"
 #include "StandIns.h"
-#include "Widgets.h"
+#include "board/Widgets.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 
-#include "Form2.h"
-#include "Form3.h"
+#include "game/Form2.h"
+#include "game/Form3.h"
 #include "StandIns.h"
-#include "Widgets.h"
+#include "board/Widgets.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"

@@ -2,7 +2,7 @@
 
 #include "BrokenFiles.h"
 #include "EditorFixture.h"
-#include "MapFile.h"
+#include "board/MapFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "EditorFixture.h"
 
-#include "Painter.h"
+#include "board/Painter.h"
 
 namespace {
 

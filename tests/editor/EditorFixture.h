@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <memory>
 
-#include "Form1.h"
-#include "Form2.h"
+#include "editor/Form1.h"
+#include "editor/Form2.h"
 #include "StandIns.h"
-#include "spra.h"
+#include "editor/spra.h"
 
 namespace editor_testing {
 

@@ -2,8 +2,8 @@
 
 #include "EditorFixture.h"
 
-#include "MapFile.h"
-#include "Painter.h"
+#include "board/MapFile.h"
+#include "board/Painter.h"
 
 namespace {
 

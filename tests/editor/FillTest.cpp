@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "Painter.h"
+#include "board/Painter.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "EditorFixture.h"
-#include "MapFile.h"
-#include "Painter.h"
-#include "Playability.h"
+#include "board/MapFile.h"
+#include "board/Painter.h"
+#include "board/Playability.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Config.h"
-#include "Errors.h"
+#include "game/Config.h"
+#include "board/Errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

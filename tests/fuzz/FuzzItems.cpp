@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Errors.h"
-#include "Items.h"
+#include "board/Errors.h"
+#include "board/Items.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Clocks.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Services.h"
-#include "Sound.h"
+#include "board/Clocks.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "board/Services.h"
+#include "game/Sound.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Errors.h"
-#include "MapFile.h"
+#include "board/Errors.h"
+#include "board/MapFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <memory>
 
-#include "Form1.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "MapFile.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "game/Form3.h"
+#include "board/MapFile.h"
 #include "StandIns.h"
 
 namespace game_testing {

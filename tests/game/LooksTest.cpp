@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "Art.h"
+#include "game/Art.h"
 #include "GameFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 
-#include "Painter.h"
+#include "board/Painter.h"
 
 namespace {
 

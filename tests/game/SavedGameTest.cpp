@@ -2,7 +2,7 @@
 
 #include "GameFixture.h"
 
-#include "Painter.h"
+#include "board/Painter.h"
 
 namespace {
 

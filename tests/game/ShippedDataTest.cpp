@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QImageReader>
 
-#include "Items.h"
-#include "MapFile.h"
-#include "Playability.h"
+#include "board/Items.h"
+#include "board/MapFile.h"
+#include "board/Playability.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "RenderedAudio.h"
-#include "SdlSound.h"
+#include "game/SdlSound.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "GameFixture.h"
 #include "RenderedAudio.h"
-#include "SdlSound.h"
+#include "game/SdlSound.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <random>
 #include <string>
 
-#include "Clocks.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "MapFile.h"
-#include "Services.h"
-#include "Sound.h"
+#include "board/Clocks.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "game/Form3.h"
+#include "board/MapFile.h"
+#include "board/Services.h"
+#include "game/Sound.h"
 #include "StandIns.h"
-#include "Widgets.h"
+#include "board/Widgets.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"

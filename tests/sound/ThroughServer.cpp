@@ -27,12 +27,12 @@
 #include <thread>
 #include <vector>
 
-#include "Clocks.h"
-#include "Form1.h"
-#include "SdlSound.h"
-#include "Services.h"
 #include "StandIns.h"
-#include "Widgets.h"
+#include "board/Clocks.h"
+#include "board/Services.h"
+#include "board/Widgets.h"
+#include "game/Form1.h"
+#include "game/SdlSound.h"
 
 namespace {
 
@@ -215,6 +215,11 @@ int music(const QString& data, int seconds) {
         "peak %.1f dBFS, %d samples at full scale\n",
         heard, gaps, 1000.0 * static_cast<double>(longest) / kRate,
         20 * std::log10(std::max(1, peak) / 32768.0), clipped);
+    if (!where.isEmpty()) {
+        std::printf("the gaps, in track %s: %s\n",
+                    qPrintable(game::numberText(game.form->state.musicTrack)),
+                    qPrintable(where.join(QStringLiteral(", "))));
+    }
     return gaps == 0 && clipped == 0 && heard >= seconds ? 0 : 1;
 }
 
@@ -247,7 +252,15 @@ int latency(const QString& data) {
         }
         const long heard = firstLoud(samples, times, clicked, 1000);
         if (heard < 0) {
-            std::printf("cue %d was not heard\n", cue + 1);
+            int loudest = 0;
+            for (const qint16 sample : samples) {
+                loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+            }
+            std::printf(
+                "cue %d was not heard: %.2f s recorded, to %.0f ms after the click, "
+                "loudest sample %d\n",
+                cue + 1, static_cast<double>(times.size()) / kRate,
+                times.empty() ? 0.0 : 1000 * secondsSince(clicked, times.back()), loudest);
             return 1;
         }
         latencies.push_back(1000 * secondsSince(clicked, times[static_cast<std::size_t>(heard)]));

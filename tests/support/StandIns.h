@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Board.h"
-#include "Clocks.h"
-#include "FileChooser.h"
-#include "Runtime.h"
-#include "Services.h"
+#include "board/Board.h"
+#include "board/Clocks.h"
+#include "board/FileChooser.h"
+#include "board/Runtime.h"
+#include "board/Services.h"
 
 // Readable test output for the toolkit's strings.
 inline void PrintTo(const QString& text, std::ostream* out) {
