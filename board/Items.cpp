@@ -79,8 +79,8 @@ std::string ItemReader::nextText() {
         ++position_;
     }
     if (position_ >= bytes_.size()) {
-        throw RuntimeError(displayPath(path_) + ": файл кончается раньше элемента " +
-                           std::to_string(itemsRead_ + 1));
+        throw FileError(path_, displayPath(path_) + ": файл кончается раньше элемента " +
+                                   std::to_string(itemsRead_ + 1));
     }
     const std::size_t begin = position_;
     while (position_ < bytes_.size() && !endsItem(bytes_[position_])) {
@@ -111,7 +111,7 @@ void ItemReader::itemError(std::string_view item, std::string_view problem) cons
     if (!item.empty()) {
         message += " " + quoted(item);
     }
-    throw RuntimeError(message + " " + std::string(problem));
+    throw FileError(path_, message + " " + std::string(problem));
 }
 
 std::int16_t ItemReader::nextInt16() {
@@ -150,34 +150,36 @@ std::string readWholeFile(const QString& path, qint64 largest) {
     const QFileInfo info(path);
     const std::string shown = displayPath(path);
     if (!info.exists()) {
-        throw RuntimeError("Не удаётся открыть " + shown + ": такого файла нет");
+        throw FileError(path, "Не удаётся открыть " + shown + ": такого файла нет");
     }
     if (info.isDir()) {
-        throw RuntimeError("Не удаётся открыть " + shown + ": это папка, а не файл");
+        throw FileError(path, "Не удаётся открыть " + shown + ": это папка, а не файл");
     }
     // Refused before it is read: a file far larger than its format is no file of ours, and
     // reading it whole could take all the memory there is.
     if (info.size() > largest) {
-        throw RuntimeError("Не удаётся открыть " + shown + ": файл слишком велик (" +
-                           std::to_string(info.size()) + " байт), а файл этого вида не больше " +
-                           std::to_string(largest) + " байт");
+        throw FileError(path, "Не удаётся открыть " + shown + ": файл слишком велик (" +
+                                  std::to_string(info.size()) +
+                                  " байт), а файл этого вида не больше " + std::to_string(largest) +
+                                  " байт");
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const std::string reason =
             !info.isReadable() ? "нет прав на чтение" : systemReason(file.errorString());
-        throw RuntimeError("Не удаётся открыть " + shown + ": " + reason);
+        throw FileError(path, "Не удаётся открыть " + shown + ": " + reason);
     }
     // A file that grew after the size was looked at is cut at the limit, one byte over it, so
     // that the limit still holds.
     const QByteArray content = file.read(largest + 1);
     if (content.isEmpty() && file.error() != QFileDevice::NoError) {
-        throw RuntimeError("Не удаётся прочитать " + shown + ": " +
-                           systemReason(file.errorString()));
+        throw FileError(path,
+                        "Не удаётся прочитать " + shown + ": " + systemReason(file.errorString()));
     }
     if (content.size() > largest) {
-        throw RuntimeError("Не удаётся открыть " + shown + ": файл слишком велик, а файл этого " +
-                           "вида не больше " + std::to_string(largest) + " байт");
+        throw FileError(path, "Не удаётся открыть " + shown +
+                                  ": файл слишком велик, а файл этого " + "вида не больше " +
+                                  std::to_string(largest) + " байт");
     }
     return content.toStdString();
 }
@@ -186,12 +188,12 @@ void writeWholeFile(const QString& path, const std::string& bytes) {
     const std::string shown = displayPath(path);
     const QFileInfo info(path);
     if (info.isDir()) {
-        throw RuntimeError("Не удаётся записать " + shown + ": это папка, а не файл");
+        throw FileError(path, "Не удаётся записать " + shown + ": это папка, а не файл");
     }
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir()) {
-        throw RuntimeError("Не удаётся записать " + shown + ": папки " +
-                           displayPath(folder.filePath()) + " нет");
+        throw FileError(path, "Не удаётся записать " + shown + ": папки " +
+                                  displayPath(folder.filePath()) + " нет");
     }
     QSaveFile file(path);
     // Unbuffered, so that each write reports what reached the file: a buffered write that the
@@ -200,7 +202,7 @@ void writeWholeFile(const QString& path, const std::string& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const std::string reason =
             !folder.isWritable() ? "нет прав на запись в папку" : systemReason(file.errorString());
-        throw RuntimeError("Не удаётся записать " + shown + ": " + reason);
+        throw FileError(path, "Не удаётся записать " + shown + ": " + reason);
     }
     const auto size = static_cast<qint64>(bytes.size());
     qint64 written = 0;
@@ -214,11 +216,11 @@ void writeWholeFile(const QString& path, const std::string& bytes) {
     if (written != size) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw RuntimeError("Не удаётся записать " + shown + ": " + systemReason(reason));
+        throw FileError(path, "Не удаётся записать " + shown + ": " + systemReason(reason));
     }
     if (!file.commit()) {
-        throw RuntimeError("Не удаётся записать " + shown + ": " +
-                           systemReason(file.errorString()));
+        throw FileError(path,
+                        "Не удаётся записать " + shown + ": " + systemReason(file.errorString()));
     }
 }
 

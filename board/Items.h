@@ -34,7 +34,7 @@ class ItemReader {
     ItemReader(std::string bytes, QString path);
 
     // Reads the whole file; a missing, unreadable or folder path, and a file larger than
-    // `largest` bytes, raise a RuntimeError.
+    // `largest` bytes, raise a FileError.
     static ItemReader open(const QString& path, qint64 largest = kLargestItemFile);
 
     std::string nextText();
@@ -53,12 +53,12 @@ class ItemReader {
     int itemsRead_ = 0;
 };
 
-// The whole file, or a RuntimeError naming it and why it cannot be read; a file larger than
+// The whole file, or a FileError naming it and why it cannot be read; a file larger than
 // `largest` bytes is refused unread.
 std::string readWholeFile(const QString& path, qint64 largest = kLargestItemFile);
 
 // Replaces the file whole or leaves it as it was: the bytes go to a temporary file in the same
-// folder, which is renamed over the old one. A failure raises a RuntimeError naming the file.
+// folder, which is renamed over the old one. A failure raises a FileError naming the file.
 void writeWholeFile(const QString& path, const std::string& bytes);
 
 // A path as users know it, for messages.

@@ -220,11 +220,11 @@ QString atScale(const QString& path, int scale) {
 QPixmap loadPicture(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        throw RuntimeError("Не удаётся открыть " + displayPath(path) + ": такого файла нет");
+        throw FileError(path, "Не удаётся открыть " + displayPath(path) + ": такого файла нет");
     }
     if (info.isDir()) {
-        throw RuntimeError("Не удаётся открыть " + displayPath(path) +
-                           ": это папка, а не картинка");
+        throw FileError(path,
+                        "Не удаётся открыть " + displayPath(path) + ": это папка, а не картинка");
     }
     // On a dense screen the picture drawn for it, where there is one, so the art is shown at
     // the screen's own pixels; it keeps the logical size of the picture under its own name.
@@ -241,9 +241,9 @@ QPixmap loadPicture(const QString& path) {
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        throw RuntimeError("Не удаётся показать " + displayPath(path) +
-                           ": это не картинка или она повреждена (" +
-                           reader.errorString().toStdString() + ")");
+        throw FileError(path, "Не удаётся показать " + displayPath(path) +
+                                  ": это не картинка или она повреждена (" +
+                                  reader.errorString().toStdString() + ")");
     }
     return QPixmap::fromImage(image);
 }

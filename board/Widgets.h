@@ -114,7 +114,7 @@ class DescendingScrollBar : public QScrollBar {
 void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> handler);
 
 // A picture file for a picture box or a button face. A missing or unreadable file raises a
-// RuntimeError naming it.
+// FileError naming it.
 QPixmap loadPicture(const QString& path);
 
 // The faces the windows name are replaced by installed free fonts with Cyrillic glyphs, and

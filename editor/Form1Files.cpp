@@ -1,12 +1,12 @@
 // Saving the board as a map file and loading one back, through the chooser's name and the
 // one-shot timers its buttons start.
 #include "board/Errors.h"
-#include "editor/Form1.h"
-#include "editor/Form2.h"
 #include "board/Items.h"
 #include "board/MapFile.h"
 #include "board/Painter.h"
 #include "board/Paths.h"
+#include "editor/Form1.h"
+#include "editor/Form2.h"
 
 namespace editor {
 
@@ -38,7 +38,7 @@ bool Form1::saveMapTo(const QString& path) {
     clearTallies();
     try {
         board::writeMap(path, state.board, monsters.toStdString(), food.toStdString());
-    } catch (const board::RuntimeError& error) {
+    } catch (const board::FileError& error) {
         runtime_.messageBox(QStringLiteral("Карта не сохранена.\n\n") +
                             QString::fromStdString(error.what()));
         return false;
@@ -68,7 +68,7 @@ void Form1::Timer4_Timer() {
     board::Board loaded = state.board;
     try {
         board::readMapKeepingCountText(path, loaded);
-    } catch (const board::RuntimeError& error) {
+    } catch (const board::FileError& error) {
         runtime_.messageBox(QStringLiteral("Карта не загружена.\n\n") +
                             QString::fromStdString(error.what()));
         return;

@@ -23,7 +23,7 @@ struct Config {
 Config readConfig(board::ItemReader& reader, const QString& path);
 
 // A map the game can play: every item reads and the monster count fits the 16 bits the
-// monster arrays are sized by. Anything else raises a RuntimeError naming the file.
+// monster arrays are sized by. Anything else raises a FileError naming the file.
 board::MapCounts readPlayableMap(const QString& path, board::Board& into);
 
 // The level held by a save file.

@@ -3,14 +3,14 @@
 // the monsters placed on their start cells.
 #include <QFileInfo>
 
-#include "game/Config.h"
 #include "board/Errors.h"
-#include "game/Form1.h"
-#include "game/Form2.h"
 #include "board/Items.h"
 #include "board/MapFile.h"
 #include "board/Numbers.h"
 #include "board/Painter.h"
+#include "game/Config.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
 
 namespace game {
 
@@ -82,7 +82,7 @@ bool Form1::readSaveFile(std::int16_t& saved) {
     try {
         board::ItemReader reader = board::ItemReader::open(savePath);
         saved = readSavedLevel(reader);
-    } catch (const board::RuntimeError& error) {
+    } catch (const board::FileError& error) {
         runtime_.messageBox(QStringLiteral("Нет сохранённой игры, которую можно продолжить.\n\n") +
                             QString::fromStdString(error.what()));
         backToMenu();
@@ -94,7 +94,7 @@ bool Form1::readSaveFile(std::int16_t& saved) {
 bool Form1::readLevelMap(const QString& path, board::Board& into, board::MapCounts& counts) {
     try {
         counts = readPlayableMap(path, into);
-    } catch (const board::RuntimeError& error) {
+    } catch (const board::FileError& error) {
         runtime_.messageBox(QStringLiteral("Этот уровень нельзя начать.\n\n") +
                             QString::fromStdString(error.what()));
         return false;
@@ -108,7 +108,7 @@ void Form1::rereadLastLevel() {
     try {
         state.lastLevel =
             board::ItemReader::open(dataPath(QStringLiteral("\\config.qxc"))).nextInt16();
-    } catch (const board::RuntimeError&) {
+    } catch (const board::FileError&) {
     }
 }
 
@@ -127,7 +127,7 @@ void Form1::Timer5_Timer() {
     board::MapCounts counts;
     try {
         counts = readPlayableMap(path, chosen);
-    } catch (const board::RuntimeError& error) {
+    } catch (const board::FileError& error) {
         runtime_.messageBox(QStringLiteral("Эту карту нельзя открыть.\n\n") +
                             QString::fromStdString(error.what()));
         return;

@@ -1,9 +1,9 @@
 // Saving the level reached, and playing a map the user picks.
 #include "board/Errors.h"
 #include "board/Form.h"
+#include "board/Items.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
-#include "board/Items.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void Form1::Command5_Click() {
     writer.number(static_cast<int>(state.level));
     try {
         board::writeWholeFile(dataPath(QStringLiteral("\\save.qxs")), writer.bytes());
-    } catch (const board::RuntimeError& error) {
+    } catch (const board::FileError& error) {
         runtime_.messageBox(QStringLiteral("Игра не сохранена.\n\n") +
                             QString::fromStdString(error.what()));
         return;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "StandIns.h"
 #include "board/Errors.h"
 #include "board/Items.h"
 #include "board/Numbers.h"
-#include "StandIns.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST(ItemReader, SinglesReadExactly) {
 std::string errorOf(const std::function<void()>& read) {
     try {
         read();
-    } catch (const board::RuntimeError& error) {
+    } catch (const board::FileError& error) {
         return error.what();
     }
     return "(no error)";

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "StandIns.h"
 #include "board/Errors.h"
 #include "board/MapFile.h"
-#include "StandIns.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST(MapFile, TheEditorReadsBackCountsALetterTyperLeft) {
     try {
         board::readMap(folder.file("lev"), game);
         FAIL() << "letters read as a count";
-    } catch (const board::RuntimeError& error) {
+    } catch (const board::FileError& error) {
         EXPECT_EQ(std::string(error.what()),
                   folder.file("lev").toStdString() + ": элемент 401 «abc» — не число");
     }
@@ -147,7 +147,7 @@ TEST(MapFile, AFileThatFailsLeavesTheBoardAsItWas) {
         try {
             board::readMap(path, target);
             ADD_FAILURE() << c.name << " was read";
-        } catch (const board::RuntimeError& error) {
+        } catch (const board::FileError& error) {
             EXPECT_EQ(std::string(error.what()), path.toStdString() + c.problem);
         }
         EXPECT_EQ(target, before) << c.name;

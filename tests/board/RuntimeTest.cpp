@@ -5,12 +5,12 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "StandIns.h"
 #include "board/Clocks.h"
 #include "board/Errors.h"
 #include "board/Paths.h"
 #include "board/Runtime.h"
 #include "board/Services.h"
-#include "StandIns.h"
 
 namespace {
 
@@ -163,7 +163,8 @@ TEST(Runtime, AFailingHandlerStopsEveryTimerShowsOneMessageAndEndsTheProgram) {
     b.setEnabled(true);
     bool ranAfterFailure = false;
     h.runtime.dispatch([&] {
-        throw board::RuntimeError("Не удаётся открыть /x/3.qxm: такого файла нет");
+        throw board::FileError(QStringLiteral("/x/3.qxm"),
+                               "Не удаётся открыть /x/3.qxm: такого файла нет");
         ranAfterFailure = true;
     });
     EXPECT_FALSE(ranAfterFailure);

@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "StandIns.h"
 #include "board/Errors.h"
 #include "board/Keys.h"
 #include "board/Painter.h"
-#include "StandIns.h"
 #include "board/Widgets.h"
 
 namespace {
@@ -145,18 +145,18 @@ TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
         {
             try {
                 board::loadPicture(missing);
-            } catch (const board::RuntimeError& e) {
+            } catch (const board::FileError& e) {
                 EXPECT_EQ(std::string(e.what()),
                           "Не удаётся открыть " + missing.toStdString() + ": такого файла нет");
                 throw;
             }
         },
-        board::RuntimeError);
+        board::FileError);
     const QString broken = folder.write("broken.jpg", "not a picture at all");
     try {
         board::loadPicture(broken);
         FAIL() << "a text file loaded as a picture";
-    } catch (const board::RuntimeError& e) {
+    } catch (const board::FileError& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("Не удаётся показать " +
                                                       broken.toStdString() + ": "));
     }

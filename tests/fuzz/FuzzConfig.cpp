@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/Config.h"
 #include "board/Errors.h"
+#include "game/Config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -13,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (config.barValue < game::Config::kFastest || config.barValue > game::Config::kSlowest) {
             __builtin_trap();
         }
-    } catch (const board::RuntimeError&) {
+    } catch (const board::FileError&) {
     }
     try {
         board::ItemReader reader(bytes, QStringLiteral("save.qxs"));
         game::readSavedLevel(reader);
-    } catch (const board::RuntimeError&) {
+    } catch (const board::FileError&) {
     }
     return 0;
 }

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
             }
         }
-    } catch (const board::RuntimeError&) {
+    } catch (const board::FileError&) {
     }
     return 0;
 }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         board::ItemReader reader(bytes, QStringLiteral("fuzz.qxm"));
         board::readMap(reader, game);
-    } catch (const board::RuntimeError&) {
+    } catch (const board::FileError&) {
     }
     board::Board editor;
     editor(20, 20) = 7;
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         board::ItemReader reader(bytes, QStringLiteral("fuzz.qxm"));
         counts = board::readMapKeepingCountText(reader, editor);
-    } catch (const board::RuntimeError&) {
+    } catch (const board::FileError&) {
         return 0;
     }
     board::ItemReader again(board::mapBytes(editor, counts.monsters, counts.food),
