@@ -7,7 +7,8 @@ namespace board {
 
 // The key code a handler receives for a toolkit key: Esc 27, arrows 37 to 40 (left, up,
 // right, down), digits 48 to 57, letters 65 to 90 in either case, keypad digits 96 to 105.
-// Shift, Ctrl and Alt do not change the code. Keys without a code give 0.
+// Shift, Ctrl and Alt do not change the code. Every other key gives 0: the handlers take it
+// as "any other key".
 //
 // The codes name physical keys whatever the layout: where the layout gives a letter that is
 // not Latin (Й under a Russian layout) or a shifted symbol (# for Shift+3), the key's native

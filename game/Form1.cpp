@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Numbers.h"
+#include "board/Paths.h"
 #include "game/Art.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
-#include "board/Numbers.h"
-#include "board/Paths.h"
 
 namespace game {
 
@@ -102,8 +102,7 @@ void Form1::buildPanels() {
     number = new QLabel(Picture2);
     board::place(number, 256, 0, 145, 57);
     number->setAlignment(Qt::AlignCenter);
-    board::setColours(number, QColor(128, 0, 0), QColor(255, 192, 128));
-    number->setFont(board::formFont(kTahoma, 36, true));
+    board::setColours(number, QColor(128, 0, 0), QColor(255, 192, 128));  // its font: showLevel
     Command5 = button(Picture2, 400, 0, 257, 57);
     Command6 = button(Picture2, 0, 56, 193, 57);
     Command4 = button(Picture2, 192, 56, 257, 57);

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QTest>
 
+#include "StandIns.h"
 #include "board/FileChooser.h"
 #include "board/Form.h"
 #include "board/Paths.h"
-#include "StandIns.h"
 
 namespace {
 
@@ -107,6 +107,21 @@ TEST_F(ChooserTest, StartsInTheWorkingDirectoryListingEveryFile) {
     EXPECT_TRUE(chooser.Option1->isChecked());
     EXPECT_EQ(chooser.File1->names(),
               (QStringList{"5.qxm", "5.qxm1", "7.QXM", "10.qxm", "a.txt", "notes"}));
+}
+
+// Names in the order people count: runs of digits by their value, letters without regard to
+// case.
+TEST(FileList, NamesComeInNaturalOrder) {
+    testing_support::TempFolder folder;
+    const QStringList names = {"b.qxm",   "A.qxm", "10.qxm", "2.qxm",   "1.qxm",
+                               "007.qxm", "7.qxm", "7a.qxm", "level10", "level9"};
+    for (const QString& name : names) {
+        folder.write(name, "x");
+    }
+    board::FileList list(nullptr);
+    list.setDirectory(folder.path());
+    EXPECT_EQ(list.names(), (QStringList{"1.qxm", "2.qxm", "007.qxm", "7.qxm", "7a.qxm", "10.qxm",
+                                         "A.qxm", "b.qxm", "level9", "level10"}));
 }
 
 TEST_F(ChooserTest, TheMapFilterListsNamesHoldingDotQxm) {

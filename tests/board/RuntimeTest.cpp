@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include "StandIns.h"
@@ -260,6 +262,60 @@ TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
     EXPECT_EQ(ticks, 1);  // the one held tick, delivered as the handler ended
     EXPECT_FALSE(runtime.handlerRunning());
     panel.setEnabled(false);
+}
+
+// The manual clock steps from one due tick to the next, and says when none will come.
+TEST(ManualClock, StepsFromTickToTick) {
+    Harness h;
+    std::vector<std::int64_t> at;
+    Timer a(h.runtime, 30, [&] { at.push_back(h.clock.nowMs()); });
+    Timer b(h.runtime, 50, [&] {
+        at.push_back(h.clock.nowMs());
+        b.setEnabled(false);
+    });
+    EXPECT_FALSE(h.clock.advanceToNextTick());
+    a.setEnabled(true);
+    b.setEnabled(true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(h.clock.advanceToNextTick());
+    }
+    EXPECT_EQ(at, (std::vector<std::int64_t>{30, 50, 60}));
+    a.setEnabled(false);
+    EXPECT_FALSE(h.clock.advanceToNextTick());
+    EXPECT_EQ(h.clock.nowMs(), 60);
+}
+
+// The desktop's own box: the answer is the button pressed, and Esc or the close box take the
+// last choice, the safe one.
+TEST(QtMessageBox, AsksWithAButtonForEachChoice) {
+    board::QtMessageBox box(QStringLiteral("gridsmith"));
+    const QStringList choices = {"Сохранить", "Не сохранять", "Отмена"};
+    const struct {
+        const char* press;  // a button's text, or nothing for Esc
+        int answer;
+    } cases[] = {{"Сохранить", 0}, {"Не сохранять", 1}, {"Отмена", 2}, {nullptr, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press ? c.press : "Esc");
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            title = shown->windowTitle();
+            text = shown->text();
+            if (c.press == nullptr) {
+                QTest::keyClick(shown, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* button : shown->buttons()) {
+                if (button->text() == QString::fromUtf8(c.press)) {
+                    button->click();
+                }
+            }
+        });
+        EXPECT_EQ(box.ask(QStringLiteral("Сохранить изменения?"), choices), c.answer);
+        EXPECT_EQ(title, QStringLiteral("gridsmith"));
+        EXPECT_EQ(text, QStringLiteral("Сохранить изменения?"));
+    }
 }
 
 TEST(Random, DrawsLieInTheUnitIntervalAndSeededStreamsRepeat) {

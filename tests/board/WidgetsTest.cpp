@@ -21,16 +21,17 @@ TEST(Keys, ToolkitKeysBecomeTheHandlersCodes) {
         Qt::KeyboardModifiers modifiers;
         int code;
     } cases[] = {
-        {Qt::Key_Escape, Qt::NoModifier, 27},   {Qt::Key_Left, Qt::NoModifier, 37},
-        {Qt::Key_Up, Qt::NoModifier, 38},       {Qt::Key_Right, Qt::NoModifier, 39},
-        {Qt::Key_Down, Qt::NoModifier, 40},     {Qt::Key_0, Qt::NoModifier, 48},
-        {Qt::Key_7, Qt::NoModifier, 55},        {Qt::Key_9, Qt::ShiftModifier, 57},
-        {Qt::Key_A, Qt::NoModifier, 65},        {Qt::Key_Q, Qt::ShiftModifier, 81},
-        {Qt::Key_W, Qt::ControlModifier, 87},   {Qt::Key_Z, Qt::NoModifier, 90},
-        {Qt::Key_0, Qt::KeypadModifier, 96},    {Qt::Key_5, Qt::KeypadModifier, 101},
-        {Qt::Key_9, Qt::KeypadModifier, 105},   {Qt::Key_Left, Qt::KeypadModifier, 37},
-        {Qt::Key_Space, Qt::NoModifier, 32},    {Qt::Key_Return, Qt::NoModifier, 13},
-        {Qt::Key_Shift, Qt::ShiftModifier, 16}, {Qt::Key_Launch0, Qt::NoModifier, 0},
+        {Qt::Key_Escape, Qt::NoModifier, 27},  {Qt::Key_Left, Qt::NoModifier, 37},
+        {Qt::Key_Up, Qt::NoModifier, 38},      {Qt::Key_Right, Qt::NoModifier, 39},
+        {Qt::Key_Down, Qt::NoModifier, 40},    {Qt::Key_0, Qt::NoModifier, 48},
+        {Qt::Key_7, Qt::NoModifier, 55},       {Qt::Key_9, Qt::ShiftModifier, 57},
+        {Qt::Key_A, Qt::NoModifier, 65},       {Qt::Key_Q, Qt::ShiftModifier, 81},
+        {Qt::Key_W, Qt::ControlModifier, 87},  {Qt::Key_Z, Qt::NoModifier, 90},
+        {Qt::Key_0, Qt::KeypadModifier, 96},   {Qt::Key_5, Qt::KeypadModifier, 101},
+        {Qt::Key_9, Qt::KeypadModifier, 105},  {Qt::Key_Left, Qt::KeypadModifier, 37},
+        {Qt::Key_Space, Qt::NoModifier, 0},    {Qt::Key_Return, Qt::NoModifier, 0},
+        {Qt::Key_Shift, Qt::ShiftModifier, 0}, {Qt::Key_Launch0, Qt::NoModifier, 0},
+        {Qt::Key_F1, Qt::NoModifier, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(board::keyCodeFor(c.key, c.modifiers), c.code) << c.key;

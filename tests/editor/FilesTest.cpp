@@ -79,6 +79,8 @@ TEST_F(FilesTest, LoadRestoresTheBoardAndCountsItsCells) {
     state().cursorX = 3;
     state().cursorY = 5;
     folder.write("a.qxm", board::mapBytes(sample(), "99", "99"));  // counts the file claims
+    form->Text1->setText(QStringLiteral("7"));
+    form->Text2->setText(QStringLiteral("7"));
     load();
     EXPECT_EQ(state().board, sample());
     EXPECT_EQ(form->Text1->text(), QStringLiteral("2"));

@@ -140,6 +140,42 @@ TEST_F(WorkKeptTest, UndoAndRedoTakeBackEachKindOfChange) {
     EXPECT_EQ(form->Label4->text(), QString::number(cursor.x()));
 }
 
+// Changes one after another, with nothing in between: each undo takes back one of them.
+TEST_F(WorkKeptTest, EachUndoTakesBackOneChangeOfASeries) {
+    std::vector<board::Board> boards{state().board};
+    type(Qt::Key_1);
+    boards.push_back(state().board);
+    type(Qt::Key_Right);
+    boards.push_back(state().board);
+    form->cem->setText(QStringLiteral("3"));
+    state().memoryX = 4;
+    state().memoryY = 4;
+    click(form->Command10);
+    boards.push_back(state().board);
+    click(form->Command9);
+    boards.push_back(state().board);
+    clickLater(form->sprayWindow().Command2);
+    boards.push_back(state().board);
+    // Undo as a menu would ask for it, with no key in between to close the last step.
+    for (std::size_t i = boards.size() - 1; i > 0; --i) {
+        SCOPED_TRACE(i);
+        h.runtime.dispatch([&] { form->undoKey_Activated(); });
+        EXPECT_EQ(state().board, boards[i - 1]);
+    }
+    for (std::size_t i = 1; i < boards.size(); ++i) {
+        SCOPED_TRACE(i);
+        h.runtime.dispatch([&] { form->redoKey_Activated(); });
+        EXPECT_EQ(state().board, boards[i]);
+    }
+    // A change straight after an undo drops what could be redone.
+    h.runtime.dispatch([&] { form->undoKey_Activated(); });
+    state().board(9, 9) = board::bonus;
+    h.runtime.dispatch([&] { form->redoKey_Activated(); });
+    EXPECT_EQ(state().board(9, 9), board::bonus);
+    h.runtime.dispatch([&] { form->undoKey_Activated(); });
+    EXPECT_EQ(state().board, boards[boards.size() - 2]);
+}
+
 TEST_F(WorkKeptTest, NewAndLoadAreUndoneAndStartTheHistoryAfresh) {
     type(Qt::Key_1);
     type(Qt::Key_Right);

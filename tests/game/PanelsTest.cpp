@@ -218,6 +218,16 @@ TEST_F(PanelsTest, TheBonusEndsAfter9000Ms) {
     ASSERT_EQ(state().bonusActive, game::kTrue);
     state().heading = game::kNoHeading;
     const std::int64_t pickup = h.clock.nowMs();
+    // The mark under the food counter: a green «Б».
+    form->show();
+    const QImage shown = form->grab().toImage();
+    bool green = false;
+    for (int y = 112; y < 161 && !green; ++y) {
+        for (int x = 504; x < 537 && !green; ++x) {
+            green = shown.pixelColor(x, y) == QColor(0, 192, 0);
+        }
+    }
+    EXPECT_TRUE(green);
     h.clock.advance(pickup + 8999 - h.clock.nowMs());
     EXPECT_EQ(state().bonusActive, game::kTrue);
     h.clock.advance(1);

@@ -238,6 +238,8 @@ TEST_F(SavedGameTest, TheChoosersListKeepsUpAndEscClosesIt) {
     finishSlide();
     selectMap();
     EXPECT_TRUE(form->form2().File1->names().contains(u"fresh.qxm"));
+    click([&] { form->Command5_Click(); });  // a save: listed at once, the chooser still open
+    EXPECT_TRUE(form->form2().File1->names().contains(u"save.qxs"));
     QTest::keyClick(form->form2().windowHandle(), Qt::Key_Escape);
     EXPECT_EQ(state().mapSelecting, game::kFalse);
     EXPECT_EQ(finishSlide(), 53);

@@ -25,6 +25,33 @@ TEST_F(GameTest, EveryEventPlaysItsOwnCue) {
     EXPECT_EQ(sound.log, (QStringList{"start: play", "start: prev"}));
 }
 
+// Start-up starts the music, then opens every cue channel on its own file, in this order,
+// and plays no cue.
+TEST_F(GameTest, StartUpPlaysTheMusicAndOpensEveryCue) {
+    h.random.script({0.6f});  // track 3
+    startGame();
+    const QStringList expected = {"MMControl1: file music/3.mid",
+                                  "MMControl1: open",
+                                  "MMControl1: play",
+                                  "save: file sound/save.wav",
+                                  "save: open",
+                                  "load: file sound/load.wav",
+                                  "load: open",
+                                  "start: file sound/start.wav",
+                                  "start: open",
+                                  "eat: file sound/dead.wav",
+                                  "eat: open",
+                                  "win: file sound/win.wav",
+                                  "win: open",
+                                  "gop: file sound/gop.wav",
+                                  "gop: open",
+                                  "gameover: file sound/gamover.wav",
+                                  "gameover: open",
+                                  "bonus1: file sound/bonus.wav",
+                                  "bonus1: open"};
+    EXPECT_EQ(sound.log, expected);
+}
+
 TEST_F(GameTest, TrackAfterTrackComesFromOneToFive) {
     startGame();
     QSet<QString> tracks;
