@@ -207,6 +207,14 @@ TEST(Runtime, EndStopsTheHandlerAndEveryLaterOne) {
     EXPECT_TRUE(h.messages.texts.isEmpty());
 }
 
+// Outside a handler (as when the loop is about to start) the end only ends.
+TEST(Runtime, EndOutsideAHandlerEndsWithoutUnwinding) {
+    Harness h;
+    EXPECT_NO_THROW(h.runtime.end(3));
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{3});
+    EXPECT_TRUE(h.runtime.ended());
+}
+
 TEST(Runtime, PostedEventsWaitForTheRunningHandler) {
     Harness h;
     std::vector<std::string> order;

@@ -101,6 +101,18 @@ TEST_F(MonsterStepTest, TheRulesCloseInOrWalkAtRandom) {
     }
 }
 
+// The chase signs start at 0: a monster in the player's row with its way along the row walled
+// has no sideways rule to take before any sign is set, and walks at random.
+TEST_F(MonsterStepTest, BeforeAnySignIsSetAMonsterInThePlayersRowWalksAtRandom) {
+    field(kOpen);
+    state().board(4, 5) = board::wall;
+    player(2, 5);
+    monsters({{5, 5}});
+    h.random.script({0.8f});  // r = 4: up, if it is open
+    tick();
+    EXPECT_EQ(monster(1), (std::pair<float, float>{5, 4}));
+}
+
 TEST_F(MonsterStepTest, TheChaseSignIsKeptAcrossMonstersAndTicks) {
     field(kOpen);
     player(10, 10);

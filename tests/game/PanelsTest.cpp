@@ -142,7 +142,7 @@ TEST_F(MenuKeysTest, AnArrowUnderThePanelsLeavesThePlayerWhereItStands) {
     startGame();
     showWindow();
     startLevel();
-    form->Picture3->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), form->Picture3);  // the start gave the board the keys
     type(Qt::Key_Right);
     EXPECT_EQ(state().heading, game::kRight);
     type(Qt::Key_Escape);
