@@ -130,7 +130,10 @@ case "$what" in
         if [[ -n "${3:-}" ]]; then
             seed_option=(--seed "$3")
         fi
-        exec ../shared/tools/mutants --project . --count "${2:-100}" "${seed_option[@]}"
+        # The test through a real sound server takes half a minute and checks the audio's
+        # timing, which no mutant of the logic changes: it is left out.
+        exec ../shared/tools/mutants --project . --count "${2:-100}" "${seed_option[@]}" \
+            --ctest-args "--timeout 60 -E ^sound\\."
         ;;
     game | editor | test | soak | bench) ;;
     *)

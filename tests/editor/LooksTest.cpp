@@ -1,12 +1,28 @@
 // What the level designer sees, pixel for pixel: the editor's windows compared with pictures
 // in tests/fixtures that were checked by eye.
+#include <QPainter>
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "editor/Icon.h"
 
 namespace {
 
 using namespace editor_testing;
+
+// The window icon at the sizes a desktop shows it.
+TEST(EditorArt, TheIconMatchesTheCheckedPicture) {
+    QImage sheet(16 + 32 + 48 + 4, 48, QImage::Format_ARGB32);
+    sheet.fill(Qt::magenta);
+    QPainter painter(&sheet);
+    int x = 0;
+    for (int side : {16, 32, 48}) {
+        painter.drawPixmap(x, 0, editor::editorIcon().pixmap(side, side));
+        x += side + 2;
+    }
+    painter.end();
+    testing_support::expectMatchesFixture(sheet, QStringLiteral("editor-icon"));
+}
 
 TEST_F(EditorTest, TheWindowsLookAsChecked) {
     form->show();
