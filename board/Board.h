@@ -6,6 +6,14 @@
 
 namespace board {
 
+// The four directions, as the game's heading and the editor's cursor direction hold them;
+// 0 is none.
+constexpr std::int16_t kNoDirection = 0;
+constexpr std::int16_t kLeft = 10;
+constexpr std::int16_t kUp = 11;
+constexpr std::int16_t kRight = 12;
+constexpr std::int16_t kDown = 13;
+
 // The eight cell codes. Only `wall` blocks the player and the monsters.
 enum Cell : std::int16_t {
     non = 0,

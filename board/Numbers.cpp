@@ -54,6 +54,14 @@ std::string shortestText(int value) {
     return std::to_string(value);
 }
 
+QString numberText(float value) {
+    return QString::fromStdString(shortestText(value));
+}
+
+QString numberText(int value) {
+    return QString::number(value);
+}
+
 namespace {
 // from_chars takes neither a leading '+' nor only digits: it also reads "inf" and "nan",
 // which are not decimal numbers.

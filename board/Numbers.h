@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ std::int16_t toInt16(double value, std::string_view what = "число");
 // 70 -> "70", 70.5 -> "70.5", 100000 -> "100000".
 std::string shortestText(float value);
 std::string shortestText(int value);
+
+// The same, as the windows show it.
+QString numberText(float value);
+QString numberText(int value);
 
 // Parses a decimal number ("12", "-3", "70.5", "+1e2"). Nothing for anything else, including
 // infinities and NaN. For singles, `overflow` is set when the number is too large for a float.

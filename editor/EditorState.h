@@ -7,11 +7,11 @@
 namespace editor {
 
 // Cursor directions.
-constexpr std::int16_t kNoDirection = 0;
-constexpr std::int16_t kLeft = 10;
-constexpr std::int16_t kUp = 11;
-constexpr std::int16_t kRight = 12;
-constexpr std::int16_t kDown = 13;
+using board::kDown;
+using board::kLeft;
+using board::kNoDirection;
+using board::kRight;
+using board::kUp;
 
 // Everything the editor remembers, owned by its main window.
 struct EditorState {

@@ -1,9 +1,9 @@
 #include "editor/Form1.h"
 
-#include "editor/Form2.h"
-#include "editor/Icon.h"
 #include "board/Numbers.h"
 #include "board/Painter.h"
+#include "editor/Form2.h"
+#include "editor/Icon.h"
 #include "editor/spra.h"
 
 namespace editor {
@@ -25,10 +25,6 @@ QLineEdit* textBox(QWidget* parent, const QString& text, int left, int top, int 
     return made;
 }
 }  // namespace
-
-QString numberText(float value) {
-    return QString::fromStdString(board::shortestText(value));
-}
 
 Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     menuBar = new QMenuBar(this);

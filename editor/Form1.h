@@ -8,11 +8,12 @@
 #include <array>
 #include <memory>
 
-#include "editor/EditHistory.h"
-#include "editor/EditorState.h"
 #include "board/Form.h"
+#include "board/Numbers.h"
 #include "board/Runtime.h"
 #include "board/Widgets.h"
+#include "editor/EditHistory.h"
+#include "editor/EditorState.h"
 
 namespace editor {
 
@@ -125,6 +126,6 @@ class Form1 : public board::Form {
     std::unique_ptr<board::FormSlot<spra>> spra_;
 };
 
-QString numberText(float value);
+using board::numberText;
 
 }  // namespace editor

@@ -17,13 +17,6 @@ const QString kComic = QStringLiteral("Comic Sans MS");
 const QString kTahoma = QStringLiteral("Tahoma");
 }  // namespace
 
-QString numberText(float value) {
-    return QString::fromStdString(board::shortestText(value));
-}
-QString numberText(int value) {
-    return QString::number(value);
-}
-
 Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullptr), sound_(sound) {
     setFixedFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
     setWindowIcon(windowIcon());

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "board/Form.h"
-#include "game/GameState.h"
 #include "board/MapFile.h"
+#include "board/Numbers.h"
 #include "board/Runtime.h"
-#include "game/Sound.h"
 #include "board/Widgets.h"
+#include "game/GameState.h"
+#include "game/Sound.h"
 
 namespace game {
 
@@ -126,7 +127,9 @@ class Form1 : public board::Form {
     bool endLevelIfCleared();
     void takeBonus();
     void checkContact();
-    void playerCaught();
+    // Who found the player on a monster's cell.
+    enum class CaughtBy { playerStep, monsterStep };
+    void levelLost(CaughtBy cause);
 
     // Monster step.
     bool monsterStep(std::size_t m);
@@ -135,7 +138,6 @@ class Form1 : public board::Form {
     int randomWalk();
     void moveMonster(std::size_t m, int direction);
     bool sendToRespawn(std::size_t m);
-    void monsterCaughtPlayer();
     // A game over clears columns and rows 1 to 19 of the board without repainting them.
     void clearAfterGameOver();
 
@@ -153,8 +155,6 @@ class Form1 : public board::Form {
     std::unique_ptr<board::FormSlot<Form3>> form3_;
 };
 
-// The text of a number as the game shows it: shortest decimal form, no spaces.
-QString numberText(float value);
-QString numberText(int value);
+using board::numberText;
 
 }  // namespace game

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "board/Painter.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
-#include "board/Painter.h"
 
 namespace game {
 
@@ -83,7 +83,7 @@ bool Form1::monsterStep(std::size_t m) {
 
     bool caught = false;
     if (onPlayer() && !state.bonusActive) {
-        monsterCaughtPlayer();
+        levelLost(CaughtBy::monsterStep);
         caught = true;
     }
     if (onPlayer() && state.bonusActive) {
@@ -199,30 +199,6 @@ bool Form1::sendToRespawn(std::size_t m) {
     state.monsterY[m] = 1.0f;
     state.monsterCount -= 1;
     return false;
-}
-
-void Form1::monsterCaughtPlayer() {
-    cue(*eat);
-    showLevel();
-    if (state.level == 1) {
-        state.level = 1;
-        Picture1->setFocus();
-        state.panelDirection = -state.panelDirection;
-        Timer1->setEnabled(true);
-        stopPlay();
-        Picture1->setPicture(form2().normal->picture());
-        runtime_.messageBox(QStringLiteral("gameover"));
-        cue(*gameover);
-        clearAfterGameOver();
-    } else if (state.level > 1) {
-        state.level = static_cast<std::int16_t>(state.level - 1);
-        Picture1->setPicture(form2().up->picture());
-        Picture1->setFocus();
-        state.panelDirection = -state.panelDirection;
-        showLevel();
-        Timer1->setEnabled(true);
-        stopPlay();
-    }
 }
 
 }  // namespace game

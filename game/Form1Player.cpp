@@ -1,8 +1,8 @@
 // The player step: one tick of the player timer moves the player one cell along its heading,
 // eats, may end the level, re-arms the monster timer and checks for a monster on its cell.
+#include "board/Painter.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
-#include "board/Painter.h"
 
 namespace game {
 
@@ -82,25 +82,36 @@ void Form1::takeBonus() {
     state.board(state.playerX, state.playerY) = board::non;
 }
 
-void Form1::playerCaught() {
+// A monster caught the player. The player step and the monster step do the same, but for
+// two things: the monster step shows the level in the label first, where the player step's
+// game over leaves the label empty; and the monster step's game over puts the title panel
+// up before its box, the player step's after it.
+void Form1::levelLost(CaughtBy cause) {
     cue(*eat);
+    const bool monsterStep = cause == CaughtBy::monsterStep;
+    if (monsterStep) {
+        showLevel();
+    }
     if (state.level == 1) {
         state.level = 1;
         Picture1->setFocus();
         menuToggle();
         stopPlay();
-        number->setText(QString());
+        if (monsterStep) {
+            Picture1->setPicture(form2().normal->picture());
+        } else {
+            number->setText(QString());
+        }
         runtime_.messageBox(QStringLiteral("gameover"));
         cue(*gameover);
         Picture1->setPicture(form2().normal->picture());
         clearAfterGameOver();
-    } else {
+    } else if (state.level > 1) {
         state.level = static_cast<std::int16_t>(state.level - 1);
         Picture1->setFocus();
-        state.panelDirection = -state.panelDirection;
+        menuToggle();
         showLevel();
         Picture1->setPicture(form2().up->picture());
-        Timer1->setEnabled(true);
         stopPlay();
     }
 }
@@ -122,7 +133,7 @@ void Form1::checkContact() {
         if (state.monsterX[m] == static_cast<float>(state.playerX) &&
             state.monsterY[m] == static_cast<float>(state.playerY)) {
             if (state.level >= 1) {
-                playerCaught();
+                levelLost(CaughtBy::playerStep);
                 return;
             }
             cue(*eat);  // a level below 1 costs nothing, and the loop goes on

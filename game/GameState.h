@@ -13,11 +13,11 @@ constexpr Flag kTrue = -1;
 constexpr Flag kFalse = 0;
 
 // Headings of the player.
-constexpr std::int16_t kNoHeading = 0;
-constexpr std::int16_t kLeft = 10;
-constexpr std::int16_t kUp = 11;
-constexpr std::int16_t kRight = 12;
-constexpr std::int16_t kDown = 13;
+constexpr std::int16_t kNoHeading = board::kNoDirection;
+using board::kDown;
+using board::kLeft;
+using board::kRight;
+using board::kUp;
 
 // Everything the game remembers, owned by its main window.
 struct GameState {
