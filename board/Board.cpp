@@ -22,6 +22,19 @@ std::string_view cellName(int code) {
     return names[static_cast<std::size_t>(code)];
 }
 
+std::optional<std::int16_t> cellForGlyph(char glyph) {
+    static constexpr std::pair<char, Cell> glyphs[] = {
+        {'.', non},   {'#', wall},    {',', floor},   {'o', food},
+        {'S', start}, {'M', monster}, {'R', respaun}, {'B', bonus},
+    };
+    for (const auto& [drawn, code] : glyphs) {
+        if (drawn == glyph) {
+            return code;
+        }
+    }
+    return std::nullopt;
+}
+
 std::int16_t& Board::operator()(int x, int y) {
     if (!contains(x, y)) {
         outsideBoard(x, y);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace board {
@@ -28,6 +29,11 @@ enum Cell : std::int16_t {
 
 // The name of a code as the editor's tool buttons spell it; empty for values outside 0..7.
 std::string_view cellName(int code);
+
+// The code a drawn board's character stands for, in the drawings of the shipped levels and
+// the tests' boards: '.' non, '#' wall, ',' floor, 'o' food, 'S' start, 'M' monster,
+// 'R' respaun, 'B' bonus; nothing for any other character.
+std::optional<std::int16_t> cellForGlyph(char glyph);
 
 // The playfield grid: 21 by 21 signed 16-bit codes addressed as board(x, y), x the column and
 // y the row, both 0..20. Columns and rows 0..19 are the playfield a map file holds; column 20

@@ -14,26 +14,7 @@
 namespace {
 
 std::int16_t codeOf(char c) {
-    switch (c) {
-        case '#':
-            return board::wall;
-        case '.':
-            return board::non;
-        case ',':
-            return board::floor;
-        case 'o':
-            return board::food;
-        case 'S':
-            return board::start;
-        case 'M':
-            return board::monster;
-        case 'R':
-            return board::respaun;
-        case 'B':
-            return board::bonus;
-        default:
-            return -1;
-    }
+    return board::cellForGlyph(c).value_or(-1);
 }
 
 bool convert(const QString& drawing, const QString& folder) {

@@ -75,36 +75,12 @@ board::Board boardFrom(std::initializer_list<const char*> rows) {
         for (int x = 0; x < 20; ++x) {
             const char c = line[static_cast<std::size_t>(x)];
             std::int16_t code = 0;
-            switch (c) {
-                case '.':
-                    code = board::non;
-                    break;
-                case '#':
-                    code = board::wall;
-                    break;
-                case ',':
-                    code = board::floor;
-                    break;
-                case 'o':
-                    code = board::food;
-                    break;
-                case 'S':
-                    code = board::start;
-                    break;
-                case 'M':
-                    code = board::monster;
-                    break;
-                case 'R':
-                    code = board::respaun;
-                    break;
-                case 'B':
-                    code = board::bonus;
-                    break;
-                default:
-                    if (c < '0' || c > '7') {
-                        throw std::invalid_argument(std::string("unknown fixture cell ") + c);
-                    }
-                    code = static_cast<std::int16_t>(c - '0');
+            if (const auto drawn = board::cellForGlyph(c)) {
+                code = *drawn;
+            } else if (c >= '0' && c <= '7') {
+                code = static_cast<std::int16_t>(c - '0');
+            } else {
+                throw std::invalid_argument(std::string("unknown fixture cell ") + c);
             }
             result(x, y) = code;
         }
