@@ -77,6 +77,13 @@ class Form1 : public board::Form {
     void undoKey_Activated();
     void redoKey_Activated();
 
+    // What the other windows ask of the editor, each done by a one-shot timer's tick: the
+    // chooser's save and load of the named map, the spray window's spray and clearing.
+    void saveChosenMap() { Timer3->setEnabled(true); }
+    void loadChosenMap() { Timer4->setEnabled(true); }
+    void sprayBoard() { Timer5->setEnabled(true); }
+    void clearBoardInside() { Timer6->setEnabled(true); }
+
     void cursorStep();
     void rememberCorner();
     void fillArea();

@@ -10,11 +10,11 @@ Form2::Form2(board::Runtime& runtime, Form1& editor)
 }
 
 void Form2::Command1_Click() {
-    editor_.Timer3->setEnabled(true);
+    editor_.saveChosenMap();
 }
 
 void Form2::Command2_Click() {
-    editor_.Timer4->setEnabled(true);
+    editor_.loadChosenMap();
 }
 
 }  // namespace editor

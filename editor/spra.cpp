@@ -1,7 +1,7 @@
 #include "editor/spra.h"
 
-#include "editor/Form1.h"
 #include "board/Widgets.h"
+#include "editor/Form1.h"
 
 namespace editor {
 
@@ -56,11 +56,11 @@ spra::spra(board::Runtime& runtime, Form1& editor) : Form(runtime, &editor), edi
 }
 
 void spra::Command1_Click() {
-    editor_.Timer5->setEnabled(true);
+    editor_.sprayBoard();
 }
 
 void spra::Command2_Click() {
-    editor_.Timer6->setEnabled(true);
+    editor_.clearBoardInside();
 }
 
 }  // namespace editor

@@ -84,8 +84,13 @@ class Form1 : public board::Form {
     // Saved game and map selection.
     void Command5_Click();
     void Command4_Click();
-    // The chooser was closed with its close box.
+    // What the other windows ask of the game. The chooser: show the chosen map (its start
+    // timer reads it), play on it, or give up choosing (its close box).
+    void showChosenMap();
+    void playChosenMap();
     void mapSelectionClosed();
+    // The options window: the player's and the monsters' step intervals.
+    void setStepIntervals(int playerMs, int monsterMs);
     // End of a music track.
     void MMControl1_Done();
 

@@ -1,8 +1,8 @@
 // The config file: read and applied at start-up, written when the window is closed.
+#include "board/Items.h"
 #include "game/Config.h"
 #include "game/Form1.h"
 #include "game/Form3.h"
-#include "board/Items.h"
 
 namespace game {
 
@@ -18,6 +18,11 @@ void Form1::readAndApplyConfig() {
     if (state.difficulty >= 1 && state.difficulty <= 3) {
         options.chooseGrade(state.difficulty);
     }
+}
+
+void Form1::setStepIntervals(int playerMs, int monsterMs) {
+    Timer2->setInterval(playerMs);
+    Timer3->setInterval(monsterMs);
 }
 
 void Form1::writeConfig() {

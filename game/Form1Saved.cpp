@@ -38,6 +38,17 @@ void Form1::Command4_Click() {
 
 namespace game {
 
+void Form1::showChosenMap() {
+    Timer5->setEnabled(true);
+}
+
+void Form1::playChosenMap() {
+    state.mapSelecting = kFalse;
+    Picture3->setFocus();
+    Timer2->setEnabled(true);
+    Timer3->setEnabled(true);
+}
+
 // Closing the chooser during map selection cancels it: the menu comes back, ready to play.
 void Form1::mapSelectionClosed() {
     if (state.mapSelecting == kFalse) {

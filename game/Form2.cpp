@@ -40,15 +40,13 @@ Form2::Form2(board::Runtime& runtime, Form1& game)
 // The board is cleared by the map-start timer once the chosen file has read well, so a name
 // that cannot be read leaves the shown map in place.
 void Form2::Command1_Click() {
-    game_.Timer5->setEnabled(true);
+    game_.showChosenMap();
 }
 
 void Form2::Command2_Click() {
-    game_.state.mapSelecting = kFalse;
+    // Hidden first, so the board can take the keys.
     hide();
-    game_.Picture3->setFocus();
-    game_.Timer2->setEnabled(true);
-    game_.Timer3->setEnabled(true);
+    game_.playChosenMap();
 }
 
 }  // namespace game

@@ -55,8 +55,7 @@ Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_
 }
 
 void Form3::setIntervals(int offset) {
-    game_.Timer2->setInterval(sped->barValue());
-    game_.Timer3->setInterval(sped->barValue() + offset);
+    game_.setStepIntervals(sped->barValue(), sped->barValue() + offset);
 }
 
 void Form3::setSpeedValue(int value) {
