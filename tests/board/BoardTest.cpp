@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "StandIns.h"
+#include "CoreSupport.h"
 #include "board/Board.h"
 #include "board/Errors.h"
 
@@ -40,25 +40,6 @@ TEST(Board, CellsOutsideTheGridAreRefusedNotRead) {
         EXPECT_EQ(b.valueOr(x, y, 1), 1) << x << "," << y;
     }
     EXPECT_EQ(b.valueOr(20, 0, 1), 0);
-}
-
-// An index off the board is a fault of the program, not of a file: a handler that meets one
-// takes the fatal path with its own message, and no handler takes it for a broken file.
-TEST(Board, ACellOffTheBoardIsAProgramFaultNotABrokenFile) {
-    testing_support::Harness h;
-    Board b;
-    bool seenAsFile = false;
-    h.runtime.dispatch([&] {
-        try {
-            b(21, 0) = board::wall;
-        } catch (const board::FileError&) {
-            seenAsFile = true;
-        }
-    });
-    EXPECT_FALSE(seenAsFile);
-    EXPECT_EQ(h.messages.texts,
-              QStringList{QStringLiteral("Ошибка в программе: клетка (21, 0) лежит вне поля")});
-    EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
 }
 
 TEST(Board, FixtureRowsAreRowsAndCharactersAreColumns) {

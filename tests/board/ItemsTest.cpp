@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "StandIns.h"
+#include "CoreSupport.h"
 #include "board/Errors.h"
 #include "board/Items.h"
 #include "board/Numbers.h"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "StandIns.h"
+#include "CoreSupport.h"
 #include "board/Errors.h"
 #include "board/MapFile.h"
 

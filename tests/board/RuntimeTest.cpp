@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "StandIns.h"
+#include "board/Board.h"
 #include "board/Clocks.h"
 #include "board/Errors.h"
 #include "board/Paths.h"
@@ -185,6 +186,25 @@ TEST(Runtime, AFailingHandlerStopsEveryTimerShowsOneMessageAndEndsTheProgram) {
     EXPECT_FALSE(ran);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(h.messages.texts.size(), 1);
+}
+
+// An index off the board is a fault of the program, not of a file: a handler that meets one
+// takes the fatal path with its own message, and no handler takes it for a broken file.
+TEST(Runtime, ACellOffTheBoardIsAProgramFaultNotABrokenFile) {
+    testing_support::Harness h;
+    board::Board b;
+    bool seenAsFile = false;
+    h.runtime.dispatch([&] {
+        try {
+            b(21, 0) = board::wall;
+        } catch (const board::FileError&) {
+            seenAsFile = true;
+        }
+    });
+    EXPECT_FALSE(seenAsFile);
+    EXPECT_EQ(h.messages.texts,
+              QStringList{QStringLiteral("Ошибка в программе: клетка (21, 0) лежит вне поля")});
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
 }
 
 TEST(Runtime, AnyStandardExceptionTakesTheFatalPath) {

@@ -10,19 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "CoreSupport.h"
 #include "board/Board.h"
 #include "board/Clocks.h"
 #include "board/FileChooser.h"
 #include "board/Runtime.h"
 #include "board/Services.h"
-
-// Readable test output for the toolkit's strings.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
-}
 
 namespace testing_support {
 
@@ -107,24 +100,6 @@ struct Harness {
     board::Runtime runtime{{clock, messages, random, programEnd}};
 };
 
-// A board from 20 rows of 20 characters, row 0 first: '0'..'7' stand for their codes, and
-// also '.' non, '#' wall, ',' floor, 'o' food, 'S' start, 'M' monster, 'R' respaun, 'B' bonus.
-board::Board boardFrom(std::initializer_list<const char*> rows);
-
-// While it lives, no file of the process can grow beyond `bytes`: a write past the limit fails
-// as on a full disk (for root as well, unlike a read-only folder).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(std::uint64_t bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    std::uint64_t previousSoft_;
-    void (*previousHandler_)(int);
-};
-
 // Compares a picture pixel for pixel with the checked picture tests/fixtures/<name>.png and
 // reports the first pixel that differs. With GLUTTO_WRITE_FIXTURES set it writes the picture
 // there instead, after a deliberate change: the new one is to be checked by eye.
@@ -133,18 +108,5 @@ void expectMatchesFixture(const QImage& picture, const QString& name);
 // The file chooser as shown, with its three lists blanked out: they show the folders of the
 // machine the test runs on.
 QImage chooserWithoutLists(board::FileChooser& chooser);
-
-// A folder that lives as long as the test, with helpers to put files in it.
-class TempFolder {
-  public:
-    TempFolder();
-    QString path() const { return dir_.path(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
-    QString write(const QString& name, const std::string& bytes) const;
-    std::string read(const QString& name) const;
-
-  private:
-    QTemporaryDir dir_;
-};
 
 }  // namespace testing_support

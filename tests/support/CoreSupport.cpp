@@ -1,0 +1,86 @@
+#include "CoreSupport.h"
+
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <stdexcept>
+
+namespace testing_support {
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previousSoft_ = limit.rlim_cur;
+    // Past the limit a write fails with EFBIG instead of the signal ending the process.
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = previousSoft_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
+}
+
+board::Board boardFrom(std::initializer_list<const char*> rows) {
+    if (rows.size() != 20) {
+        throw std::invalid_argument("a board fixture has 20 rows");
+    }
+    board::Board result;
+    int y = 0;
+    for (const char* row : rows) {
+        const std::string line(row);
+        if (line.size() != 20) {
+            throw std::invalid_argument("a board fixture row has 20 characters: " + line);
+        }
+        for (int x = 0; x < 20; ++x) {
+            const char c = line[static_cast<std::size_t>(x)];
+            std::int16_t code = 0;
+            if (const auto drawn = board::cellForGlyph(c)) {
+                code = *drawn;
+            } else if (c >= '0' && c <= '7') {
+                code = static_cast<std::int16_t>(c - '0');
+            } else {
+                throw std::invalid_argument(std::string("unknown fixture cell ") + c);
+            }
+            result(x, y) = code;
+        }
+        ++y;
+    }
+    return result;
+}
+
+TempFolder::TempFolder() {
+    if (!dir_.isValid()) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+}
+
+QString TempFolder::write(const QString& name, const std::string& bytes) const {
+    const QString path = file(name);
+    QDir(path).removeRecursively();  // a folder a test put in the file's place
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size())) {
+        throw std::runtime_error("cannot write fixture " + path.toStdString());
+    }
+    return path;
+}
+
+std::string TempFolder::read(const QString& name) const {
+    QFile in(file(name));
+    if (!in.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return in.readAll().toStdString();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,54 @@
+#pragma once
+
+// The test helpers that need no window system: folders of files, boards drawn as text, a
+// full disk, and readable output of the toolkit's strings.
+#include <QStringList>
+#include <QTemporaryDir>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+
+#include "board/Board.h"
+
+// Readable test output for the toolkit's strings.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace testing_support {
+
+// A board from 20 rows of 20 characters, row 0 first: '0'..'7' stand for their codes, and
+// also '.' non, '#' wall, ',' floor, 'o' food, 'S' start, 'M' monster, 'R' respaun, 'B' bonus.
+board::Board boardFrom(std::initializer_list<const char*> rows);
+
+// While it lives, no file of the process can grow beyond `bytes`: a write past the limit fails
+// as on a full disk (for root as well, unlike a read-only folder).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    std::uint64_t previousSoft_;
+    void (*previousHandler_)(int);
+};
+
+// A folder that lives as long as the test, with helpers to put files in it.
+class TempFolder {
+  public:
+    TempFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    QString write(const QString& name, const std::string& bytes) const;
+    std::string read(const QString& name) const;
+
+  private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace testing_support
