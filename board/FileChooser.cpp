@@ -96,9 +96,6 @@ bool naturalLess(const QString& a, const QString& b) {
     return a < b;
 }
 
-const QColor kGameBackground(255, 255, 192);
-const QColor kGamePlayButton(255, 224, 192);
-
 }  // namespace
 
 bool matchesFilePattern(const QString& name, const QString& pattern) {
@@ -257,7 +254,7 @@ void FileList::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
 }
 
-FileChooser::FileChooser(Runtime& runtime, Layout layout, QWidget* parent)
+FileChooser::FileChooser(Runtime& runtime, QWidget* parent)
     : Form(runtime, parent),
       Drive1(new DriveList(this)),
       Dir1(new DirList(this)),
@@ -266,13 +263,7 @@ FileChooser::FileChooser(Runtime& runtime, Layout layout, QWidget* parent)
       Option2(new QRadioButton(this)),
       Text1(new QLineEdit(this)),
       Command1(new QPushButton(this)),
-      Command2(new QPushButton(this)),
-      layout_(layout) {
-    if (layout_ == Layout::game) {
-        buildGameLayout();
-    } else {
-        buildEditorLayout();
-    }
+      Command2(new QPushButton(this)) {
     Option1->setChecked(true);
     moveTo(QDir::currentPath());
     File1->setDirectory(Dir1->path());
@@ -280,57 +271,6 @@ FileChooser::FileChooser(Runtime& runtime, Layout layout, QWidget* parent)
 }
 
 FileChooser::~FileChooser() = default;
-
-void FileChooser::buildGameLayout() {
-    setFixedFrame(QStringLiteral("save load"), 374, 306);
-    setColours(this, kGameBackground);
-    place(Dir1, 0, 0, 185, 174);
-    place(Drive1, 0, 176, 185, 29);
-    place(File1, 184, 0, 185, 216);
-    place(Option1, 0, 208, 97, 25);
-    Option1->setText(QStringLiteral("все файлы"));
-    place(Option2, 96, 208, 89, 25);
-    Option2->setText(QStringLiteral("*.qxm*"));
-    fitCaption(Option1);
-    fitCaption(Option2);
-    place(Text1, 184, 216, 185, 33);
-    Text1->setFrame(false);
-    Text1->setFont(formFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    Text1->setText(QString::fromLatin1(kInitialGameName));
-    place(Command1, 0, 256, 185, 41);
-    place(Command2, 184, 256, 185, 41);
-    for (QWidget* control :
-         {static_cast<QWidget*>(Dir1), static_cast<QWidget*>(File1), static_cast<QWidget*>(Option1),
-          static_cast<QWidget*>(Option2), static_cast<QWidget*>(Text1)}) {
-        setColours(control, kGameBackground);
-    }
-    setColours(Command2, kGamePlayButton);
-}
-
-void FileChooser::buildEditorLayout() {
-    setFixedFrame(QStringLiteral("save-load"), 371, 292);
-    place(Dir1, 0, 0, 185, 186);
-    place(Drive1, 0, 184, 185, 21);
-    place(File1, 184, 0, 185, 214);
-    place(Text1, 0, 208, 369, 33);
-    place(Option1, 8, 248, 17, 17);
-    Label1 = new QLabel(QStringLiteral("все файлы"), this);
-    place(Label1, 32, 248, 65, 17);
-    place(Option2, 8, 272, 17, 17);
-    Label2 = new QLabel(QStringLiteral("*.qxm* карты"), this);
-    place(Label2, 32, 272, 73, 17);
-    for (QLabel* label : {Label1, Label2}) {
-        fitFontToWidth(label, label->text(), 0);
-    }
-    place(Command1, 104, 248, 57, 25);
-    Command1->setText(QStringLiteral("save"));
-    place(Command2, 160, 248, 57, 25);
-    Command2->setText(QStringLiteral("load"));
-    QFont bold = Command2->font();
-    bold.setBold(true);
-    Command2->setFont(bold);
-    Timer1 = std::make_unique<Timer>(runtime_, 1, [this] { Timer1_Timer(); });
-}
 
 void FileChooser::connectHandlers() {
     connect(Drive1, &QComboBox::activated, this,
@@ -345,11 +285,6 @@ void FileChooser::connectHandlers() {
     onClick(Option2, runtime_, [this] { Option2_Click(); });
     onClick(Command1, runtime_, [this] { Command1_Click(); });
     onClick(Command2, runtime_, [this] { Command2_Click(); });
-    if (layout_ == Layout::game) {
-        File1->onClick = [this] { runtime_.dispatch([this] { File1_Click(); }); };
-    } else {
-        File1->onMouseDown = [this] { runtime_.dispatch([this] { File1_MouseDown(); }); };
-    }
 }
 
 void FileChooser::moveTo(const QString& path) {
@@ -386,19 +321,6 @@ void FileChooser::Option1_Click() {
 
 void FileChooser::Option2_Click() {
     File1->setPattern(QStringLiteral("*.qxm*"));
-}
-
-void FileChooser::File1_Click() {
-    Text1->setText(File1->fileName());
-}
-
-void FileChooser::File1_MouseDown() {
-    Timer1->setEnabled(true);
-}
-
-void FileChooser::Timer1_Timer() {
-    Text1->setText(File1->fileName());
-    Timer1->setEnabled(false);
 }
 
 }  // namespace board

@@ -88,15 +88,13 @@ class FileList : public QListWidget {
     bool refreshing_ = false;
 };
 
-// The file chooser `Form2` of both programs: drive, folder and file lists kept in step, the
-// file name box, the two filters and two buttons whose actions belong to the program. The
-// folder list's path is the program's data directory: every data path is built from it.
+// What the file chooser `Form2` of both programs shares: drive, folder and file lists kept in
+// step, the file name box, the two filters and two buttons whose actions belong to the
+// program, which also lays the window out. The folder list's path is the program's data
+// directory: every data path is built from it.
 class FileChooser : public Form {
   public:
-    enum class Layout { game, editor };
-    static constexpr const char* kInitialGameName = "____________________";
-
-    FileChooser(Runtime& runtime, Layout layout, QWidget* parent = nullptr);
+    explicit FileChooser(Runtime& runtime, QWidget* parent = nullptr);
     ~FileChooser() override;
 
     QString dataDirectory() const { return Dir1->path(); }
@@ -110,17 +108,11 @@ class FileChooser : public Form {
     QLineEdit* Text1;
     QPushButton* Command1;
     QPushButton* Command2;
-    QLabel* Label1 = nullptr;       // editor only
-    QLabel* Label2 = nullptr;       // editor only
-    std::unique_ptr<Timer> Timer1;  // editor only: the deferred copy of a pressed name
 
     void Drive1_Change();
     void Dir1_Change();
     void Option1_Click();
     void Option2_Click();
-    void File1_Click();
-    void File1_MouseDown();
-    void Timer1_Timer();
 
   protected:
     virtual void Command1_Click() {}
@@ -131,11 +123,8 @@ class FileChooser : public Form {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void buildGameLayout();
-    void buildEditorLayout();
     void connectHandlers();
     void moveTo(const QString& path);
-    Layout layout_;
 };
 
 }  // namespace board

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QLabel>
+#include <memory>
+
 #include "board/FileChooser.h"
+#include "board/Runtime.h"
 
 namespace editor {
 
@@ -11,11 +15,21 @@ class Form2 : public board::FileChooser {
   public:
     Form2(board::Runtime& runtime, Form1& editor);
 
+    QLabel* Label1;                        // "все файлы"
+    QLabel* Label2;                        // "*.qxm* карты"
+    std::unique_ptr<board::Timer> Timer1;  // the deferred copy of a pressed name
+
+    // A press in the file list starts Timer1, whose tick copies the name into the name box:
+    // by then the press has moved the selection to the name pressed.
+    void File1_MouseDown();
+    void Timer1_Timer();
+
   protected:
     void Command1_Click() override;
     void Command2_Click() override;
 
   private:
+    void buildLayout();
     Form1& editor_;
 };
 

@@ -16,8 +16,42 @@ board::PictureBox* store(QWidget* parent, int left, int top, int width, int heig
 }
 }  // namespace
 
-Form2::Form2(board::Runtime& runtime, Form1& game)
-    : FileChooser(runtime, Layout::game, &game), game_(game) {
+namespace {
+const QColor kBackground(255, 255, 192);
+const QColor kPlayButton(255, 224, 192);
+}  // namespace
+
+// The game's layout, "save load": the lists and the name box on cream, the two buttons with
+// picture faces.
+void Form2::buildLayout() {
+    setFixedFrame(QStringLiteral("save load"), 374, 306);
+    board::setColours(this, kBackground);
+    board::place(Dir1, 0, 0, 185, 174);
+    board::place(Drive1, 0, 176, 185, 29);
+    board::place(File1, 184, 0, 185, 216);
+    board::place(Option1, 0, 208, 97, 25);
+    Option1->setText(QStringLiteral("все файлы"));
+    board::place(Option2, 96, 208, 89, 25);
+    Option2->setText(QStringLiteral("*.qxm*"));
+    board::fitCaption(Option1);
+    board::fitCaption(Option2);
+    board::place(Text1, 184, 216, 185, 33);
+    Text1->setFrame(false);
+    Text1->setFont(board::formFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    Text1->setText(QString::fromLatin1(kInitialName));
+    board::place(Command1, 0, 256, 185, 41);
+    board::place(Command2, 184, 256, 185, 41);
+    for (QWidget* control :
+         {static_cast<QWidget*>(Dir1), static_cast<QWidget*>(File1), static_cast<QWidget*>(Option1),
+          static_cast<QWidget*>(Option2), static_cast<QWidget*>(Text1)}) {
+        board::setColours(control, kBackground);
+    }
+    board::setColours(Command2, kPlayButton);
+}
+
+Form2::Form2(board::Runtime& runtime, Form1& game) : FileChooser(runtime, &game), game_(game) {
+    buildLayout();
+    File1->onClick = [this] { runtime_.dispatch([this] { File1_Click(); }); };
     setWindowFlag(Qt::Window);
     setCursor(windowCursor());
     // The stores lie outside the window's visible area.
@@ -39,6 +73,10 @@ Form2::Form2(board::Runtime& runtime, Form1& game)
 
 // The board is cleared by the map-start timer once the chosen file has read well, so a name
 // that cannot be read leaves the shown map in place.
+void Form2::File1_Click() {
+    Text1->setText(File1->fileName());
+}
+
 void Form2::Command1_Click() {
     game_.showChosenMap();
 }

@@ -11,6 +11,8 @@ class Form1;
 // (the panel images and the four sprite images) in picture boxes outside its visible area.
 class Form2 : public board::FileChooser {
   public:
+    static constexpr const char* kInitialName = "____________________";
+
     Form2(board::Runtime& runtime, Form1& game);
 
     // Player sprite images: facing up, down, left, right.
@@ -22,12 +24,16 @@ class Form2 : public board::FileChooser {
     board::PictureBox* normal;
     board::PictureBox* up;
 
+    // A click in the file list copies the name clicked into the name box.
+    void File1_Click();
+
   protected:
     void Command1_Click() override;
     void Command2_Click() override;
     void Form_Unload() override;
 
   private:
+    void buildLayout();
     Form1& game_;
 };
 

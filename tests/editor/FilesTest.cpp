@@ -184,6 +184,59 @@ TEST_F(FilesTest, WhatTheEditorSavesTheGameReads) {
     EXPECT_EQ(counts.foodLeft, 2.0f);
 }
 
+TEST_F(FilesTest, TheChooserHasTheEditorsLayout) {
+    editor::Form2& chooser = form->form2();
+    EXPECT_EQ(chooser.windowTitle(), QStringLiteral("save-load"));
+    EXPECT_EQ(chooser.size(), QSize(371, 292));
+    const struct {
+        const char* name;
+        QWidget* control;
+        QRect rect;
+    } placements[] = {
+        {"Dir1", chooser.Dir1, {0, 0, 185, 186}},
+        {"Drive1", chooser.Drive1, {0, 184, 185, 21}},
+        {"File1", chooser.File1, {184, 0, 185, 214}},
+        {"Text1", chooser.Text1, {0, 208, 369, 33}},
+        {"Option1", chooser.Option1, {8, 248, 17, 17}},
+        {"Option2", chooser.Option2, {8, 272, 17, 17}},
+        {"Command1", chooser.Command1, {104, 248, 57, 25}},
+        {"Command2", chooser.Command2, {160, 248, 57, 25}},
+    };
+    for (const auto& p : placements) {
+        EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
+    }
+    EXPECT_EQ(chooser.Label1->pos(), QPoint(32, 248));
+    EXPECT_EQ(chooser.Label1->text(), QStringLiteral("все файлы"));
+    EXPECT_EQ(chooser.Label2->pos(), QPoint(32, 272));
+    EXPECT_EQ(chooser.Label2->text(), QStringLiteral("*.qxm* карты"));
+    EXPECT_EQ(chooser.Command1->text(), QStringLiteral("save"));
+    EXPECT_EQ(chooser.Command2->text(), QStringLiteral("load"));
+    EXPECT_TRUE(chooser.Command2->font().bold());
+    EXPECT_TRUE(chooser.chosenName().isEmpty());
+    ASSERT_NE(chooser.Timer1, nullptr);
+    EXPECT_EQ(chooser.Timer1->interval(), 1);
+    EXPECT_FALSE(chooser.Timer1->enabled());
+}
+
+TEST_F(FilesTest, APressInTheFileListCopiesThePressedNameOnTheNextTick) {
+    folder.write("5.qxm", "x");
+    folder.write("a.txt", "x");
+    editor::Form2& chooser = form->form2();
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    chooser.File1->setCurrentRow(0);
+    QListWidgetItem* pressed = chooser.File1->item(1);  // a.txt
+    QTest::mousePress(chooser.File1->viewport(), Qt::LeftButton, {},
+                      chooser.File1->visualItemRect(pressed).center());
+    EXPECT_TRUE(chooser.Timer1->enabled());
+    EXPECT_TRUE(chooser.chosenName().isEmpty());
+    h.clock.advance(1);
+    EXPECT_EQ(chooser.chosenName(), QStringLiteral("a.txt"));
+    EXPECT_FALSE(chooser.Timer1->enabled());
+    QTest::mouseRelease(chooser.File1->viewport(), Qt::LeftButton, {},
+                        chooser.File1->visualItemRect(pressed).center());
+}
+
 TEST_F(FilesTest, TheMenusShowTheChooserAndTheSprayWindow) {
     h.runtime.dispatch([&] { form->file->trigger(); });
     EXPECT_TRUE(form->form2().isVisible());

@@ -246,6 +246,54 @@ TEST_F(SavedGameTest, TheChoosersListKeepsUpAndEscClosesIt) {
     EXPECT_EQ(form->Picture1->y(), 0);
 }
 
+TEST_F(SavedGameTest, TheChooserHasTheGamesLayout) {
+    startGame();
+    game::Form2& chooser = form->form2();
+    EXPECT_EQ(chooser.windowTitle(), QStringLiteral("save load"));
+    EXPECT_EQ(chooser.size(), QSize(374, 306));
+    EXPECT_FALSE(chooser.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(chooser.windowFlags() & Qt::WindowMaximizeButtonHint);
+    const struct {
+        const char* name;
+        QWidget* control;
+        QRect rect;
+    } placements[] = {
+        {"Dir1", chooser.Dir1, {0, 0, 185, 174}},
+        {"Drive1", chooser.Drive1, {0, 176, 185, 29}},
+        {"File1", chooser.File1, {184, 0, 185, 216}},
+        {"Option1", chooser.Option1, {0, 208, 97, 25}},
+        {"Option2", chooser.Option2, {96, 208, 89, 25}},
+        {"Text1", chooser.Text1, {184, 216, 185, 33}},
+        {"Command1", chooser.Command1, {0, 256, 185, 41}},
+        {"Command2", chooser.Command2, {184, 256, 185, 41}},
+    };
+    for (const auto& p : placements) {
+        EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
+    }
+    const QColor cream(255, 255, 192);
+    EXPECT_EQ(chooser.palette().color(QPalette::Window), cream);
+    EXPECT_EQ(chooser.File1->palette().color(QPalette::Base), cream);
+    EXPECT_EQ(chooser.Text1->palette().color(QPalette::Base), cream);
+    EXPECT_EQ(chooser.Command2->palette().color(QPalette::Button), QColor(255, 224, 192));
+    EXPECT_EQ(chooser.Option1->text(), QStringLiteral("все файлы"));
+    EXPECT_EQ(chooser.Option2->text(), QStringLiteral("*.qxm*"));
+    EXPECT_FALSE(chooser.Text1->hasFrame());
+    EXPECT_TRUE(chooser.Text1->font().bold());
+    EXPECT_EQ(chooser.chosenName(), QString(20, u'_'));
+    EXPECT_TRUE(chooser.Command1->text().isEmpty());
+}
+
+TEST_F(SavedGameTest, AClickInTheFileListCopiesTheName) {
+    startGame();
+    game::Form2& chooser = form->form2();
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    QListWidgetItem* item = chooser.File1->item(2);  // 3.qxm
+    QTest::mouseClick(chooser.File1->viewport(), Qt::LeftButton, {},
+                      chooser.File1->visualItemRect(item).center());
+    EXPECT_EQ(chooser.chosenName(), QStringLiteral("3.qxm"));
+}
+
 TEST_F(SavedGameTest, ClosingTheChooserDuringMapSelectionReturnsToAPlayableMenu) {
     startGame();
     selectMap();
