@@ -177,6 +177,13 @@ SdlSound::SdlSound() {
     // SDL would otherwise take over SIGINT and SIGTERM and wait for an event loop the game
     // does not run: the program could no longer be stopped from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A sound server keeps 25 ms of the game's sound in hand, where SDL alone would ask for one
+    // buffer: a busy machine may hold up the mixing thread or the server for longer than a
+    // buffer's 12 ms, and a cue still reaches the speakers within 40 ms of its event. A
+    // setting of the user's own is kept.
+    if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC")) {
+        qputenv("PULSE_LATENCY_MSEC", "25");
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }
