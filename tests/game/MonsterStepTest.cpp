@@ -67,6 +67,7 @@ TEST_F(MonsterStepTest, TheRulesCloseInOrWalkAtRandom) {
          {4, 5}},
         {"farther along y: up", {}, 6, 1, 0, {}, {5, 4}},
         {"equal distances always walk at random", {}, 7, 7, 0, {0.6f}, {5, 6}},
+        {"equal distances up and left too", {}, 3, 3, 0, {0.1f}, {6, 5}},
         {"same column, wall below, no kept sign: random", {{5, 6}}, 5, 9, 0, {0.99f}, {5, 4}},
         {"same column, wall below, kept sign left", {{5, 6}}, 5, 9, -1, {}, {4, 5}},
         {"same column, wall below, kept sign right", {{5, 6}}, 5, 9, 1, {}, {6, 5}},
