@@ -174,11 +174,16 @@ void DirList::addEntry(const QString& name, const QString& path, int depth, bool
     item->setData(Qt::UserRole, path);
 }
 
-void DirList::setPath(const QString& wanted) {
+QString DirList::folderFor(const QString& wanted) {
     QString path = QDir::cleanPath(normalizeSeparators(wanted));
     while (!QFileInfo(path).isDir() && path != QDir::rootPath()) {
         path = QFileInfo(path).absolutePath();
     }
+    return path;
+}
+
+void DirList::setPath(const QString& wanted) {
+    const QString path = folderFor(wanted);
     path_ = path;
     clear();
     QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
@@ -193,6 +198,9 @@ void DirList::setPath(const QString& wanted) {
         QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& child : children) {
         addEntry(child, dataPath(path, u'/' + child), static_cast<int>(parts.size()) + 1, false);
+    }
+    if (onPathChanged) {
+        onPathChanged(path_);
     }
 }
 

@@ -53,8 +53,12 @@ class DirList : public QListWidget {
     // Moves to `path`, or to its nearest existing ancestor. A folder that cannot be read shows
     // no subfolders.
     void setPath(const QString& path);
+    // The folder setPath(wanted) moves to.
+    static QString folderFor(const QString& wanted);
 
     std::function<void(const QString& path)> onOpen;
+    // The path changed: the programs' data directory follows it.
+    std::function<void(const QString& path)> onPathChanged;
 
   private:
     void addEntry(const QString& name, const QString& path, int depth, bool open);

@@ -1,5 +1,8 @@
 #include "editor/Form1.h"
 
+#include <QDir>
+
+#include "board/FileChooser.h"
 #include "board/Numbers.h"
 #include "board/Painter.h"
 #include "editor/Form2.h"
@@ -26,7 +29,8 @@ QLineEdit* textBox(QWidget* parent, const QString& text, int left, int top, int 
 }
 }  // namespace
 
-Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
+Form1::Form1(board::Runtime& runtime)
+    : Form(runtime, nullptr), dataDirectory_(board::DirList::folderFor(QDir::currentPath())) {
     menuBar = new QMenuBar(this);
     file = menuBar->addAction(QStringLiteral("file"));
     newBoard = menuBar->addAction(QStringLiteral("new"));
@@ -50,8 +54,14 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     Timer4 = timer(1, &Form1::Timer4_Timer);
     Timer5 = timer(1, &Form1::Timer5_Timer);
     Timer6 = timer(1, &Form1::Timer6_Timer);
-    form2_ =
-        std::make_unique<board::FormSlot<Form2>>([this] { return new Form2(runtime_, *this); });
+    form2_ = std::make_unique<board::FormSlot<Form2>>([this] {
+        // The data directory follows the chooser's folder list, and a chooser made again after
+        // its close box starts, like it, in the working directory.
+        auto* chooser = new Form2(runtime_, *this);
+        dataDirectory_.follow(chooser->dataDirectory());
+        chooser->Dir1->onPathChanged = [this](const QString& path) { dataDirectory_.follow(path); };
+        return chooser;
+    });
     spra_ = std::make_unique<board::FormSlot<spra>>([this] { return new spra(runtime_, *this); });
     undoKey = new QShortcut(QKeySequence::Undo, this);
     redoKey = new QShortcut(this);

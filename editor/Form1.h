@@ -10,6 +10,7 @@
 
 #include "board/Form.h"
 #include "board/Numbers.h"
+#include "board/Paths.h"
 #include "board/Runtime.h"
 #include "board/Widgets.h"
 #include "editor/EditHistory.h"
@@ -129,6 +130,7 @@ class Form1 : public board::Form {
     board::Board savedBoard_;
     QString lastSavedPath_;
 
+    board::DataDirectory dataDirectory_;
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<spra>> spra_;
 };

@@ -11,7 +11,8 @@
 namespace editor {
 
 QString Form1::chosenPath(const QString& separator) {
-    return board::dataPath(form2().dataDirectory(), separator + form2().chosenName());
+    const QString name = form2().chosenName();  // the chooser is made, if need be, first
+    return dataDirectory_.file(separator + name);
 }
 
 // Before a map is written the editor checks that the game could finish it, and the user may

@@ -1,8 +1,11 @@
 #include "game/Form1.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
 
+#include "board/FileChooser.h"
 #include "board/Numbers.h"
 #include "board/Paths.h"
 #include "game/Art.h"
@@ -17,7 +20,10 @@ const QString kComic = QStringLiteral("Comic Sans MS");
 const QString kTahoma = QStringLiteral("Tahoma");
 }  // namespace
 
-Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullptr), sound_(sound) {
+Form1::Form1(board::Runtime& runtime, SoundSystem& sound)
+    : Form(runtime, nullptr),
+      sound_(sound),
+      dataDirectory_(board::DirList::folderFor(QDir::currentPath())) {
     setFixedFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
     setWindowIcon(windowIcon());
     setCursor(windowCursor());
@@ -144,14 +150,16 @@ Form2& Form1::form2() {
 
 Form2* Form1::makeForm2() {
     auto chooser = std::make_unique<Form2>(runtime_, *this);
-    if (started_) {
-        const QString directory = chooser->dataDirectory();
-        chooser->up->setPicture(
-            board::loadPicture(board::dataPath(directory, QStringLiteral("/graphix/level n.jpg"))));
-        chooser->normal->setPicture(
-            board::loadPicture(board::dataPath(directory, QStringLiteral("/graphix/wall.jpg"))));
-    }
+    chooser->up->setPicture(pictures_.up);
+    chooser->normal->setPicture(pictures_.normal);
+    dataDirectory_.follow(chooser->dataDirectory());
+    chooser->Dir1->onPathChanged = [this](const QString& path) { dataDirectory_.follow(path); };
     return chooser.release();
+}
+
+// The next chooser starts again in the working directory, and so does the data directory.
+void Form1::chooserClosed() {
+    dataDirectory_.follow(board::DirList::folderFor(QDir::currentPath()));
 }
 Form3& Form1::form3() {
     return form3_->get();
@@ -159,9 +167,12 @@ Form3& Form1::form3() {
 bool Form1::form3Exists() const {
     return form3_->exists();
 }
+bool Form1::form2Exists() const {
+    return form2_->exists();
+}
 
 QString Form1::dataPath(const QString& rest) {
-    return board::dataPath(form2().dataDirectory(), rest);
+    return dataDirectory_.file(rest);
 }
 
 void Form1::cue(SoundChannel& channel) {
@@ -206,8 +217,12 @@ void Form1::loadPictures() {
     Command5->setPicture(picture("/graphix/save.jpg"));
     Command6->setPicture(picture("/graphix/exit.jpg"));
     Picture2->setPicture(picture("/graphix/walld.jpg"));
-    form2().up->setPicture(picture("/graphix/level n.jpg"));
-    form2().normal->setPicture(picture("/graphix/wall.jpg"));
+    pictures_.up = picture("/graphix/level n.jpg");
+    pictures_.normal = picture("/graphix/wall.jpg");
+    pictures_.facingUp = playerSprite(Facing::up);
+    pictures_.facingDown = playerSprite(Facing::down);
+    pictures_.facingLeft = playerSprite(Facing::left);
+    pictures_.facingRight = playerSprite(Facing::right);
 }
 
 void Form1::openSoundChannels() {
@@ -243,7 +258,6 @@ void Form1::Form_Load() {
     state.panelDirection = -1.0f;
     // The menu has the keys, as after a level end: the board gets them when a level starts.
     Picture1->setFocus();
-    started_ = true;
 }
 
 void Form1::Form_Unload() {

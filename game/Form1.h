@@ -2,12 +2,14 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <memory>
 
 #include "board/Form.h"
 #include "board/MapFile.h"
 #include "board/Numbers.h"
+#include "board/Paths.h"
 #include "board/Runtime.h"
 #include "board/Widgets.h"
 #include "game/GameState.h"
@@ -17,6 +19,15 @@ namespace game {
 
 class Form2;
 class Form3;
+
+// The game's pictures, loaded once at start-up and kept for the life of the window: the panel
+// images of the top panel (the title and the level's) and the player's sprite for each way it
+// faces. The chooser's picture stores show them, however often it is made again.
+struct GamePictures {
+    QPixmap normal;  // "wall.jpg"
+    QPixmap up;      // "level n.jpg"
+    QPixmap facingUp, facingDown, facingLeft, facingRight;
+};
 
 // The game's main window: the board, the player sprite, the food counter, the two sliding
 // menu panels with their buttons, five timers and nine sound channels. It owns GameState.
@@ -60,6 +71,7 @@ class Form1 : public board::Form {
     Form2& form2();
     Form3& form3();
     bool form3Exists() const;
+    bool form2Exists() const;
 
     // The data directory followed by `rest` ("/graphix/wall.jpg", "\\save.qxs").
     QString dataPath(const QString& rest);
@@ -89,6 +101,8 @@ class Form1 : public board::Form {
     void showChosenMap();
     void playChosenMap();
     void mapSelectionClosed();
+    // The chooser is gone: the next one starts again in the working directory.
+    void chooserClosed();
     // The options window: the player's and the monsters' step intervals.
     void setStepIntervals(int playerMs, int monsterMs);
     // End of a music track.
@@ -150,12 +164,13 @@ class Form1 : public board::Form {
     void readAndApplyConfig();
     void writeConfig();
 
-    // A chooser made again after the user closed it gets the panel images start-up gave the
-    // first one, from the same working directory.
+    // A chooser, made at its first use and again after the user closed it, shows the pictures
+    // start-up loaded, and the data directory follows its folder list.
     Form2* makeForm2();
 
     SoundSystem& sound_;
-    bool started_ = false;
+    board::DataDirectory dataDirectory_;
+    GamePictures pictures_;
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<Form3>> form3_;
 };

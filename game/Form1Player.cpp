@@ -31,12 +31,10 @@ void Form1::movePlayer() {
         if (insideField && state.board(x, y) != board::wall) {
             state.playerX = static_cast<std::int16_t>(x);
             state.playerY = static_cast<std::int16_t>(y);
-            Form2& stores = form2();
-            board::PictureBox* image = move.heading == kLeft    ? stores.Picture3
-                                       : move.heading == kUp    ? stores.Picture1
-                                       : move.heading == kRight ? stores.Picture4
-                                                                : stores.Picture2;
-            Picture4->setPicture(image->picture());
+            Picture4->setPicture(move.heading == kLeft    ? pictures_.facingLeft
+                                 : move.heading == kUp    ? pictures_.facingUp
+                                 : move.heading == kRight ? pictures_.facingRight
+                                                          : pictures_.facingDown);
         }
         return;
     }
@@ -53,7 +51,7 @@ bool Form1::endLevelIfCleared() {
         runtime_.messageBox(QStringLiteral(" победа!!! "));
         Picture1->setFocus();
         showLevel();
-        Picture1->setPicture(form2().normal->picture());
+        Picture1->setPicture(pictures_.normal);
         menuToggle();
         stopPlay();
         return true;
@@ -64,7 +62,7 @@ bool Form1::endLevelIfCleared() {
         state.level = static_cast<std::int16_t>(state.level + 1);
         Picture1->setFocus();
         showLevel();
-        Picture1->setPicture(form2().up->picture());
+        Picture1->setPicture(pictures_.up);
         menuToggle();
         state.heading = kNoHeading;
         Timer1->setEnabled(true);
@@ -98,20 +96,20 @@ void Form1::levelLost(CaughtBy cause) {
         menuToggle();
         stopPlay();
         if (monsterStep) {
-            Picture1->setPicture(form2().normal->picture());
+            Picture1->setPicture(pictures_.normal);
         } else {
             number->setText(QString());
         }
         runtime_.messageBox(QStringLiteral("gameover"));
         cue(*gameover);
-        Picture1->setPicture(form2().normal->picture());
+        Picture1->setPicture(pictures_.normal);
         clearAfterGameOver();
     } else if (state.level > 1) {
         state.level = static_cast<std::int16_t>(state.level - 1);
         Picture1->setFocus();
         menuToggle();
         showLevel();
-        Picture1->setPicture(form2().up->picture());
+        Picture1->setPicture(pictures_.up);
         stopPlay();
     }
 }

@@ -93,6 +93,7 @@ namespace game {
 
 void Form2::Form_Unload() {
     game_.mapSelectionClosed();
+    game_.chooserClosed();
 }
 
 }  // namespace game

@@ -294,6 +294,22 @@ TEST_F(SavedGameTest, AClickInTheFileListCopiesTheName) {
     EXPECT_EQ(chooser.chosenName(), QStringLiteral("3.qxm"));
 }
 
+// The data directory and the pictures are the game window's own: start-up, a level and its
+// end need no chooser, and the chooser made later shows the pictures start-up loaded.
+TEST_F(SavedGameTest, TheGamePlaysWithoutMakingTheChooser) {
+    startGame();
+    startLevel();
+    state().heading = game::kRight;
+    step();
+    step();  // the level is won: the panels take the level image
+    finishSlide();
+    EXPECT_FALSE(form->form2Exists());
+    EXPECT_FALSE(form->Picture1->picture().isNull());
+    selectMap();
+    EXPECT_TRUE(form->form2Exists());
+    EXPECT_EQ(form->form2().up->picture().toImage(), form->Picture1->picture().toImage());
+}
+
 TEST_F(SavedGameTest, ClosingTheChooserDuringMapSelectionReturnsToAPlayableMenu) {
     startGame();
     selectMap();
