@@ -25,24 +25,24 @@ void EditHistory::restart(const Snapshot& before, const Snapshot& now) {
 }
 
 std::optional<Snapshot> EditHistory::undo(const Snapshot& now) {
-    commit(now);
-    if (undo_.empty()) {
-        return std::nullopt;
-    }
-    redo_.push_back(committed_);
-    committed_ = undo_.back();
-    undo_.pop_back();
-    return committed_;
+    return stepBack(undo_, redo_, now);
 }
 
 std::optional<Snapshot> EditHistory::redo(const Snapshot& now) {
+    return stepBack(redo_, undo_, now);
+}
+
+// Undo and redo are the same move between the two stacks: the board now goes onto `to`, and
+// the latest of `from` becomes the board.
+std::optional<Snapshot> EditHistory::stepBack(std::deque<Snapshot>& from, std::deque<Snapshot>& to,
+                                              const Snapshot& now) {
     commit(now);
-    if (redo_.empty()) {
+    if (from.empty()) {
         return std::nullopt;
     }
-    undo_.push_back(committed_);
-    committed_ = redo_.back();
-    redo_.pop_back();
+    to.push_back(committed_);
+    committed_ = from.back();
+    from.pop_back();
     return committed_;
 }
 

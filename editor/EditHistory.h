@@ -37,6 +37,8 @@ class EditHistory {
     std::size_t redoSteps() const { return redo_.size(); }
 
   private:
+    std::optional<Snapshot> stepBack(std::deque<Snapshot>& from, std::deque<Snapshot>& to,
+                                     const Snapshot& now);
     std::deque<Snapshot> undo_;
     std::deque<Snapshot> redo_;
     Snapshot committed_;

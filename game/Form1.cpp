@@ -23,7 +23,13 @@ const QString kTahoma = QStringLiteral("Tahoma");
 Form1::Form1(board::Runtime& runtime, SoundSystem& sound)
     : Form(runtime, nullptr),
       sound_(sound),
-      dataDirectory_(board::DirList::folderFor(QDir::currentPath())) {
+      dataDirectory_(board::DirList::folderFor(QDir::currentPath())),
+      pictures_{.normal = {},
+                .up = {},
+                .facingUp = playerSprite(Facing::up),
+                .facingDown = playerSprite(Facing::down),
+                .facingLeft = playerSprite(Facing::left),
+                .facingRight = playerSprite(Facing::right)} {
     setFixedFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
     setWindowIcon(windowIcon());
     setCursor(windowCursor());
@@ -150,6 +156,10 @@ Form2& Form1::form2() {
 
 Form2* Form1::makeForm2() {
     auto chooser = std::make_unique<Form2>(runtime_, *this);
+    chooser->Picture1->setPicture(pictures_.facingUp);
+    chooser->Picture2->setPicture(pictures_.facingDown);
+    chooser->Picture3->setPicture(pictures_.facingLeft);
+    chooser->Picture4->setPicture(pictures_.facingRight);
     chooser->up->setPicture(pictures_.up);
     chooser->normal->setPicture(pictures_.normal);
     dataDirectory_.follow(chooser->dataDirectory());
@@ -219,10 +229,6 @@ void Form1::loadPictures() {
     Picture2->setPicture(picture("/graphix/walld.jpg"));
     pictures_.up = picture("/graphix/level n.jpg");
     pictures_.normal = picture("/graphix/wall.jpg");
-    pictures_.facingUp = playerSprite(Facing::up);
-    pictures_.facingDown = playerSprite(Facing::down);
-    pictures_.facingLeft = playerSprite(Facing::left);
-    pictures_.facingRight = playerSprite(Facing::right);
 }
 
 void Form1::openSoundChannels() {

@@ -55,10 +55,11 @@ Form2::Form2(board::Runtime& runtime, Form1& game) : FileChooser(runtime, &game)
     setWindowFlag(Qt::Window);
     setCursor(windowCursor());
     // The stores lie outside the window's visible area.
-    Picture1 = store(this, 400, 0, 25, 25, playerSprite(Facing::up));
-    Picture2 = store(this, 400, 30, 25, 25, playerSprite(Facing::down));
-    Picture3 = store(this, 400, 60, 25, 25, playerSprite(Facing::left));
-    Picture4 = store(this, 400, 90, 25, 25, playerSprite(Facing::right));
+    // The game window fills them with the pictures it holds.
+    Picture1 = store(this, 400, 0, 25, 25, QPixmap());
+    Picture2 = store(this, 400, 30, 25, 25, QPixmap());
+    Picture3 = store(this, 400, 60, 25, 25, QPixmap());
+    Picture4 = store(this, 400, 90, 25, 25, QPixmap());
     normal = store(this, 400, 120, 33, 73, QPixmap());
     up = store(this, 440, 120, 97, 41, QPixmap());
     const QColor cream(255, 255, 192);

@@ -7,6 +7,14 @@ namespace {
 
 using game_testing::GameTest;
 
+// The bonus right of the start, and the one food far away.
+const std::initializer_list<const char*> kBonusBesideTheStart = {
+    "SB..................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "...................o"};
+
 struct PanelsTest : GameTest {
     void press(int keyCode) {
         h.runtime.dispatch([&] { form->Picture3_KeyDown(keyCode); });
@@ -174,14 +182,7 @@ TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {
 }
 
 TEST_F(PanelsTest, TheBonusLasts9000MsThroughAMenuAndALevelStart) {
-    writeLevel(QStringLiteral("1.qxm"),
-               {"SB..................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "...................o"});
+    writeLevel(QStringLiteral("1.qxm"), kBonusBesideTheStart);
     startGame();
     startLevel();
     state().heading = game::kRight;
@@ -203,14 +204,7 @@ TEST_F(PanelsTest, TheBonusLasts9000MsThroughAMenuAndALevelStart) {
 
 // The bonus ends 9000 ms after its pickup: the player is no longer safe.
 TEST_F(PanelsTest, TheBonusEndsAfter9000Ms) {
-    writeLevel(QStringLiteral("1.qxm"),
-               {"SB..................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "....................", "....................",
-                "....................", "...................o"});
+    writeLevel(QStringLiteral("1.qxm"), kBonusBesideTheStart);
     startGame();
     startLevel();
     state().heading = game::kRight;

@@ -52,7 +52,7 @@ class Recorder {
     Recorder& operator=(const Recorder&) = delete;
     ~Recorder() { stop(); }
     bool start() {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
+        const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 2};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.fragsize = kBlock * 4;
@@ -61,7 +61,7 @@ class Recorder {
                                        : QByteArray("rec.monitor");
         int error = 0;
         stream_ = pa_simple_new(nullptr, "glutto sound check", PA_STREAM_RECORD,
-                                monitor.constData(), "monitor", &spec, nullptr, &attr, &error);
+                                monitor.constData(), "monitor", &format, nullptr, &attr, &error);
         if (stream_ == nullptr) {
             std::fprintf(stderr, "cannot record %s: %s\n", monitor.constData(), pa_strerror(error));
             return false;
