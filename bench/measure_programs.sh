@@ -1,32 +1,58 @@
 #!/usr/bin/env bash
-# Measures both programs as a user runs them, with public tools only: time from the start of
-# the process to its first shown window (xdotool), resident memory after start-up and the CPU
-# taken while idle and while playing (/proc). Runs under Xvfb; sound goes to SDL's disk driver
-# writing to /dev/null, which plays the music at its real pace, or nowhere at all.
+# Measures both programs as a user runs them, with public tools only, side by side with a
+# bare Qt window of the game's size that this script builds itself:
+# - the time from the start of the process to its first shown window (xdotool), the median
+#   and the slowest of 7 starts, the programs and the bare window taking turns on one display;
+#   glutto once with no audio and once through a private PulseAudio server;
+# - resident memory and CPU (/proc): the editor idle, glutto idle in the menu, and glutto
+#   playing a level with music for 60 s, its tracks cut short so that the music changes track
+#   at least twice meanwhile.
 #   bench/measure_programs.sh <build folder>
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" && pwd)"
-data="$build/data"
 hz=$(getconf CLK_TCK)
+scratch=$(mktemp -d)
+chmod 755 "$scratch"
+server_pid=""
+xvfb=""
+cleanup() {
+    [[ -n "$server_pid" ]] && kill "$server_pid" 2> /dev/null || true
+    [[ -n "$xvfb" ]] && kill "$xvfb" 2> /dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+log="$scratch/log"
+
+# shellcheck source=../tests/sound/pulse_server.sh
+source "$here/../tests/sound/pulse_server.sh"
+
+bare="$scratch/bare_window"
+# shellcheck disable=SC2046
+c++ -O2 -fPIC -o "$bare" "$here/bare_window.cpp" $(pkg-config --cflags --libs Qt6Widgets)
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2> /dev/null; rm -f "$log"' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+start_server bench > /dev/null
 
-log=$(mktemp)
+# The data the programs run in: a copy, so nothing the tests read changes.
+data="$scratch/data"
+cp -r "$build/data" "$data"
+
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # Starts a program in the data directory; prints its pid and the ms until its window showed.
+#   launch <program> <window title> <SDL audio driver: pulseaudio, disk or none>
 launch() {
     local program="$1" title="$2" audio="$3"
     local start pid
     start=$(now_ms)
-    (cd "$data" && SDL_AUDIODRIVER="$audio" SDL_DISKAUDIOFILE=/dev/null exec "$build/$program" > /dev/null 2> "$log") &
+    (cd "$data" && SDL_AUDIODRIVER="$audio" SDL_DISKAUDIOFILE=/dev/null exec "$program" > /dev/null 2> "$log") &
     pid=$!
     until xdotool search --onlyvisible --name "^$title\$" > /dev/null 2>&1; do
         kill -0 "$pid" 2> /dev/null || { echo "$program ended at start: $(cat "$log")" >&2; exit 1; }
@@ -34,6 +60,8 @@ launch() {
     done
     echo "$pid $(($(now_ms) - start))"
 }
+
+stop() { kill "$1"; wait "$1" 2> /dev/null || true; }
 
 # CPU share of one core over `seconds`.
 cpu_share() {
@@ -45,39 +73,69 @@ cpu_share() {
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+slowest() { sort -n | tail -1; }
 
-measure_start() {
-    local program="$1" title="$2" times=() pid ms
-    for _ in 1 2 3 4 5 6 7; do
-        read -r pid ms < <(launch "$program" "$title" none)
-        times+=("$ms")
+# Seven rounds; in each, every program starts once, shows its window and is stopped.
+declare -A starts
+runs=("bare|$bare|bare|none" "editor|$build/editor/editor|gridsmith|none"
+      "glutto, no audio|$build/game/glutto|GLUTTO|none"
+      "glutto, sound server|$build/game/glutto|GLUTTO|pulseaudio")
+for _ in 1 2 3 4 5 6 7; do
+    for run in "${runs[@]}"; do
+        IFS='|' read -r name program title audio <<< "$run"
+        read -r pid ms < <(launch "$program" "$title" "$audio")
+        starts[$name]+="$ms "
         sleep 0.3
-        kill "$pid"; wait "$pid" 2> /dev/null || true
+        stop "$pid"
     done
-    printf '%s\n' "${times[@]}" | median
-}
+done
+bare_median=$(tr ' ' '\n' <<< "${starts[bare]}" | grep . | median)
+echo "first window, 7 starts taking turns on one display:"
+printf '  %-22s %8s %8s %8s\n' program median slowest ratio
+for run in "${runs[@]}"; do
+    IFS='|' read -r name _ <<< "$run"
+    times=$(tr ' ' '\n' <<< "${starts[$name]}" | grep .)
+    m=$(median <<< "$times")
+    printf '  %-22s %6s ms %6s ms %8s\n' "$name" "$m" "$(slowest <<< "$times")" \
+        "$(awk -v a="$m" -v b="$bare_median" 'BEGIN {printf "%.2f", a / b}')"
+done
 
-echo "first window, median of 7 starts: glutto $(measure_start game/glutto GLUTTO) ms, editor $(measure_start editor/editor gridsmith) ms"
-
-read -r pid _ < <(launch editor/editor gridsmith none)
+read -r pid _ < <(launch "$build/editor/editor" gridsmith none)
 sleep 1
 echo "editor: resident memory $(rss_mb "$pid") MB, idle CPU $(cpu_share "$pid" 10)%"
-kill "$pid"; wait "$pid" 2> /dev/null || true
+stop "$pid"
 
-read -r pid _ < <(launch game/glutto GLUTTO none)
+read -r pid _ < <(launch "$build/game/glutto" GLUTTO none)
 sleep 1
 echo "glutto without sound: resident memory $(rss_mb "$pid") MB, idle in the menu $(cpu_share "$pid" 10)% CPU"
-kill "$pid"; wait "$pid" 2> /dev/null || true
+stop "$pid"
 
-read -r pid _ < <(launch game/glutto GLUTTO disk)
+# Tracks of the same instruments, a few bars long: the intro and the first verse of each song.
+songs="$scratch/songs"
+mkdir -p "$songs"
+for song in "$here"/../tools/music/*.txt; do
+    sed -E 's/^song .*/song intro verse/' "$song" > "$songs/$(basename "$song")"
+done
+"$build/tools/make_music" "$data/music" "$songs"/*.txt > "$scratch/tracks"
+echo "short tracks: $(awk '{printf "%s%s %s s", sep, $1, $2; sep = ", "}' "$scratch/tracks")"
+
+read -r pid _ < <(launch "$build/game/glutto" GLUTTO pulseaudio)
 sleep 1
 echo "glutto with music: resident memory $(rss_mb "$pid") MB, idle in the menu $(cpu_share "$pid" 10)% CPU"
-# Start the level and walk: the start button, then a turn every second.
+# Start the level and walk: the start button, then a turn every second, for 60 s.
 window=$(xdotool search --onlyvisible --name '^GLUTTO$' | head -1)
 xdotool mousemove --window "$window" 320 210 click 1
 sleep 1.5
-( for key in Right Down Left Up Right Down Left Up Right Down; do xdotool key "$key"; sleep 1; done ) &
+( for _ in $(seq 15); do for key in Right Down Left Up; do xdotool key "$key"; sleep 1; done; done ) &
 keys=$!
-echo "glutto playing with music: $(cpu_share "$pid" 10)% CPU, resident memory $(rss_mb "$pid") MB"
+peak=0
+before=$(cpu_ticks "$pid")
+for _ in $(seq 60); do
+    sleep 1
+    peak=$(awk -v a="$peak" -v b="$(rss_mb "$pid")" 'BEGIN {print (b > a ? b : a)}')
+done
+after=$(cpu_ticks "$pid")
 wait "$keys"
-kill "$pid"; wait "$pid" 2> /dev/null || true
+echo "glutto playing with music for 60 s: $(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN {printf "%.2f", 100 * t / (hz * 60)}')% CPU," \
+    "resident memory $(rss_mb "$pid") MB at the end, at most $peak MB"
+stop "$pid"

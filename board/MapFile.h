@@ -12,9 +12,6 @@ namespace board {
 // A map file: 402 lines. Lines 1 to 400 are the playfield's codes, column by column from
 // column 0, each column from row 0 down, so cell (x, y) is line 20x + y + 1. Line 401 is the
 // monster count, line 402 the food count.
-constexpr int kMapCellItems = Board::Playfield * Board::Playfield;
-constexpr int kMapItems = kMapCellItems + 2;
-
 // The 1-based line of cell (x, y) in a map file.
 constexpr int mapLineOf(int x, int y) {
     return Board::Playfield * x + y + 1;

@@ -17,16 +17,6 @@ namespace game {
 
 namespace {
 
-// The mixer's end-of-music hook takes no argument, so the one sound system of the process is
-// found through this pointer; it is set while the device is open.
-std::atomic<SdlSound*> activeSound{nullptr};
-
-void SDLCALL onMusicFinished() {
-    if (SdlSound* sound = activeSound.load()) {
-        sound->musicFinishedOnAudioThread();
-    }
-}
-
 // Runs on the mixing thread before its first buffer: where SDL's own request for real-time
 // scheduling went unanswered (no RealtimeKit), the thread asks the system itself, first for
 // round-robin real time, then for a higher share of the processor; a system that grants
@@ -52,16 +42,49 @@ void SDLCALL raisePriorityOnce(void*, Uint8*, int) {
 constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
                                        "/usr/share/sounds/sf2/default-GM.sf2"};
 
-class CueChannel : public SoundChannel {
+// The music lies under the cues: at full gain a General MIDI band drowns them out.
+constexpr double kMusicGain = 0.75;
+
+// FluidSynth writes a missing instrument or an unreadable file to the standard error; the
+// game plays on without that sound and says nothing.
+void quietly(int, const char*, void*) {}
+
+QByteArray trackBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > SdlSound::kLargestTrack) {
+        return {};
+    }
+    return file.readAll();
+}
+
+}  // namespace
+
+// A channel of the sound system. Until the device is open it only keeps what it was asked.
+class SdlChannel : public SoundChannel {
   public:
-    CueChannel(bool deviceOpen, int mixerChannel)
-        : deviceOpen_(deviceOpen), mixerChannel_(mixerChannel) {}
-    ~CueChannel() override { release(); }
+    explicit SdlChannel(SdlSound& sound) : sound_(sound) { sound_.channels_.push_back(this); }
+    ~SdlChannel() override { std::erase(sound_.channels_, this); }
+    SdlChannel(const SdlChannel&) = delete;
+    SdlChannel& operator=(const SdlChannel&) = delete;
     void setFileName(const QString& path) override { path_ = path; }
+    // The opening has finished: do what was asked meanwhile.
+    virtual void deviceReady() = 0;
+
+  protected:
+    SdlSound& sound_;
+    QString path_;
+};
+
+class CueChannel : public SdlChannel {
+  public:
+    CueChannel(SdlSound& sound, int mixerChannel)
+        : SdlChannel(sound), mixerChannel_(mixerChannel) {}
+    ~CueChannel() override { release(); }
     void open() override {
         release();
-        if (deviceOpen_) {
-            chunk_ = Mix_LoadWAV(QFile::encodeName(path_).constData());
+        opened_ = true;
+        if (sound_.ready()) {
+            load();
         }
     }
     void play() override {
@@ -71,8 +94,18 @@ class CueChannel : public SoundChannel {
     }
     // Every play starts the chunk from its beginning, so rewinding has nothing to do.
     void prev() override {}
+    void deviceReady() override {
+        if (opened_) {
+            load();
+        }
+    }
 
   private:
+    void load() {
+        if (sound_.open_) {
+            chunk_ = Mix_LoadWAV(QFile::encodeName(path_).constData());
+        }
+    }
     void release() {
         if (chunk_ != nullptr) {
             Mix_HaltChannel(mixerChannel_);
@@ -80,97 +113,53 @@ class CueChannel : public SoundChannel {
             chunk_ = nullptr;
         }
     }
-    bool deviceOpen_;
     int mixerChannel_;
-    QString path_;
+    bool opened_ = false;
     Mix_Chunk* chunk_ = nullptr;
 };
 
-}  // namespace
-
-// Reading a MIDI file makes FluidSynth load the whole soundfont, which takes tens of
-// milliseconds: the music is read on a worker thread, so neither the start-up nor a change of
-// track holds up the game, and plays as soon as it is ready.
-class MusicChannel : public SoundChannel {
+class MusicChannel : public SdlChannel {
   public:
-    explicit MusicChannel(SdlSound& sound) : sound_(sound) {}
+    using SdlChannel::SdlChannel;
     ~MusicChannel() override {
-        alive_.reset();  // a load that finishes later frees its music and leaves
-        sound_.loads_.waitForDone();
-        release();
-    }
-    void setFileName(const QString& path) override { path_ = path; }
-    void open() override {
-        release();
-        playWhenReady_ = false;
-        if (!sound_.open_) {
-            return;
+        if (sound_.ready()) {
+            sound_.replaceTrack({});
         }
-        const unsigned opening = ++opening_;
-        const QByteArray file = QFile::encodeName(path_);
-        std::weak_ptr<int> alive = alive_;
-        sound_.loads_.start([this, opening, file, alive] {
-            Mix_Music* music = Mix_LoadMUS(file.constData());
-            QMetaObject::invokeMethod(
-                &sound_.receiver_,
-                [this, opening, music, alive] {
-                    if (alive.expired()) {
-                        Mix_FreeMusic(music);
-                    } else {
-                        loaded(opening, music);
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+    }
+    void open() override {
+        opened_ = true;
+        playWhenReady_ = false;
+        if (sound_.ready()) {
+            load();
+        }
     }
     void play() override {
-        if (music_ != nullptr) {
-            start();
+        if (sound_.ready()) {
+            sound_.startTrack();
         } else {
             playWhenReady_ = true;
         }
     }
     void prev() override {
-        if (music_ != nullptr) {
-            Mix_RewindMusic();
+        if (sound_.ready()) {
+            sound_.rewindTrack();
+        }
+    }
+    void deviceReady() override {
+        if (opened_) {
+            load();
+        }
+        if (playWhenReady_) {
+            playWhenReady_ = false;
+            sound_.startTrack();
         }
     }
 
   private:
-    void loaded(unsigned opening, Mix_Music* music) {
-        if (opening != opening_ || music == nullptr) {
-            if (music != nullptr) {
-                Mix_FreeMusic(music);  // a later open replaced it
-            }
-            return;
-        }
-        music_ = music;
-        if (playWhenReady_) {
-            playWhenReady_ = false;
-            start();
-        }
-    }
-    void start() {
-        sound_.playing_.fetch_add(1);
-        if (Mix_PlayMusic(music_, 1) != 0) {
-            sound_.reported_.store(sound_.playing_.load());
-        }
-    }
-    void release() {
-        if (music_ != nullptr) {
-            // Halting is no end of a track: the number moves on first.
-            sound_.reported_.store(sound_.playing_.fetch_add(1) + 1);
-            Mix_HaltMusic();
-            Mix_FreeMusic(music_);
-            music_ = nullptr;
-        }
-    }
-    SdlSound& sound_;
-    QString path_;
-    Mix_Music* music_ = nullptr;
-    unsigned opening_ = 0;
+    // A new track replaces the old one at once; halting a track is no end of it.
+    void load() { sound_.replaceTrack(trackBytes(path_)); }
+    bool opened_ = false;
     bool playWhenReady_ = false;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 SdlSound::SdlSound() {
@@ -184,6 +173,14 @@ SdlSound::SdlSound() {
     if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC")) {
         qputenv("PULSE_LATENCY_MSEC", "25");
     }
+    opening_ = std::thread([this] {
+        openDevice();
+        QMetaObject::invokeMethod(
+            &receiver_, [this] { finishOpening(); }, Qt::QueuedConnection);
+    });
+}
+
+void SdlSound::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }
@@ -196,13 +193,6 @@ SdlSound::SdlSound() {
     if (device) {
         SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
     }
-    Mix_Init(MIX_INIT_MID);
-    for (const char* font : kSoundFonts) {
-        if (QFile::exists(QString::fromLatin1(font))) {
-            Mix_SetSoundFonts(font);
-            break;
-        }
-    }
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -211,23 +201,79 @@ SdlSound::SdlSound() {
     if (device) {
         Mix_SetPostMix(raisePriorityOnce, nullptr);
     }
-    // The music lies under the cues: at full volume a General MIDI band drowns them out.
-    Mix_VolumeMusic(MIX_MAX_VOLUME * 5 / 8);
     open_ = true;
-    activeSound.store(this);
-    Mix_HookMusicFinished(onMusicFinished);
+    loadSoundFont();
+    if (synth_ != nullptr) {
+        Mix_HookMusic(renderMusic, this);
+    }
+}
+
+void SdlSound::loadSoundFont() {
+    const auto font =
+        std::find_if(std::begin(kSoundFonts), std::end(kSoundFonts),
+                     [](const char* f) { return QFile::exists(QString::fromLatin1(f)); });
+    if (font == std::end(kSoundFonts)) {
+        return;
+    }
+    int rate = kRate, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+        fluid_set_log_function(level, quietly, nullptr);
+    }
+    settings_ = new_fluid_settings();
+    fluid_settings_setnum(settings_, "synth.sample-rate", rate);
+    fluid_settings_setnum(settings_, "synth.gain", kMusicGain);
+    synth_ = new_fluid_synth(settings_);
+    ++soundFontLoads_;
+    if (synth_ == nullptr || fluid_synth_sfload(synth_, *font, 1) == FLUID_FAILED) {
+        if (synth_ != nullptr) {
+            delete_fluid_synth(synth_);
+            synth_ = nullptr;
+        }
+        return;
+    }
+    outputChannels_ = channels;
+}
+
+void SdlSound::finishOpening() {
+    if (finished_) {
+        return;
+    }
+    if (opening_.joinable()) {
+        opening_.join();
+    }
+    finished_ = true;
+    const std::vector<SdlChannel*> channels = channels_;
+    for (SdlChannel* channel : channels) {
+        channel->deviceReady();
+    }
+}
+
+bool SdlSound::deviceOpen() {
+    finishOpening();
+    return open_;
 }
 
 SdlSound::~SdlSound() {
-    loads_.waitForDone();
+    if (opening_.joinable()) {
+        opening_.join();
+    }
     if (open_) {
-        Mix_HookMusicFinished(nullptr);
-        activeSound.store(nullptr);
-        Mix_HaltMusic();
+        // Once the hook is gone the audio thread renders no more music.
+        Mix_HookMusic(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (player_ != nullptr) {
+        delete_fluid_player(player_);
+    }
+    if (synth_ != nullptr) {
+        delete_fluid_synth(synth_);
+    }
+    if (settings_ != nullptr) {
+        delete_fluid_settings(settings_);
     }
 }
 
@@ -237,23 +283,65 @@ std::unique_ptr<SoundChannel> SdlSound::makeChannel(const QString&,
         trackEnded_ = std::move(trackEnded);
         return std::make_unique<MusicChannel>(*this);
     }
-    return std::make_unique<CueChannel>(open_, nextMixerChannel_++);
+    return std::make_unique<CueChannel>(*this, nextMixerChannel_++);
 }
 
-void SdlSound::musicFinishedOnAudioThread() {
-    const unsigned track = playing_.load();
-    unsigned expected = reported_.load();
-    if (expected == track || !reported_.compare_exchange_strong(expected, track)) {
-        return;
+// The synthesizer and its player run only here, under the lock: the GUI thread changes the
+// track under the same lock, between two buffers.
+void SdlSound::renderMusic(void* self, Uint8* stream, int length) {
+    SdlSound& sound = *static_cast<SdlSound*>(self);
+    const std::lock_guard lock(sound.musicLock_);
+    if (sound.player_ == nullptr) {
+        return;  // the mixer handed over silence
     }
-    QMetaObject::invokeMethod(
-        &receiver_,
-        [this, track] {
-            if (track == playing_.load() && trackEnded_) {
-                trackEnded_();
-            }
-        },
-        Qt::QueuedConnection);
+    const int step = sound.outputChannels_;
+    const int frames = length / (2 * step);
+    fluid_synth_write_s16(sound.synth_, frames, stream, 0, step, stream, step > 1 ? 1 : 0, step);
+    // A file that did not parse has no ticks: it never played, so it has no end to report.
+    if (!sound.endReported_ && fluid_player_get_status(sound.player_) == FLUID_PLAYER_DONE &&
+        fluid_player_get_total_ticks(sound.player_) > 0) {
+        sound.endReported_ = true;
+        const unsigned track = sound.track_;
+        QMetaObject::invokeMethod(
+            &sound.receiver_,
+            [&sound, track] {
+                if (track == sound.track_ && sound.trackEnded_) {
+                    sound.trackEnded_();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void SdlSound::replaceTrack(const QByteArray& midi) {
+    const std::lock_guard lock(musicLock_);
+    ++track_;
+    endReported_ = false;
+    if (player_ != nullptr) {
+        // The player's timer runs inside the synthesizer: it goes before the next buffer.
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+        player_ = nullptr;
+        fluid_synth_system_reset(synth_);
+    }
+    if (synth_ != nullptr && !midi.isEmpty()) {
+        player_ = new_fluid_player(synth_);
+        fluid_player_add_mem(player_, midi.constData(), static_cast<size_t>(midi.size()));
+    }
+}
+
+void SdlSound::startTrack() {
+    const std::lock_guard lock(musicLock_);
+    if (player_ != nullptr && fluid_player_get_status(player_) == FLUID_PLAYER_READY) {
+        fluid_player_play(player_);
+    }
+}
+
+void SdlSound::rewindTrack() {
+    const std::lock_guard lock(musicLock_);
+    if (player_ != nullptr) {
+        fluid_player_seek(player_, 0);
+    }
 }
 
 }  // namespace game

@@ -1,49 +1,91 @@
 #pragma once
 
+#include <fluidsynth.h>
 #include <QObject>
-#include <QPointer>
-#include <QThreadPool>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "game/Sound.h"
 
 namespace game {
 
-// The game's audio on SDL2_mixer. The device is opened once; every cue channel plays its WAV
-// chunk on a mixer channel of its own, so a cue restarts from its start and never waits for
-// another; the music channel is the mixer's music stream, MIDI played by FluidSynth with the
-// General MIDI soundfont. Without a device, a file or the soundfont the game plays on silently.
+class SdlChannel;
+
+// The game's audio on SDL2_mixer. Every cue channel plays its WAV chunk on a mixer channel of
+// its own, so a cue restarts from its start and never waits for another. The music channel is
+// MIDI played by one FluidSynth synthesizer that loads the General MIDI soundfont once and
+// renders into the mixer's music stream.
+//
+// Opening the device (which may mean connecting to a sound server) and loading the soundfont
+// take tens of milliseconds, so they run on a thread of their own while the window is made
+// and shown. Until they are done the channels keep what they were asked to do, then do it:
+// the music starts and the cues are read. Without a device, a file or the soundfont the game
+// plays on silently.
 class SdlSound : public SoundSystem {
   public:
     // 22.05 kHz halves what FluidSynth spends rendering the music, and a buffer of 256 frames
     // keeps a cue within 12 ms of its event.
     static constexpr int kBufferFrames = 256;
     static constexpr int kRate = 22050;
+    // A music file larger than this is no track of the game's and is not read.
+    static constexpr qint64 kLargestTrack = 1 << 20;
 
     SdlSound();
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    bool deviceOpen() const { return open_; }
+    // Waits until the opening has finished, and says whether a device opened.
+    bool deviceOpen();
+    // How many times this sound system has loaded the soundfont (once at most).
+    int soundFontLoads() const { return soundFontLoads_; }
+
     std::unique_ptr<SoundChannel> makeChannel(const QString& name,
                                               std::function<void()> trackEnded) override;
 
-    // For the mixer's end-of-music hook, which runs on the audio thread.
-    void musicFinishedOnAudioThread();
-
   private:
+    friend class SdlChannel;
+    friend class CueChannel;
     friend class MusicChannel;
+
+    // On the opening thread: the device, the mixer's channels and the synthesizer.
+    void openDevice();
+    void loadSoundFont();
+    // On the GUI thread, once, when the opening has finished: the channels do what they were
+    // asked meanwhile.
+    void finishOpening();
+    void waitForOpening();
+    bool ready() const { return finished_; }
+
+    // The music stream, on the audio thread.
+    static void renderMusic(void* self, unsigned char* stream, int length);
+    // The track to play from now on, the bytes of a MIDI file; none stops the music. It
+    // starts with startTrack.
+    void replaceTrack(const QByteArray& midi);
+    void startTrack();
+    void rewindTrack();
+
     bool open_ = false;
+    bool finished_ = false;
+    int soundFontLoads_ = 0;
     int nextMixerChannel_ = 0;
-    // Each track played gets a number; the end of a track is reported only for the track
-    // playing now, and only once.
-    std::atomic<unsigned> playing_{0};
-    std::atomic<unsigned> reported_{0};
+    std::thread opening_;
+    std::vector<SdlChannel*> channels_;
+
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    int outputChannels_ = 2;
+    // What the audio thread renders; changed only under the lock. Each track opened gets a
+    // number; the end of a track is reported only for the track playing now, and only once.
+    std::mutex musicLock_;
+    fluid_player_t* player_ = nullptr;
+    bool endReported_ = false;
+    unsigned track_ = 0;  // written by the GUI thread alone
     std::function<void()> trackEnded_;
-    QObject receiver_;   // lives on the GUI thread: the end of a track is delivered there
-    QThreadPool loads_;  // reads music files off the GUI thread
+    QObject receiver_;  // lives on the GUI thread: the opening and the end of a track land there
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -71,6 +72,8 @@ TEST(Canvas, LinesAreHalfOpenAndTheSameFromEitherEnd) {
         {10, 0, 10, 5, 5, {10, 0}, {10, 4}},   // joint
         {25, 0, 0, 7, 25, {0, 6}, {24, 0}},    // zigzag stroke
         {0, 7, 25, 14, 25, {0, 7}, {24, 13}},  // zigzag stroke
+        {0, 0, 2, 10, 10, {0, 0}, {1, 9}},     // steep, from the surface's top edge
+        {7, 20, 4, 8, 12, {4, 8}, {6, 19}},    // steep, leaning left
         {3, 3, 3, 3, 0, {}, {}},               // a point draws nothing
     };
     for (const Case& c : cases) {
@@ -99,6 +102,51 @@ TEST(Canvas, CirclesAreOutlinesRoundTheCentrePixel) {
     Canvas dot;
     dot.circle(5, 5, 0, kInk);
     EXPECT_EQ(inked(dot), (Pixels{{5, 5}}));
+}
+
+TEST(Canvas, BoxesWithoutWidthOrHeightDrawNothing) {
+    struct Case {
+        float x1, y1, x2, y2;
+    } cases[] = {{10, 10, 10, 30}, {10, 10, 30, 10}, {10, 10, 10, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        Canvas outline, filled;
+        outline.box(c.x1, c.y1, c.x2, c.y2, kInk);
+        filled.filledBox(c.x1, c.y1, c.x2, c.y2, kInk);
+        EXPECT_TRUE(inked(outline).empty());
+        EXPECT_TRUE(inked(filled).empty());
+    }
+}
+
+// The window repaints only what a drawing reports, so the report must cover every pixel that
+// changed; anything more is repainted for nothing.
+TEST(Canvas, EveryDrawingReportsTheBoundsOfWhatItInked) {
+    const struct Case {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+    } cases[] = {
+        {"box", [](Canvas& c) { c.box(30, 40, 10, 20, kInk); }},
+        {"filled box", [](Canvas& c) { c.filledBox(5, 6, 9, 8, kInk); }},
+        {"level line", [](Canvas& c) { c.line(25, 3, 0, 3, kInk); }},
+        {"upright line", [](Canvas& c) { c.line(4, 30, 4, 2, kInk); }},
+        {"shallow line", [](Canvas& c) { c.line(0, 7, 25, 14, kInk); }},
+        {"steep line", [](Canvas& c) { c.line(7, 20, 4, 8, kInk); }},
+        {"circle", [](Canvas& c) { c.circle(40, 50, 6, kInk); }},
+        {"circle at the edge", [](Canvas& c) { c.circle(2, 3, 5, kInk); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas;
+        std::vector<QRect> changes;
+        canvas.setChangeListener([&](const QRect& r) { changes.push_back(r); });
+        c.draw(canvas);
+        QRect bounds;
+        for (const auto& [x, y] : inked(canvas)) {
+            bounds |= QRect(x, y, 1, 1);
+        }
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0], bounds);
+    }
 }
 
 TEST(Canvas, DrawingOffTheSurfaceIsClippedAndHarmless) {

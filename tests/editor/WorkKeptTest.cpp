@@ -324,10 +324,48 @@ TEST(Playability, TheCheckNamesEveryProblemOfABoard) {
         {"monsters without a cage",
          {"S.o.M"},
          {QStringLiteral("есть монстры (5), но нет клетки возрождения (6)")}},
+        {"food in the four corners, the start in the middle",
+         {"o..................o", "", "", "", "", "", "", "", "", "",
+          ".........S",           "", "", "", "", "", "", "", "", "o..................B"},
+         {}},
+        {"the way round a wall", {"S#o", ".#"}, {}},
+        {"no way round through the spare column and row",
+         {"",
+          "...................#",
+          "..................#o",
+          "...................#",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "..#",
+          "S#o#"},
+         {QStringLiteral("до еды не дойти от старта: клеток: 2, первая (2, 19)")}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(board::playabilityProblems(sketch(c.rows)), c.problems) << c.what;
     }
+}
+
+// The spare column and row beyond the playfield are no part of the level.
+TEST(Playability, CellsBeyondThePlayfieldCountForNothing) {
+    board::Board b = sketch({"S"});
+    for (int i = 0; i < board::Board::Size; ++i) {
+        b(20, i) = board::food;
+        b(i, 20) = board::monster;
+    }
+    EXPECT_EQ(board::playabilityProblems(b),
+              QStringList{QStringLiteral("нет еды (3): уровень кончится на первом шаге")});
 }
 
 // A board the game could not finish is saved only when the user says so.

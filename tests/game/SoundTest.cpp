@@ -87,34 +87,74 @@ TEST_F(GameTest, TheEndOfATrackWaitsForAMessageBox) {
 
 // Real audio, rendered by SDL's disk driver into a file instead of a sound card.
 
-TEST_F(RenderedAudio, ACueSoundsFromItsStart) {
+// The device opens on a thread of its own while the window is made: what the channels are
+// asked before it is open, they do once it is.
+TEST_F(RenderedAudio, ACueSoundsFromItsStartAlsoWhenAskedBeforeTheDeviceOpened) {
     game::SdlSound sound;
-    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
     auto cue = sound.makeChannel(QStringLiteral("start"), {});
     cue->setFileName(writeTone());
     cue->open();
+    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
     cue->play();
     cue->prev();
     waitFor(400);
     EXPECT_TRUE(rendersSound());
 }
 
-TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnce) {
+TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceWithOneSoundFontForEveryTrack) {
     game::SdlSound sound;
-    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
     int ends = 0;
     auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] { ++ends; });
     music->setFileName(writeMidi());
     music->open();
-    music->play();
+    music->play();  // before the device opened
     waitFor(5000, [&] { return ends > 0; });
+    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
     EXPECT_TRUE(rendersSound());
     waitFor(300);
     EXPECT_EQ(ends, 1);
+    // The next track plays on the same soundfont.
+    music->open();
+    music->play();
+    waitFor(5000, [&] { return ends > 1; });
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(sound.soundFontLoads(), 1);
     // Reopening replaces the track without reporting an end.
     music->open();
+    music->play();
     waitFor(200);
-    EXPECT_EQ(ends, 1);
+    music->open();
+    waitFor(200);
+    EXPECT_EQ(ends, 2);
+}
+
+// A file that is no MIDI, or too large to be one of the game's tracks, plays nothing and has
+// no end to report: the game does not skip from track to track.
+TEST_F(RenderedAudio, AMusicFileThatIsNoTrackPlaysSilentlyAndNeverEnds) {
+    const std::string header = "MThd\0\0\0\6\0\0\0\1\0\x60";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"no MIDI at all", "RIFF and so on"},
+        {"a header and no track", header},
+        {"a track cut short", header + "MTrk\0\0\0\x40\0\xC0"},
+        {"too large", header + std::string(game::SdlSound::kLargestTrack, '\0')},
+    };
+    game::SdlSound sound;
+    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ends = 0;
+        auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] { ++ends; });
+        music->setFileName(folder.write(QStringLiteral("broken.mid"), c.bytes));
+        music->open();
+        music->play();
+        music->prev();
+        waitFor(300);
+        EXPECT_EQ(ends, 0);
+    }
+    EXPECT_FALSE(rendersSound());
 }
 
 TEST_F(RenderedAudio, MissingFilesAndNoDevicePlayOnInSilence) {
