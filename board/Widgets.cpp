@@ -10,7 +10,9 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
+#include <QTimer>
 #include <cmath>
+#include <future>
 
 #include "board/Errors.h"
 #include "board/Items.h"
@@ -215,9 +217,9 @@ QString atScale(const QString& path, int scale) {
     return path.left(end) + QStringLiteral("@%1x").arg(scale) + path.mid(end);
 }
 
-}  // namespace
-
-QPixmap loadPicture(const QString& path) {
+// The picture of `path` at the densest of the scales up to `scale` that it comes drawn at;
+// safe on any thread.
+QImage readPicture(const QString& path, int scale) {
     const QFileInfo info(path);
     if (!info.exists()) {
         throw FileError(path, "Не удаётся открыть " + displayPath(path) + ": такого файла нет");
@@ -228,24 +230,72 @@ QPixmap loadPicture(const QString& path) {
     }
     // On a dense screen the picture drawn for it, where there is one, so the art is shown at
     // the screen's own pixels; it keeps the logical size of the picture under its own name.
-    for (int scale = pictureScale(); scale > 1; --scale) {
+    for (; scale > 1; --scale) {
         QImageReader dense(atScale(path, scale));
         dense.setDecideFormatFromContent(true);
         QImage image = dense.read();
         if (!image.isNull()) {
             image.setDevicePixelRatio(scale);
-            return QPixmap::fromImage(image);
+            return image;
         }
     }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) {
         throw FileError(path, "Не удаётся показать " + displayPath(path) +
                                   ": это не картинка или она повреждена (" +
                                   reader.errorString().toStdString() + ")");
     }
-    return QPixmap::fromImage(image);
+    return image;
+}
+
+}  // namespace
+
+QPixmap loadPicture(const QString& path) {
+    return QPixmap::fromImage(readPicture(path, pictureScale()));
+}
+
+std::vector<QPixmap> loadPictures(const QStringList& paths) {
+    const int scale = pictureScale();
+    std::vector<std::future<QImage>> decoding;
+    for (const QString& path : paths) {
+        decoding.push_back(std::async(std::launch::async, readPicture, path, scale));
+    }
+    std::vector<QImage> images;
+    for (auto& image : decoding) {
+        images.push_back(image.get());  // the first file in the list that fails is reported
+    }
+    std::vector<QPixmap> pictures;
+    for (const QImage& image : images) {
+        pictures.push_back(QPixmap::fromImage(image));
+    }
+    return pictures;
+}
+
+void afterFirstFrame(QWidget* window, std::function<void()> then) {
+    // Watches the window's paint events; after the first, hands over to the event loop, so the
+    // frame is on the screen before `then` runs.
+    class FirstFrame : public QObject {
+      public:
+        FirstFrame(QWidget* window, std::function<void()> then)
+            : QObject(window), then_(std::move(then)) {
+            window->installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && then_) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(0, parent(), std::move(then_));
+                then_ = nullptr;
+                deleteLater();
+            }
+            return false;
+        }
+
+      private:
+        std::function<void()> then_;
+    };
+    new FirstFrame(window, std::move(then));
 }
 
 void installFormFonts() {

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "board/Canvas.h"
 #include "board/Runtime.h"
@@ -116,6 +117,13 @@ void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> ha
 // A picture file for a picture box or a button face. A missing or unreadable file raises a
 // FileError naming it.
 QPixmap loadPicture(const QString& path);
+// The pictures of several files, read side by side; when some fail, the FileError is that of
+// the first in the list.
+std::vector<QPixmap> loadPictures(const QStringList& paths);
+
+// Runs `then` from the event loop once `window` has painted its first frame: for work the
+// first frame does not show.
+void afterFirstFrame(QWidget* window, std::function<void()> then);
 
 // The faces the windows name are replaced by installed free fonts with Cyrillic glyphs, and
 // the forms' default face is set for the whole program.

@@ -23,13 +23,7 @@ const QString kTahoma = QStringLiteral("Tahoma");
 Form1::Form1(board::Runtime& runtime, SoundSystem& sound)
     : Form(runtime, nullptr),
       sound_(sound),
-      dataDirectory_(board::DirList::folderFor(QDir::currentPath())),
-      pictures_{.normal = {},
-                .up = {},
-                .facingUp = playerSprite(Facing::up),
-                .facingDown = playerSprite(Facing::down),
-                .facingLeft = playerSprite(Facing::left),
-                .facingRight = playerSprite(Facing::right)} {
+      dataDirectory_(board::DirList::folderFor(QDir::currentPath())) {
     setFixedFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
     setWindowIcon(windowIcon());
     setCursor(windowCursor());
@@ -154,12 +148,23 @@ Form2& Form1::form2() {
     return form2_->get();
 }
 
+const GamePictures& GamePictures::withSprites() {
+    if (facingUp.isNull()) {
+        facingUp = playerSprite(Facing::up);
+        facingDown = playerSprite(Facing::down);
+        facingLeft = playerSprite(Facing::left);
+        facingRight = playerSprite(Facing::right);
+    }
+    return *this;
+}
+
 Form2* Form1::makeForm2() {
     auto chooser = std::make_unique<Form2>(runtime_, *this);
-    chooser->Picture1->setPicture(pictures_.facingUp);
-    chooser->Picture2->setPicture(pictures_.facingDown);
-    chooser->Picture3->setPicture(pictures_.facingLeft);
-    chooser->Picture4->setPicture(pictures_.facingRight);
+    const GamePictures& sprites = pictures_.withSprites();
+    chooser->Picture1->setPicture(sprites.facingUp);
+    chooser->Picture2->setPicture(sprites.facingDown);
+    chooser->Picture3->setPicture(sprites.facingLeft);
+    chooser->Picture4->setPicture(sprites.facingRight);
     chooser->up->setPicture(pictures_.up);
     chooser->normal->setPicture(pictures_.normal);
     dataDirectory_.follow(chooser->dataDirectory());
@@ -215,20 +220,26 @@ void Form1::stopPlay() {
     Timer3->setEnabled(false);
 }
 
+// The pictures of the two panels and their buttons, read side by side; "wall.jpg" is the title
+// panel's picture and the one it shows again after a level's.
 void Form1::loadPictures() {
-    const auto picture = [this](const char* name) {
-        return board::loadPicture(dataPath(QString::fromUtf8(name)));
-    };
-    Picture1->setPicture(picture("/graphix/wall.jpg"));
-    Command1->setPicture(picture("/graphix/start.jpg"));
-    Command2->setPicture(picture("/graphix/options.jpg"));
-    Command3->setPicture(picture("/graphix/load.jpg"));
-    Command4->setPicture(picture("/graphix/map select.jpg"));
-    Command5->setPicture(picture("/graphix/save.jpg"));
-    Command6->setPicture(picture("/graphix/exit.jpg"));
-    Picture2->setPicture(picture("/graphix/walld.jpg"));
-    pictures_.up = picture("/graphix/level n.jpg");
-    pictures_.normal = picture("/graphix/wall.jpg");
+    const char* const files[] = {"wall", "start", "options", "load",   "map select",
+                                 "save", "exit",  "walld",   "level n"};
+    QStringList paths;
+    for (const char* file : files) {
+        paths << dataPath(QStringLiteral("/graphix/") + QString::fromUtf8(file) + ".jpg");
+    }
+    const std::vector<QPixmap> pictures = board::loadPictures(paths);
+    Picture1->setPicture(pictures[0]);
+    Command1->setPicture(pictures[1]);
+    Command2->setPicture(pictures[2]);
+    Command3->setPicture(pictures[3]);
+    Command4->setPicture(pictures[4]);
+    Command5->setPicture(pictures[5]);
+    Command6->setPicture(pictures[6]);
+    Picture2->setPicture(pictures[7]);
+    pictures_.up = pictures[8];
+    pictures_.normal = pictures[0];
 }
 
 void Form1::openSoundChannels() {

@@ -20,13 +20,16 @@ namespace game {
 class Form2;
 class Form3;
 
-// The game's pictures, loaded once at start-up and kept for the life of the window: the panel
-// images of the top panel (the title and the level's) and the player's sprite for each way it
-// faces. The chooser's picture stores show them, however often it is made again.
+// The game's pictures, kept for the life of the window: the panel images of the top panel
+// (the title and the level's), loaded at start-up, and the player's sprite for each way it
+// faces, drawn when first needed (none shows in the menu). The chooser's picture stores show
+// them, however often it is made again.
 struct GamePictures {
     QPixmap normal;  // "wall.jpg"
     QPixmap up;      // "level n.jpg"
     QPixmap facingUp, facingDown, facingLeft, facingRight;
+    // The sprites, drawn the first time.
+    const GamePictures& withSprites();
 };
 
 // The game's main window: the board, the player sprite, the food counter, the two sliding

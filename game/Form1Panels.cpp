@@ -1,8 +1,8 @@
 // The board's keys, the slide of the menu panels and the start of play at its end, the menu,
 // exit and options buttons, and the end of the bonus.
+#include "board/Keys.h"
 #include "game/Form1.h"
 #include "game/Form3.h"
-#include "board/Keys.h"
 
 namespace game {
 

@@ -31,10 +31,11 @@ void Form1::movePlayer() {
         if (insideField && state.board(x, y) != board::wall) {
             state.playerX = static_cast<std::int16_t>(x);
             state.playerY = static_cast<std::int16_t>(y);
-            Picture4->setPicture(move.heading == kLeft    ? pictures_.facingLeft
-                                 : move.heading == kUp    ? pictures_.facingUp
-                                 : move.heading == kRight ? pictures_.facingRight
-                                                          : pictures_.facingDown);
+            const GamePictures& sprites = pictures_.withSprites();
+            Picture4->setPicture(move.heading == kLeft    ? sprites.facingLeft
+                                 : move.heading == kUp    ? sprites.facingUp
+                                 : move.heading == kRight ? sprites.facingRight
+                                                          : sprites.facingDown);
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
 
@@ -57,34 +58,18 @@ QByteArray trackBytes(const QString& path) {
     return file.readAll();
 }
 
-}  // namespace
-
-// A channel of the sound system. Until the device is open it only keeps what it was asked.
-class SdlChannel : public SoundChannel {
+class CueChannel : public SoundChannel {
   public:
-    explicit SdlChannel(SdlSound& sound) : sound_(sound) { sound_.channels_.push_back(this); }
-    ~SdlChannel() override { std::erase(sound_.channels_, this); }
-    SdlChannel(const SdlChannel&) = delete;
-    SdlChannel& operator=(const SdlChannel&) = delete;
-    void setFileName(const QString& path) override { path_ = path; }
-    // The opening has finished: do what was asked meanwhile.
-    virtual void deviceReady() = 0;
-
-  protected:
-    SdlSound& sound_;
-    QString path_;
-};
-
-class CueChannel : public SdlChannel {
-  public:
-    CueChannel(SdlSound& sound, int mixerChannel)
-        : SdlChannel(sound), mixerChannel_(mixerChannel) {}
+    CueChannel(bool deviceOpen, int mixerChannel)
+        : deviceOpen_(deviceOpen), mixerChannel_(mixerChannel) {}
     ~CueChannel() override { release(); }
+    CueChannel(const CueChannel&) = delete;
+    CueChannel& operator=(const CueChannel&) = delete;
+    void setFileName(const QString& path) override { path_ = path; }
     void open() override {
         release();
-        opened_ = true;
-        if (sound_.ready()) {
-            load();
+        if (deviceOpen_) {
+            chunk_ = Mix_LoadWAV(QFile::encodeName(path_).constData());
         }
     }
     void play() override {
@@ -94,18 +79,8 @@ class CueChannel : public SdlChannel {
     }
     // Every play starts the chunk from its beginning, so rewinding has nothing to do.
     void prev() override {}
-    void deviceReady() override {
-        if (opened_) {
-            load();
-        }
-    }
 
   private:
-    void load() {
-        if (sound_.open_) {
-            chunk_ = Mix_LoadWAV(QFile::encodeName(path_).constData());
-        }
-    }
     void release() {
         if (chunk_ != nullptr) {
             Mix_HaltChannel(mixerChannel_);
@@ -113,53 +88,29 @@ class CueChannel : public SdlChannel {
             chunk_ = nullptr;
         }
     }
+    bool deviceOpen_;
     int mixerChannel_;
-    bool opened_ = false;
+    QString path_;
     Mix_Chunk* chunk_ = nullptr;
 };
 
-class MusicChannel : public SdlChannel {
+}  // namespace
+
+class MusicChannel : public SoundChannel {
   public:
-    using SdlChannel::SdlChannel;
-    ~MusicChannel() override {
-        if (sound_.ready()) {
-            sound_.replaceTrack({});
-        }
-    }
-    void open() override {
-        opened_ = true;
-        playWhenReady_ = false;
-        if (sound_.ready()) {
-            load();
-        }
-    }
-    void play() override {
-        if (sound_.ready()) {
-            sound_.startTrack();
-        } else {
-            playWhenReady_ = true;
-        }
-    }
-    void prev() override {
-        if (sound_.ready()) {
-            sound_.rewindTrack();
-        }
-    }
-    void deviceReady() override {
-        if (opened_) {
-            load();
-        }
-        if (playWhenReady_) {
-            playWhenReady_ = false;
-            sound_.startTrack();
-        }
-    }
+    explicit MusicChannel(SdlSound& sound) : sound_(sound) {}
+    ~MusicChannel() override { sound_.replaceTrack({}); }
+    MusicChannel(const MusicChannel&) = delete;
+    MusicChannel& operator=(const MusicChannel&) = delete;
+    void setFileName(const QString& path) override { path_ = path; }
+    // A new track replaces the old one at once; halting a track is no end of it.
+    void open() override { sound_.replaceTrack(trackBytes(path_)); }
+    void play() override { sound_.startTrack(); }
+    void prev() override { sound_.rewindTrack(); }
 
   private:
-    // A new track replaces the old one at once; halting a track is no end of it.
-    void load() { sound_.replaceTrack(trackBytes(path_)); }
-    bool opened_ = false;
-    bool playWhenReady_ = false;
+    SdlSound& sound_;
+    QString path_;
 };
 
 SdlSound::SdlSound() {
@@ -173,11 +124,11 @@ SdlSound::SdlSound() {
     if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC")) {
         qputenv("PULSE_LATENCY_MSEC", "25");
     }
-    opening_ = std::thread([this] {
-        openDevice();
-        QMetaObject::invokeMethod(
-            &receiver_, [this] { finishOpening(); }, Qt::QueuedConnection);
-    });
+    // Made on another thread, the sound system still reports the end of a track to the GUI.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        receiver_.moveToThread(app->thread());
+    }
+    openDevice();
 }
 
 void SdlSound::openDevice() {
@@ -236,29 +187,7 @@ void SdlSound::loadSoundFont() {
     outputChannels_ = channels;
 }
 
-void SdlSound::finishOpening() {
-    if (finished_) {
-        return;
-    }
-    if (opening_.joinable()) {
-        opening_.join();
-    }
-    finished_ = true;
-    const std::vector<SdlChannel*> channels = channels_;
-    for (SdlChannel* channel : channels) {
-        channel->deviceReady();
-    }
-}
-
-bool SdlSound::deviceOpen() {
-    finishOpening();
-    return open_;
-}
-
 SdlSound::~SdlSound() {
-    if (opening_.joinable()) {
-        opening_.join();
-    }
     if (open_) {
         // Once the hook is gone the audio thread renders no more music.
         Mix_HookMusic(nullptr, nullptr);
@@ -283,7 +212,7 @@ std::unique_ptr<SoundChannel> SdlSound::makeChannel(const QString&,
         trackEnded_ = std::move(trackEnded);
         return std::make_unique<MusicChannel>(*this);
     }
-    return std::make_unique<CueChannel>(*this, nextMixerChannel_++);
+    return std::make_unique<CueChannel>(open_, nextMixerChannel_++);
 }
 
 // The synthesizer and its player run only here, under the lock: the GUI thread changes the

@@ -5,25 +5,19 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 #include "game/Sound.h"
 
 namespace game {
 
-class SdlChannel;
-
 // The game's audio on SDL2_mixer. Every cue channel plays its WAV chunk on a mixer channel of
 // its own, so a cue restarts from its start and never waits for another. The music channel is
 // MIDI played by one FluidSynth synthesizer that loads the General MIDI soundfont once and
-// renders into the mixer's music stream.
-//
-// Opening the device (which may mean connecting to a sound server) and loading the soundfont
-// take tens of milliseconds, so they run on a thread of their own while the window is made
-// and shown. Until they are done the channels keep what they were asked to do, then do it:
-// the music starts and the cues are read. Without a device, a file or the soundfont the game
+// renders into the mixer's music stream. Without a device, a file or the soundfont the game
 // plays on silently.
+//
+// Opening the device may mean connecting to a sound server, and the soundfont is large: the
+// game makes its sound system on a thread of its own (DeferredSound).
 class SdlSound : public SoundSystem {
   public:
     // 22.05 kHz halves what FluidSynth spends rendering the music, and a buffer of 256 frames
@@ -38,8 +32,7 @@ class SdlSound : public SoundSystem {
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    // Waits until the opening has finished, and says whether a device opened.
-    bool deviceOpen();
+    bool deviceOpen() const { return open_; }
     // How many times this sound system has loaded the soundfont (once at most).
     int soundFontLoads() const { return soundFontLoads_; }
 
@@ -47,18 +40,10 @@ class SdlSound : public SoundSystem {
                                               std::function<void()> trackEnded) override;
 
   private:
-    friend class SdlChannel;
-    friend class CueChannel;
     friend class MusicChannel;
 
-    // On the opening thread: the device, the mixer's channels and the synthesizer.
     void openDevice();
     void loadSoundFont();
-    // On the GUI thread, once, when the opening has finished: the channels do what they were
-    // asked meanwhile.
-    void finishOpening();
-    void waitForOpening();
-    bool ready() const { return finished_; }
 
     // The music stream, on the audio thread.
     static void renderMusic(void* self, unsigned char* stream, int length);
@@ -69,11 +54,8 @@ class SdlSound : public SoundSystem {
     void rewindTrack();
 
     bool open_ = false;
-    bool finished_ = false;
     int soundFontLoads_ = 0;
     int nextMixerChannel_ = 0;
-    std::thread opening_;
-    std::vector<SdlChannel*> channels_;
 
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
@@ -85,7 +67,7 @@ class SdlSound : public SoundSystem {
     bool endReported_ = false;
     unsigned track_ = 0;  // written by the GUI thread alone
     std::function<void()> trackEnded_;
-    QObject receiver_;  // lives on the GUI thread: the opening and the end of a track land there
+    QObject receiver_;  // lives on the GUI thread: the end of a track is delivered there
 };
 
 }  // namespace game

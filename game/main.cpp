@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "game/Form1.h"
-#include "game/SdlSound.h"
 #include "board/Services.h"
 #include "board/Widgets.h"
+#include "game/DeferredSound.h"
+#include "game/Form1.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,7 +17,10 @@ int main(int argc, char** argv) {
 
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
-    game::SdlSound sound;
+    // The sound system comes from a module of its own, made once the window is on the screen.
+    game::DeferredSound sound([folder = QCoreApplication::applicationDirPath()] {
+        return game::loadSoundModule(folder);
+    });
 
     game::Form1 window(runtime, sound);
     runtime.load([&] { window.Form_Load(); });
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
         return runtime.exitCode();
     }
     window.show();
+    board::afterFirstFrame(&window, [&sound] { sound.start(); });
     // Start-up decodes pictures and loads fonts in scratch memory it no longer needs: hand it
     // back, so the game sits in less memory for the rest of its run.
     QTimer::singleShot(1000, [] { malloc_trim(0); });

@@ -163,6 +163,64 @@ TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
     }
 }
 
+// Several pictures are read side by side, each in its place; of several bad files, the one
+// named is the first in the list, as when they were read one after another.
+TEST(Pictures, PicturesReadSideBySideKeepTheirOrderAndTheFirstFailureIsNamed) {
+    testing_support::TempFolder folder;
+    QStringList paths;
+    for (int width : {10, 20, 30, 40}) {
+        QImage image(width, 5, QImage::Format_RGB32);
+        image.fill(QColor(width, 0, 0));
+        paths << folder.file(QStringLiteral("%1.jpg").arg(width));
+        ASSERT_TRUE(QImageWriter(paths.back(), "jpeg").write(image));
+    }
+    const std::vector<QPixmap> pictures = board::loadPictures(paths);
+    ASSERT_EQ(pictures.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pictures[static_cast<std::size_t>(i)].width(), 10 * (i + 1));
+    }
+    const QString broken = folder.write("broken.jpg", "not a picture");
+    const QString missing = folder.file("missing.jpg");
+    const struct {
+        QStringList paths;
+        std::string named;
+    } cases[] = {
+        {{paths[0], broken, paths[1], missing}, "Не удаётся показать " + broken.toStdString()},
+        {{missing, paths[0], broken}, "Не удаётся открыть " + missing.toStdString()},
+    };
+    for (const auto& c : cases) {
+        try {
+            board::loadPictures(c.paths);
+            ADD_FAILURE() << "no error for " << c.named;
+        } catch (const board::FileError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(c.named)) << e.what();
+        }
+    }
+}
+
+// Work the first frame does not show waits until the window has painted it.
+TEST(FirstFrame, TheWorkAfterTheFirstFrameRunsOnceAfterTheWindowPainted) {
+    struct Window : QWidget {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } window;
+    window.resize(50, 50);
+    std::vector<int> paintsWhenRun;
+    board::afterFirstFrame(&window, [&] { paintsWhenRun.push_back(window.paints); });
+    QApplication::processEvents();
+    EXPECT_TRUE(paintsWhenRun.empty());  // not shown, not painted
+    window.show();
+    for (int i = 0; i < 100 && paintsWhenRun.empty(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(paintsWhenRun.size(), 1u);
+    EXPECT_GE(paintsWhenRun[0], 1);
+    window.update();
+    window.repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(paintsWhenRun.size(), 1u);
+}
+
 TEST(Pictures, ButtonsAndPictureBoxesShowTheirPicture) {
     Harness h;
     QPixmap face(40, 20);

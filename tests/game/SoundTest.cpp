@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 
 #include "GameFixture.h"
 #include "RenderedAudio.h"
+#include "game/DeferredSound.h"
 #include "game/SdlSound.h"
 
 namespace {
@@ -83,6 +85,69 @@ TEST_F(GameTest, TheEndOfATrackWaitsForAMessageBox) {
     h.runtime.dispatch([&] { form->Command5_Click(); });
     EXPECT_FALSE(endedWhileOpen);
     EXPECT_EQ(sound.log.last(), QStringLiteral("MMControl1: play"));
+}
+
+// The game's sound system is made on a thread of its own after the first frame. The channels
+// the window made meanwhile hand over what they were asked, so the real system hears the
+// start-up in the same order as when it is there from the start; a cue played meanwhile is
+// not heard late.
+TEST_F(GameTest, TheSoundMadeAfterTheFirstFrameHearsTheStartUpInItsOrder) {
+    h.random.script({0.6f});
+    startGame();
+    const QStringList direct = sound.log;
+
+    std::promise<void> allowed;
+    std::shared_future<void> allowedToFinish = allowed.get_future().share();
+    std::atomic<bool> makerRan = false;
+    game_testing::RecordingSound* real = nullptr;
+    game::DeferredSound deferred([&] {
+        makerRan = true;
+        allowedToFinish.wait();
+        auto made = std::make_unique<game_testing::RecordingSound>();
+        real = made.get();
+        return std::unique_ptr<game::SoundSystem>(std::move(made));
+    });
+    {
+        testing_support::Harness local;
+        local.random.script({0.6f});
+        game::Form1 window(local.runtime, deferred);
+        local.runtime.load([&] { window.Form_Load(); });
+        local.runtime.dispatch([&] { window.Command5_Click(); });  // the save cue, before
+        QApplication::processEvents();
+        EXPECT_FALSE(makerRan);  // nothing is made before it is asked for
+        deferred.start();
+        allowed.set_value();
+        deferred.waitUntilMade();
+        ASSERT_NE(real, nullptr);
+        EXPECT_EQ(real->log, direct);
+        EXPECT_TRUE(real->played().isEmpty());
+        // From now on every command goes straight through, and the end of a track comes back.
+        real->log.clear();
+        local.runtime.dispatch([&] { window.Command5_Click(); });
+        EXPECT_EQ(real->played(), QStringList{QStringLiteral("save")});
+        real->log.clear();
+        real->musicEnded();
+        EXPECT_EQ(real->log.value(1), QStringLiteral("MMControl1: open"));
+        EXPECT_EQ(real->log.value(2), QStringLiteral("MMControl1: play"));
+    }
+}
+
+// Without the sound module the game plays on in silence.
+TEST(DeferredSound, NothingMadeMeansSilence) {
+    game::DeferredSound sound([] { return std::unique_ptr<game::SoundSystem>(); });
+    auto music = sound.makeChannel(QStringLiteral("MMControl1"), [] {});
+    music->setFileName(QStringLiteral("music/1.mid"));
+    music->open();
+    music->play();
+    sound.start();
+    sound.waitUntilMade();
+    EXPECT_TRUE(sound.made());
+    auto cue = sound.makeChannel(QStringLiteral("eat"), {});
+    cue->open();
+    cue->play();
+    music->prev();
+    const auto none = game::loadSoundModule(QStringLiteral("/nonexistent"));
+    EXPECT_EQ(none, nullptr);
 }
 
 // Real audio, rendered by SDL's disk driver into a file instead of a sound card.

@@ -31,8 +31,8 @@
 #include "board/Clocks.h"
 #include "board/Services.h"
 #include "board/Widgets.h"
+#include "game/DeferredSound.h"
 #include "game/Form1.h"
-#include "game/SdlSound.h"
 
 namespace {
 
@@ -135,6 +135,7 @@ struct Game {
         form = std::make_unique<game::Form1>(services.runtime, sound);
         services.runtime.load([&] { form->Form_Load(); });
         form->show();
+        board::afterFirstFrame(form.get(), [this] { sound.start(); });
     }
     // The save button: its cue, as the player hears it.
     Clock::time_point clickSave() {
@@ -149,7 +150,8 @@ struct Game {
     struct {
         board::Runtime runtime;
     } services{board::Runtime({clock, messages, random, end})};
-    game::SdlSound sound;
+    game::DeferredSound sound{
+        [] { return game::loadSoundModule(QStringLiteral(GLUTTO_SOUND_MODULE_DIR)); }};
     std::unique_ptr<game::Form1> form;
 };
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "game/Sound.h"
+
+namespace game {
+
+class DeferredChannel;
+
+// A sound system made on a thread of its own once the window is shown: opening an audio device
+// may mean loading the audio libraries and a soundfont and connecting to a sound server, tens
+// of milliseconds the first frame does not need.
+//
+// Its channels are there at once. Until the real system is made they keep the commands they
+// are given; then the real system gets a channel for each and the commands in their order. A
+// cue played meanwhile is not heard later. When nothing could be made the game plays on
+// silently.
+class DeferredSound : public SoundSystem {
+  public:
+    using Maker = std::function<std::unique_ptr<SoundSystem>()>;
+    explicit DeferredSound(Maker make) : make_(std::move(make)) {}
+    ~DeferredSound() override;
+    DeferredSound(const DeferredSound&) = delete;
+    DeferredSound& operator=(const DeferredSound&) = delete;
+
+    std::unique_ptr<SoundChannel> makeChannel(const QString& name,
+                                              std::function<void()> trackEnded) override;
+
+    // Begins to make the real system, on a thread of its own.
+    void start();
+    // Waits until the real system is made and the channels have gone over to it.
+    void waitUntilMade();
+    bool made() const { return handedOver_; }
+
+  private:
+    friend class DeferredChannel;
+    void handOver();
+
+    Maker make_;
+    std::thread making_;
+    std::unique_ptr<SoundSystem> system_;
+    bool handedOver_ = false;
+    std::vector<DeferredChannel*> channels_;
+    struct Command {
+        DeferredChannel* channel;
+        std::function<void(SoundChannel&)> run;
+    };
+    std::vector<Command> pending_;
+    QObject receiver_;  // on the GUI thread: the end of the making is delivered there
+};
+
+// The sound system of the module "glutto-sound" in `folder`, which holds the audio libraries,
+// or nothing when the module is not there or does not load.
+std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder);
+
+}  // namespace game
