@@ -7,10 +7,11 @@
 # - resident memory and CPU (/proc): the editor idle, glutto idle in the menu, and glutto
 #   playing a level with music for 60 s, its tracks cut short so that the music changes track
 #   at least twice meanwhile.
-#   bench/measure_programs.sh <build folder>
+#   bench/measure_programs.sh <build folder> [starts|memory]    both parts when none is named
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" && pwd)"
+part="${2:-all}"
 hz=$(getconf CLK_TCK)
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
@@ -75,6 +76,7 @@ cpu_share() {
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 slowest() { sort -n | tail -1; }
 
+measure_starts() {
 # Seven rounds; in each, every program starts once, shows its window and is stopped.
 declare -A starts
 runs=("bare|$bare|bare|none" "editor|$build/editor/editor|gridsmith|none"
@@ -99,7 +101,9 @@ for run in "${runs[@]}"; do
     printf '  %-22s %6s ms %6s ms %8s\n' "$name" "$m" "$(slowest <<< "$times")" \
         "$(awk -v a="$m" -v b="$bare_median" 'BEGIN {printf "%.2f", a / b}')"
 done
+}
 
+measure_memory() {
 read -r pid _ < <(launch "$build/editor/editor" gridsmith none)
 sleep 1
 echo "editor: resident memory $(rss_mb "$pid") MB, idle CPU $(cpu_share "$pid" 10)%"
@@ -139,3 +143,7 @@ wait "$keys"
 echo "glutto playing with music for 60 s: $(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN {printf "%.2f", 100 * t / (hz * 60)}')% CPU," \
     "resident memory $(rss_mb "$pid") MB at the end, at most $peak MB"
 stop "$pid"
+}
+
+[[ "$part" == memory ]] || measure_starts
+[[ "$part" == starts ]] || measure_memory

@@ -266,9 +266,14 @@ std::vector<QPixmap> loadPictures(const QStringList& paths) {
     for (auto& image : decoding) {
         images.push_back(image.get());  // the first file in the list that fails is reported
     }
+    // Kept at three bytes a pixel, not four: the photographs have no transparency, and the
+    // panels are many of the game's pixels.
     std::vector<QPixmap> pictures;
-    for (const QImage& image : images) {
-        pictures.push_back(QPixmap::fromImage(image));
+    for (QImage& image : images) {
+        if (!image.hasAlphaChannel()) {
+            image.convertTo(QImage::Format_RGB888);
+        }
+        pictures.push_back(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
     }
     return pictures;
 }

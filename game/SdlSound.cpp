@@ -175,6 +175,10 @@ void SdlSound::loadSoundFont() {
     settings_ = new_fluid_settings();
     fluid_settings_setnum(settings_, "synth.sample-rate", rate);
     fluid_settings_setnum(settings_, "synth.gain", kMusicGain);
+    // The songs play a few voices at once, and use a few of the soundfont's instruments: 64
+    // voices are plenty, and an instrument's samples are read when a track first selects it.
+    fluid_settings_setint(settings_, "synth.polyphony", 64);
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     synth_ = new_fluid_synth(settings_);
     ++soundFontLoads_;
     if (synth_ == nullptr || fluid_synth_sfload(synth_, *font, 1) == FLUID_FAILED) {

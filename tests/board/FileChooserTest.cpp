@@ -108,6 +108,15 @@ TEST_F(ChooserTest, DrivesMoveToTheirLastFolderAndAVanishedFolderFallsBack) {
     chooser.Drive1->setCurrentIndex(0);
     h.runtime.dispatch([&] { chooser.Drive1_Change(); });
     EXPECT_EQ(chooser.dataDirectory(), here());
+    // Opening a folder of the other drive in the folder list selects that drive.
+    emit chooser.Dir1->itemActivated(chooser.Dir1->item(0));  // the root
+    ASSERT_EQ(chooser.Drive1->currentIndex(), 0);
+    chooser.Dir1->onOpen(QDir::homePath());
+    EXPECT_EQ(chooser.Drive1->currentIndex(), 1);
+    EXPECT_EQ(chooser.File1->directory(), QDir::homePath());
+    chooser.Drive1->setCurrentIndex(0);
+    h.runtime.dispatch([&] { chooser.Drive1_Change(); });
+    EXPECT_EQ(chooser.dataDirectory(), QStringLiteral("/"));  // the root drive's last folder
     chooser.Dir1->setPath(here() + "/no/such/folder");
     EXPECT_EQ(chooser.Dir1->path(), here());
 }

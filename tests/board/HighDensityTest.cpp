@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "board/Painter.h"
 #include "StandIns.h"
+#include "board/Painter.h"
 #include "board/Widgets.h"
 
 namespace {

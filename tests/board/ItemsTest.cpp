@@ -106,6 +106,7 @@ TEST(ItemReader, IntegersRoundHalfToEven) {
         {"1.5", 2},
         {"+7", 7},
         {"1e2", 100},
+        {"2E+3", 2000},
         {"32767", 32767},
         {"-32768", -32768},
         {"32767.4", 32767},
@@ -125,7 +126,14 @@ TEST(ItemReader, SinglesReadExactly) {
     struct Case {
         const char* text;
         float value;
-    } cases[] = {{"70", 70.0f}, {"70.5", 70.5f}, {"2.5", 2.5f}, {"-1", -1.0f}, {"1e-50", 0.0f}};
+    } cases[] = {{"70", 70.0f},
+                 {"70.5", 70.5f},
+                 {"2.5", 2.5f},
+                 {"-1", -1.0f},
+                 {"1e-50", 0.0f},
+                 {"7.5e+1", 75.0f},
+                 // far too small even with its exponent: zero, not too large
+                 {"0.000000000000000000000000000000000000000000000000000000000001e+5", 0.0f}};
     for (const Case& c : cases) {
         ItemReader reader(c.text, QStringLiteral("n"));
         EXPECT_EQ(reader.nextSingle(), c.value) << c.text;

@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QString>
 
-#include "board/Painter.h"
 #include "StandIns.h"
+#include "board/Painter.h"
 
 namespace {
 

@@ -135,6 +135,8 @@ TEST(Runtime, NoTickWhileAMessageBoxIsOpenAndHeldTicksComeAfter) {
         h.runtime.messageBox(QStringLiteral("hello"));
         order.push_back("handler ends");
     });
+    std::vector<int> observed;  // every tick, held or not, is told to the observer first
+    h.runtime.setTickObserver([&](const Timer& timer) { observed.push_back(timer.interval()); });
     boxer.setEnabled(true);
     h.clock.advance(5);
     EXPECT_EQ(order, (std::vector<std::string>{"box closed", "handler ends"}));
@@ -143,6 +145,7 @@ TEST(Runtime, NoTickWhileAMessageBoxIsOpenAndHeldTicksComeAfter) {
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("hello")});
     h.clock.advance(10);
     EXPECT_EQ(log.ticks.back(), (std::pair<std::string, std::int64_t>{"fast", 115}));
+    EXPECT_EQ(observed, (std::vector<int>{5, 10, 25, 10}));
 }
 
 TEST(Runtime, DisablingATimerDropsItsHeldTick) {
@@ -289,7 +292,23 @@ TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
     EXPECT_FALSE(tickedInsideHandler);
     EXPECT_EQ(ticks, 1);  // the one held tick, delivered as the handler ended
     EXPECT_FALSE(runtime.handlerRunning());
+
+    // An interval of 0 stops the timer as disabling does.
+    const auto ticksWhileWaiting = [&](int ms) {
+        const int before = ticks;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return ticks - before;
+    };
+    panel.setInterval(0);
+    EXPECT_EQ(ticksWhileWaiting(100), 0);
+    panel.setInterval(1);
+    EXPECT_GT(ticksWhileWaiting(200), 0);
     panel.setEnabled(false);
+    EXPECT_EQ(ticksWhileWaiting(100), 0);
 }
 
 // The manual clock steps from one due tick to the next, and says when none will come.
@@ -367,6 +386,15 @@ TEST(Random, ReseedsFromTheClockGiveDifferentDraws) {
         firstDraws.insert(random.next());
     }
     EXPECT_GT(firstDraws.size(), 15u);
+    // Each run of the program starts from a seed of its own, not from a fixed one.
+    board::ClockRandom other;
+    std::vector<float> mine, its;
+    for (int i = 0; i < 4; ++i) {
+        mine.push_back(board::ClockRandom().next());
+        its.push_back(other.next());
+    }
+    EXPECT_NE(mine, its);
+    EXPECT_EQ(std::set<float>(mine.begin(), mine.end()).size(), 4u);
 }
 
 TEST(Paths, BothSeparatorsNameTheSameFile) {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QImageWriter>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTest>
+#include <functional>
 
 #include "StandIns.h"
 #include "board/Errors.h"
@@ -103,8 +105,8 @@ TEST_F(KeyedCanvas, KeysReachTheHandlersThroughTheDispatchPoint) {
 TEST_F(KeyedCanvas, TakesTheFocusAndRepaintsOnlyWhatADrawingChanged) {
     box.show();
     box.activateWindow();
-    box.setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(250, 250));  // a click takes the focus
     QApplication::processEvents();
     EXPECT_TRUE(box.hasFocus());
     box.takePaintedRegion();
@@ -244,6 +246,42 @@ TEST(Pictures, ButtonsAndPictureBoxesShowTheirPicture) {
     const QImage boxShown = box.grab().toImage();
     EXPECT_EQ(boxShown.pixelColor(5, 5), QColor(10, 200, 10));  // at the top-left corner
     EXPECT_EQ(boxShown.pixelColor(60, 30), QColor(255, 255, 192));
+}
+
+// A picture button's looks, pixel for pixel: pressed it sinks by a pixel and darkens, under
+// the mouse it lightens, with the focus it shows a dotted frame.
+TEST(Pictures, PictureButtonsLookPressedHoveredAndFocused) {
+    QPixmap face(40, 20);
+    face.fill(QColor(200, 40, 40));
+    {
+        QPainter painter(&face);
+        painter.fillRect(1, 1, 38, 18, QColor(10, 200, 10));
+    }
+    const struct {
+        const char* name;
+        std::function<void(board::PictureButton&)> into;
+    } cases[] = {
+        {"button-normal", [](board::PictureButton&) {}},
+        {"button-pressed", [](board::PictureButton& b) { b.setDown(true); }},
+        {"button-hovered", [](board::PictureButton& b) { b.setAttribute(Qt::WA_UnderMouse); }},
+        {"button-focused",
+         [](board::PictureButton& b) {
+             b.show();
+             b.activateWindow();
+             b.setFocus();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+             ASSERT_TRUE(b.hasFocus());
+             b.setAttribute(Qt::WA_UnderMouse, false);  // wherever the pointer is
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board::PictureButton button(nullptr);
+        button.setFixedSize(50, 30);
+        button.setPicture(face);
+        c.into(button);
+        testing_support::expectMatchesFixture(button.grab().toImage(), QString::fromLatin1(c.name));
+    }
 }
 
 TEST(Fonts, TheNamedFacesAreReplacedByInstalledFacesWithCyrillic) {

@@ -12,13 +12,13 @@
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 
-#include "game/Form2.h"
-#include "game/Form3.h"
 #include "StandIns.h"
 #include "board/Widgets.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"
+#include "game/Form2.h"
+#include "game/Form3.h"
 #include "game/GameFixture.h"
 
 namespace {

@@ -181,6 +181,9 @@ TEST_F(EditorTest, AKeyReleasedBefore100MsStartsNoStep) {
     h.runtime.dispatch([&] { form->Picture1_KeyDown(kRightKey); });
     h.clock.advance(40);
     EXPECT_EQ(state().cursorX, 2);
+    // Held with no repeat, the key has made its one step.
+    h.clock.advance(500);
+    EXPECT_EQ(state().cursorX, 2);
 }
 
 TEST_F(EditorTest, ToolButtonsSetTheToolAndTheFillCodeForFiveCodes) {

@@ -1,5 +1,8 @@
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include "EditorFixture.h"
 
 #include "board/MapFile.h"
@@ -141,6 +144,9 @@ TEST_F(FilesTest, AMapSaveThatFailsPartWayLeavesTheOldMapWhole) {
     EXPECT_EQ(folder.read("level.qxm"), old);
     ASSERT_EQ(h.messages.texts.size(), 1);
     EXPECT_TRUE(h.messages.texts[0].startsWith(u"Карта не сохранена."));
+    // The user learns why: the system's own words for a file the disk would not take.
+    EXPECT_TRUE(h.messages.texts[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << h.messages.texts[0].toStdString();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("gridsmith"));
 }
 

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "board/Clocks.h"
+#include "board/Services.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
-#include "board/Services.h"
 #include "game/Sound.h"
 
 namespace {

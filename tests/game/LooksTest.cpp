@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QTest>
 
-#include "game/Art.h"
 #include "GameFixture.h"
+#include "game/Art.h"
 
 namespace {
 

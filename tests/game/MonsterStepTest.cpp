@@ -234,8 +234,11 @@ TEST_F(MonsterStepTest, CaughtOnLevelOneIsGameOverLeavingColumnAndRowZero) {
         EXPECT_EQ(state().board(0, i), board::wall) << i;
         EXPECT_EQ(state().board(i, 0), board::wall) << i;
     }
-    EXPECT_EQ(state().board(19, 19), board::non);
-    EXPECT_EQ(state().board(3, 2), board::non);
+    for (int x = 1; x < 20; ++x) {
+        for (int y = 1; y < 20; ++y) {
+            ASSERT_EQ(state().board(x, y), board::non) << x << "," << y;
+        }
+    }
     EXPECT_EQ(pixel(3 * 25 + 3, 2 * 25 + 3), colours::brick);  // not repainted
     EXPECT_FALSE(form->Timer2->enabled());
     EXPECT_FALSE(form->Timer3->enabled());

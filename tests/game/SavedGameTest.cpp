@@ -1,5 +1,8 @@
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include "GameFixture.h"
 
 #include "board/Painter.h"
@@ -80,6 +83,9 @@ TEST_F(SavedGameTest, ASaveThatFailsPartWayLeavesTheOldSaveWhole) {
     EXPECT_EQ(folder.read("save.qxs"), " 7 \r\n");
     ASSERT_EQ(h.messages.texts.size(), 1);
     EXPECT_TRUE(h.messages.texts[0].startsWith(u"Игра не сохранена."));
+    // The user learns why: the system's own words for a file the disk would not take.
+    EXPECT_TRUE(h.messages.texts[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << h.messages.texts[0].toStdString();
     EXPECT_EQ(
         QDir(folder.path()).entryList({QStringLiteral("save.qxs*")}, QDir::Files | QDir::Hidden),
         QStringList{QStringLiteral("save.qxs")});  // no temporary file left behind

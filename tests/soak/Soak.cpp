@@ -13,18 +13,18 @@
 #include <random>
 #include <string>
 
+#include "StandIns.h"
 #include "board/Clocks.h"
-#include "game/Form1.h"
-#include "game/Form2.h"
-#include "game/Form3.h"
 #include "board/MapFile.h"
 #include "board/Services.h"
-#include "game/Sound.h"
-#include "StandIns.h"
 #include "board/Widgets.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "game/Form3.h"
+#include "game/Sound.h"
 
 namespace {
 
