@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "OpenWindows.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "board/MapFile.h"
@@ -25,7 +26,7 @@ struct Game {
     QTemporaryDir folder;
     testing_support::Harness h;
     game::SilentSound sound;
-    std::unique_ptr<game::Form1> form;
+    std::unique_ptr<testing_support::GameWindow> form;
     Game() {
         for (const QString& name : QDir(kData).entryList(QDir::Files)) {
             QFile::copy(kData + "/" + name, folder.filePath(name));
@@ -35,7 +36,7 @@ struct Game {
             QFile::copy(kData + "/graphix/" + name, folder.filePath("graphix/" + name));
         }
         QDir::setCurrent(folder.path());
-        form = std::make_unique<game::Form1>(h.runtime, sound);
+        form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
         h.runtime.load([this] { form->Form_Load(); });
         form->state.level = 10;
         h.runtime.dispatch([this] { form->Command1_Click(); });
@@ -47,7 +48,7 @@ struct Game {
 
 void PlayerStep(benchmark::State& s) {
     Game game;
-    game::Form1& f = *game.form;
+    testing_support::GameWindow& f = *game.form;
     const std::int16_t headings[] = {game::kRight, game::kDown, game::kLeft, game::kUp};
     int i = 0;
     for (auto _ : s) {
@@ -60,7 +61,7 @@ BENCHMARK(PlayerStep);
 
 void MonsterTick(benchmark::State& s) {
     Game game;
-    game::Form1& f = *game.form;
+    testing_support::GameWindow& f = *game.form;
     const auto monsters = static_cast<std::size_t>(s.range(0));
     f.state.monsterX.assign(monsters + 1, 0);
     f.state.monsterY.assign(monsters + 1, 0);
@@ -80,7 +81,7 @@ BENCHMARK(MonsterTick)->Arg(1)->Arg(10)->Arg(50);
 
 void LevelStart(benchmark::State& s) {
     Game game;
-    game::Form1& f = *game.form;
+    testing_support::GameWindow& f = *game.form;
     for (auto _ : s) {
         f.Timer1->setEnabled(false);
         f.state.panelDirection = -1;
@@ -92,10 +93,10 @@ BENCHMARK(LevelStart);
 struct Editor {
     QTemporaryDir folder;
     testing_support::Harness h;
-    std::unique_ptr<editor::Form1> form;
+    std::unique_ptr<testing_support::EditorWindow> form;
     Editor() {
         QDir::setCurrent(folder.path());
-        form = std::make_unique<editor::Form1>(h.runtime);
+        form = std::make_unique<testing_support::EditorWindow>(h.runtime);
         h.runtime.load([this] { form->Form_Load(); });
         board::Board level;
         board::readMap(kData + "/10.qxm", level);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "OpenWindows.h"
 #include "board/Clocks.h"
 #include "game/Form1.h"
 #include "game/SdlSound.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
     game::SdlSound sound;
-    game::Form1 form(runtime, sound);
+    testing_support::GameWindow form(runtime, sound);
     runtime.load([&] { form.Form_Load(); });
     form.show();
 

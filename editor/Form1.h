@@ -29,6 +29,9 @@ class Form1 : public board::Form {
     explicit Form1(board::Runtime& runtime);
     ~Form1() override;
 
+  protected:
+    // The state and the controls are the window's own: the other windows ask for what they
+    // need through the methods below.
     EditorState state;
 
     QMenuBar* menuBar;
@@ -57,6 +60,7 @@ class Form1 : public board::Form {
     QShortcut* undoKey;
     QShortcut* redoKey;
 
+  public:
     Form2& form2();
     spra& sprayWindow();
 

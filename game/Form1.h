@@ -43,6 +43,9 @@ class Form1 : public board::Form {
     Form1(board::Runtime& runtime, SoundSystem& sound);
     ~Form1() override;
 
+  protected:
+    // The state and the controls are the window's own: the other windows ask for what they
+    // need through the methods below.
     GameState state;
 
     // Top panel and its start button.
@@ -69,6 +72,7 @@ class Form1 : public board::Form {
     std::unique_ptr<SoundChannel> MMControl1, start, eat, win, gop, gameover, bonus1, save, load;
     std::unique_ptr<board::Timer> Timer1, Timer2, Timer3, Timer4, Timer5;
 
+  public:
     // The file chooser, created hidden at its first use; it holds the data directory and the
     // picture stores. The options window, created hidden at start-up.
     Form2& form2();
@@ -108,6 +112,7 @@ class Form1 : public board::Form {
     void chooserClosed();
     // The options window: the player's and the monsters' step intervals.
     void setStepIntervals(int playerMs, int monsterMs);
+    int playerStepMs() const { return Timer2->interval(); }
     // End of a music track.
     void MMControl1_Done();
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "board/Clocks.h"
-#include "game/Form1.h"
 #include "board/Services.h"
-#include "game/Sound.h"
 #include "board/Widgets.h"
+#include "game/Form1.h"
+#include "game/Sound.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     runtime.dispatch([&] { window.Command1_Click(); });
     clock.advance(60);                                       // the panels slide away
     runtime.dispatch([&] { window.Picture3_KeyDown(40); });  // down
-    clock.advance(5 * window.Timer2->interval());
+    clock.advance(5 * window.playerStepMs());
     runtime.dispatch([&] { window.Picture3_KeyDown(39); });  // right
-    clock.advance(4 * window.Timer2->interval());
+    clock.advance(4 * window.playerStepMs());
     QApplication::processEvents();
     if (runtime.ended() || !window.grab().save(output)) {
         std::fprintf(stderr, "make_screenshot: no screenshot written to %s\n", qPrintable(output));

@@ -12,6 +12,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 
+#include "OpenWindows.h"
 #include "StandIns.h"
 #include "board/Widgets.h"
 #include "editor/Form1.h"
@@ -140,7 +141,7 @@ TEST_F(CaptionsTest, EveryCaptionOfTheGameFitsItsControl) {
 }
 
 TEST_F(CaptionsTest, EveryCaptionOfTheEditorFitsItsControl) {
-    editor::Form1 window(h.runtime);
+    testing_support::EditorWindow window(h.runtime);
     h.runtime.load([&] { window.Form_Load(); });
     expectEveryCaptionFits(&window, "gridsmith");
     expectEveryCaptionFits(&window.form2(), "save-load");

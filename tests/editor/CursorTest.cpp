@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "OpenWindows.h"
 #include "EditorFixture.h"
 
 #include "board/Painter.h"
@@ -10,7 +11,7 @@ using namespace editor_testing;
 namespace colours = board::colours;
 
 TEST_F(EditorTest, StartsWithTheFrameOnTheFirstCellAndEveryControlInPlace) {
-    editor::Form1& f = *form;
+    testing_support::EditorWindow& f = *form;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("gridsmith"));
     EXPECT_EQ(f.client->size(), QSize(676, 500));
     const struct {
@@ -112,7 +113,7 @@ TEST_F(EditorTest, KeysMoveTheCursorAndWriteTheTool) {
         {"other keys only write", {digit(5), 32, 112, 101}, 0, 0, {{0, 0, 5}}},
     };
     for (const auto& c : cases) {
-        form = std::make_unique<editor::Form1>(h.runtime);
+        form = std::make_unique<testing_support::EditorWindow>(h.runtime);
         h.runtime.load([&] { form->Form_Load(); });
         for (int key : c.keys) {
             press(key);

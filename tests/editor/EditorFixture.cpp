@@ -1,3 +1,4 @@
+#include "OpenWindows.h"
 #include "EditorFixture.h"
 
 #include <QTest>
@@ -6,7 +7,7 @@ namespace editor_testing {
 
 EditorTest::EditorTest() {
     QDir::setCurrent(folder.path());
-    form = std::make_unique<editor::Form1>(h.runtime);
+    form = std::make_unique<testing_support::EditorWindow>(h.runtime);
     h.runtime.load([this] { form->Form_Load(); });
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "OpenWindows.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "StandIns.h"
@@ -33,7 +34,7 @@ class EditorTest : public ::testing::Test {
     testing_support::TempFolder folder;
     QString previousDirectory = QDir::currentPath();
     testing_support::Harness h;
-    std::unique_ptr<editor::Form1> form;
+    std::unique_ptr<testing_support::EditorWindow> form;
     editor::EditorState& state() { return form->state; }
 };
 

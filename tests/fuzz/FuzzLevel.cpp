@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "OpenWindows.h"
 #include "board/Clocks.h"
 #include "board/Services.h"
 #include "game/Form1.h"
@@ -38,7 +39,7 @@ struct Game {
     NoEnd end;
     board::Runtime runtime{{clock, box, random, end}};
     game::SilentSound sound;
-    std::unique_ptr<game::Form1> form;
+    std::unique_ptr<testing_support::GameWindow> form;
 
     Game() {
         QDir().mkpath(folder.filePath(QStringLiteral("graphix")));
@@ -55,7 +56,7 @@ struct Game {
         config.write(" 3 \r\n 70 \r\n 2 \r\n");
         config.close();
         QDir::setCurrent(folder.path());
-        form = std::make_unique<game::Form1>(runtime, sound);
+        form = std::make_unique<testing_support::GameWindow>(runtime, sound);
         runtime.load([this] { form->Form_Load(); });
         form->form2().Text1->setText(QStringLiteral("fuzz.qxm"));
     }
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     map.open(QIODevice::WriteOnly | QIODevice::Truncate);
     map.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     map.close();
-    game::Form1& form = *session->form;
+    testing_support::GameWindow& form = *session->form;
     session->runtime.dispatch([&] { form.Timer5_Timer(); });
     // The last bytes steer the player; the bonus is on for odd inputs.
     form.state.heading = static_cast<std::int16_t>(10 + (size > 0 ? data[size - 1] % 4 : 0));

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "OpenWindows.h"
 #include "BrokenFiles.h"
 #include "GameFixture.h"
 
@@ -34,7 +35,7 @@ TEST_F(GameTest, BrokenInstallationFilesEndTheGameWithOneMessage) {
             breakFile(path, fileBytes(path), b.breakage);
             testing_support::Harness local;
             game_testing::RecordingSound recording;
-            game::Form1 window(local.runtime, recording);
+            testing_support::GameWindow window(local.runtime, recording);
             local.runtime.load([&] { window.Form_Load(); });
             EXPECT_TRUE(local.runtime.ended());
             ASSERT_EQ(local.messages.texts.size(), 1);
@@ -55,7 +56,7 @@ TEST_F(GameTest, BrokenSaveFilesAndChosenMapsGetAMessageAndPlayGoesOn) {
         breakFile(dataPath("1.qxm"), fileBytes(dataPath("2.qxm")), b.breakage);
         testing_support::Harness local;
         game_testing::RecordingSound recording;
-        game::Form1 window(local.runtime, recording);
+        testing_support::GameWindow window(local.runtime, recording);
         local.runtime.load([&] { window.Form_Load(); });
         ASSERT_FALSE(local.runtime.ended()) << local.messages.texts.join(" ").toStdString();
 

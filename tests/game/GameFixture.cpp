@@ -1,3 +1,4 @@
+#include "OpenWindows.h"
 #include "GameFixture.h"
 
 #include <QFileInfo>
@@ -79,7 +80,7 @@ GameTest::~GameTest() {
 }
 
 void GameTest::startGame() {
-    form = std::make_unique<game::Form1>(h.runtime, sound);
+    form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
     h.runtime.load([this] { form->Form_Load(); });
 }
 

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "OpenWindows.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
@@ -55,7 +56,7 @@ class GameTest : public ::testing::Test {
     QString previousDirectory = QDir::currentPath();
     testing_support::Harness h;
     RecordingSound sound;
-    std::unique_ptr<game::Form1> form;
+    std::unique_ptr<testing_support::GameWindow> form;
     game::GameState& state() { return form->state; }
 };
 

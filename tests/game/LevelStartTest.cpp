@@ -1,3 +1,4 @@
+#include "OpenWindows.h"
 #include "GameFixture.h"
 
 #include "board/Painter.h"
@@ -96,7 +97,7 @@ TEST_F(GameTest, ContinueWithoutAUsableSaveReturnsToTheMenu) {
         }
         testing_support::Harness local;
         game_testing::RecordingSound recording;
-        game::Form1 window(local.runtime, recording);
+        testing_support::GameWindow window(local.runtime, recording);
         local.runtime.load([&] { window.Form_Load(); });
         window.state.level = 2;
         local.runtime.dispatch([&] { window.Command3_Click(); });

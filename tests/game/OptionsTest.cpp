@@ -1,6 +1,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include "OpenWindows.h"
 #include "GameFixture.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(GameTest, TheConfigIsWrittenBackAsItWasRead) {
         writeConfig(c.read);
         testing_support::Harness local;
         game_testing::RecordingSound recording;
-        game::Form1 window(local.runtime, recording);
+        testing_support::GameWindow window(local.runtime, recording);
         local.runtime.load([&] { window.Form_Load(); });
         window.form3().chooseGrade(1);
         window.show();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "OpenWindows.h"
 #include "GameFixture.h"
 #include "RenderedAudio.h"
 #include "game/DeferredSound.h"
@@ -110,7 +111,7 @@ TEST_F(GameTest, TheSoundMadeAfterTheFirstFrameHearsTheStartUpInItsOrder) {
     {
         testing_support::Harness local;
         local.random.script({0.6f});
-        game::Form1 window(local.runtime, deferred);
+        testing_support::GameWindow window(local.runtime, deferred);
         local.runtime.load([&] { window.Form_Load(); });
         local.runtime.dispatch([&] { window.Command5_Click(); });  // the save cue, before
         QApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "OpenWindows.h"
 #include "GameFixture.h"
 
 namespace {
@@ -7,7 +8,7 @@ using game_testing::GameTest;
 TEST_F(GameTest, StartsInTheMenuWithEveryControlInPlace) {
     startGame();
     ASSERT_FALSE(h.runtime.ended()) << h.messages.texts.join("|").toStdString();
-    game::Form1& f = *form;
+    testing_support::GameWindow& f = *form;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("GLUTTO"));
     EXPECT_EQ(f.size(), QSize(657, 500));
     EXPECT_EQ(f.pos(), QPoint(117, 98));
@@ -93,7 +94,7 @@ TEST_F(GameTest, TheFirstTrackIsOneToFourAndTheCueChannelsOpenInOrder) {
         testing_support::RecordingEnd end;
         board::Runtime runtime({h.clock, messages, random, end});
         game_testing::RecordingSound recording;
-        game::Form1 window(runtime, recording);
+        testing_support::GameWindow window(runtime, recording);
         runtime.load([&] { window.Form_Load(); });
         EXPECT_EQ(random.reseeds, 1);
         EXPECT_EQ(recording.log.mid(0, 3),
@@ -139,7 +140,7 @@ TEST_F(GameTest, ABrokenInstallationEndsTheGameWithOneMessage) {
         c.breakIt();
         testing_support::Harness local;
         game_testing::RecordingSound recording;
-        game::Form1 window(local.runtime, recording);
+        testing_support::GameWindow window(local.runtime, recording);
         local.runtime.load([&] { window.Form_Load(); });
         EXPECT_TRUE(local.runtime.ended()) << c.what;
         ASSERT_EQ(local.messages.texts.size(), 1) << c.what;

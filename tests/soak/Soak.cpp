@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "OpenWindows.h"
 #include "StandIns.h"
 #include "board/Clocks.h"
 #include "board/MapFile.h"
@@ -66,7 +67,7 @@ class GameSoak {
         require(copyTree(QStringLiteral(GAME_DATA_DIR), folder.path()), "cannot copy the data");
         QFile::remove(folder.filePath(QStringLiteral("save.qxs")));
         QDir::setCurrent(folder.path());
-        form = std::make_unique<game::Form1>(h.runtime, sound);
+        form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
         h.runtime.load([this] { form->Form_Load(); });
         check();
     }
@@ -192,7 +193,7 @@ class GameSoak {
     Figures& figures_;
     QTemporaryDir folder;
     game::SilentSound sound;
-    std::unique_ptr<game::Form1> form;
+    std::unique_ptr<testing_support::GameWindow> form;
     qsizetype messagesSeen_ = 0;
 };
 
@@ -201,7 +202,7 @@ class EditorSoak {
     EditorSoak(std::uint32_t seed, Figures& figures)
         : h(seed), actions(seed * 104729u + 3), figures_(figures) {
         QDir::setCurrent(folder.path());
-        form = std::make_unique<editor::Form1>(h.runtime);
+        form = std::make_unique<testing_support::EditorWindow>(h.runtime);
         h.runtime.load([this] { form->Form_Load(); });
     }
 
@@ -321,7 +322,7 @@ class EditorSoak {
     std::mt19937 actions;
     Figures& figures_;
     QTemporaryDir folder;
-    std::unique_ptr<editor::Form1> form;
+    std::unique_ptr<testing_support::EditorWindow> form;
     qsizetype messagesSeen_ = 0;
 };
 

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "OpenWindows.h"
 #include "StandIns.h"
 #include "board/Clocks.h"
 #include "board/Services.h"
@@ -132,7 +133,7 @@ bool loud(qint16 left, qint16 right, int threshold) {
 struct Game {
     explicit Game(const QString& data) {
         QDir::setCurrent(data);
-        form = std::make_unique<game::Form1>(services.runtime, sound);
+        form = std::make_unique<testing_support::GameWindow>(services.runtime, sound);
         services.runtime.load([&] { form->Form_Load(); });
         form->show();
         board::afterFirstFrame(form.get(), [this] { sound.start(); });
@@ -152,7 +153,7 @@ struct Game {
     } services{board::Runtime({clock, messages, random, end})};
     game::DeferredSound sound{
         [] { return game::loadSoundModule(QStringLiteral(GLUTTO_SOUND_MODULE_DIR)); }};
-    std::unique_ptr<game::Form1> form;
+    std::unique_ptr<testing_support::GameWindow> form;
 };
 
 // The first frame after `from` that is louder than `threshold`, or -1.

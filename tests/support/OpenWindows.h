@@ -1,0 +1,44 @@
+#pragma once
+
+// The two main windows with their state and controls in reach. The windows keep them to
+// themselves; a test drives a window as its user does and reads what it holds and shows.
+#include "editor/Form1.h"
+#include "game/Form1.h"
+
+namespace testing_support {
+
+class GameWindow : public game::Form1 {
+  public:
+    using game::Form1::Form1;
+    using game::Form1::MMControl1, game::Form1::start, game::Form1::eat, game::Form1::win,
+        game::Form1::gop, game::Form1::gameover, game::Form1::bonus1, game::Form1::save,
+        game::Form1::load;
+    using game::Form1::Picture1, game::Form1::Command1, game::Form1::Command7, game::Form1::Text1,
+        game::Form1::Picture2, game::Form1::Command3, game::Form1::number, game::Form1::Command5,
+        game::Form1::Command6, game::Form1::Command4, game::Form1::Command2, game::Form1::Picture3,
+        game::Form1::Picture4, game::Form1::Label2, game::Form1::Label1, game::Form1::Line2,
+        game::Form1::Line1;
+    using game::Form1::state;
+    using game::Form1::Timer1, game::Form1::Timer2, game::Form1::Timer3, game::Form1::Timer4,
+        game::Form1::Timer5;
+};
+
+class EditorWindow : public editor::Form1 {
+  public:
+    using editor::Form1::cem, editor::Form1::Label6, editor::Form1::Text1, editor::Form1::Label1,
+        editor::Form1::Text2, editor::Form1::Label2, editor::Form1::Label4, editor::Form1::Label5,
+        editor::Form1::Label3;
+    using editor::Form1::Command1, editor::Form1::Command2, editor::Form1::Command3,
+        editor::Form1::Command4, editor::Form1::Command5, editor::Form1::Command6,
+        editor::Form1::Command7, editor::Form1::Command8, editor::Form1::Command9,
+        editor::Form1::Command10, editor::Form1::Command11;
+    using editor::Form1::Form1;
+    using editor::Form1::menuBar, editor::Form1::file, editor::Form1::newBoard,
+        editor::Form1::spray, editor::Form1::client, editor::Form1::Picture1;
+    using editor::Form1::state;
+    using editor::Form1::Timer2, editor::Form1::Timer3, editor::Form1::Timer4,
+        editor::Form1::Timer5, editor::Form1::Timer6, editor::Form1::undoKey,
+        editor::Form1::redoKey;
+};
+
+}  // namespace testing_support
