@@ -207,13 +207,13 @@ TEST_F(FilesTest, TheChooserHasTheEditorsLayout) {
         {"Option2", chooser.Option2, {8, 272, 17, 17}},
         {"Command1", chooser.Command1, {104, 248, 57, 25}},
         {"Command2", chooser.Command2, {160, 248, 57, 25}},
+        {"Label1", chooser.Label1, {32, 248, 65, 17}},
+        {"Label2", chooser.Label2, {32, 272, 73, 17}},
     };
     for (const auto& p : placements) {
         EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
     }
-    EXPECT_EQ(chooser.Label1->pos(), QPoint(32, 248));
     EXPECT_EQ(chooser.Label1->text(), QStringLiteral("все файлы"));
-    EXPECT_EQ(chooser.Label2->pos(), QPoint(32, 272));
     EXPECT_EQ(chooser.Label2->text(), QStringLiteral("*.qxm* карты"));
     EXPECT_EQ(chooser.Command1->text(), QStringLiteral("save"));
     EXPECT_EQ(chooser.Command2->text(), QStringLiteral("load"));

@@ -272,6 +272,13 @@ TEST_F(SavedGameTest, TheChooserHasTheGamesLayout) {
         {"Text1", chooser.Text1, {184, 216, 185, 33}},
         {"Command1", chooser.Command1, {0, 256, 185, 41}},
         {"Command2", chooser.Command2, {184, 256, 185, 41}},
+        // the picture stores, outside the window's visible area
+        {"Picture1", chooser.Picture1, {400, 0, 25, 25}},
+        {"Picture2", chooser.Picture2, {400, 30, 25, 25}},
+        {"Picture3", chooser.Picture3, {400, 60, 25, 25}},
+        {"Picture4", chooser.Picture4, {400, 90, 25, 25}},
+        {"normal", chooser.normal, {400, 120, 33, 73}},
+        {"up", chooser.up, {440, 120, 97, 41}},
     };
     for (const auto& p : placements) {
         EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
