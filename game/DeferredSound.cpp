@@ -102,12 +102,13 @@ void DeferredSound::waitUntilMade() {
     handOver();
 }
 
-std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder) {
+std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder, const QString& musicFolder) {
     QLibrary module(folder + QStringLiteral("/glutto-sound"));
     // The module stays loaded for the rest of the run: the sound system's code is in it.
-    using Make = SoundSystem* (*)();
+    using Make = SoundSystem* (*)(const char*);
     const auto make = reinterpret_cast<Make>(module.resolve("gluttoMakeSound"));
-    return std::unique_ptr<SoundSystem>(make != nullptr ? make() : nullptr);
+    return std::unique_ptr<SoundSystem>(make != nullptr ? make(musicFolder.toUtf8().constData())
+                                                        : nullptr);
 }
 
 }  // namespace game

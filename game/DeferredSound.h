@@ -56,7 +56,7 @@ class DeferredSound : public SoundSystem {
 };
 
 // The sound system of the module "glutto-sound" in `folder`, which holds the audio libraries,
-// or nothing when the module is not there or does not load.
-std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder);
+// for the tracks in `musicFolder`; nothing when the module is not there or does not load.
+std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder, const QString& musicFolder);
 
 }  // namespace game

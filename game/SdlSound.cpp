@@ -1,5 +1,7 @@
 #include "game/SdlSound.h"
 
+#include "game/SoundFontView.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <pthread.h>
@@ -8,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMetaObject>
 
@@ -113,7 +116,7 @@ class MusicChannel : public SoundChannel {
     QString path_;
 };
 
-SdlSound::SdlSound() {
+SdlSound::SdlSound(const QString& musicFolder) {
     // SDL would otherwise take over SIGINT and SIGTERM and wait for an event loop the game
     // does not run: the program could no longer be stopped from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -128,6 +131,13 @@ SdlSound::SdlSound() {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         receiver_.moveToThread(app->thread());
     }
+    std::vector<QByteArray> tracks;
+    if (!musicFolder.isEmpty()) {
+        for (const QFileInfo& track : QDir(musicFolder).entryInfoList({QStringLiteral("*.mid")})) {
+            tracks.push_back(trackBytes(track.filePath()));
+        }
+    }
+    programs_ = programsOf(tracks);
     openDevice();
 }
 
@@ -180,15 +190,40 @@ void SdlSound::loadSoundFont() {
     fluid_settings_setint(settings_, "synth.polyphony", 64);
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     synth_ = new_fluid_synth(settings_);
-    ++soundFontLoads_;
-    if (synth_ == nullptr || fluid_synth_sfload(synth_, *font, 1) == FLUID_FAILED) {
-        if (synth_ != nullptr) {
-            delete_fluid_synth(synth_);
-            synth_ = nullptr;
-        }
+    if (synth_ == nullptr) {
+        return;
+    }
+    readSoundFontsThroughViews(synth_, settings_);
+    fontPath_ = QString::fromLatin1(*font);
+    if (!loadSoundFontFor(programs_)) {
+        delete_fluid_synth(synth_);
+        synth_ = nullptr;
         return;
     }
     outputChannels_ = channels;
+}
+
+// The soundfont as the programs need it; a soundfont loaded before is let go once the new one
+// is in.
+bool SdlSound::loadSoundFontFor(const std::set<Program>& programs) {
+    QFile file(fontPath_);
+    std::optional<SoundFontView> view;
+    if (file.open(QIODevice::ReadOnly)) {
+        view = viewOf(file, programs);
+    }
+    showSoundFontThrough(fontPath_,
+                         view ? std::make_shared<const SoundFontView>(std::move(*view)) : nullptr);
+    const int id = fluid_synth_sfload(synth_, QFile::encodeName(fontPath_).constData(), 1);
+    if (id == FLUID_FAILED) {
+        return false;
+    }
+    ++soundFontLoads_;
+    if (soundFontId_ != FLUID_FAILED) {
+        fluid_synth_sfunload(synth_, soundFontId_, 1);
+    }
+    soundFontId_ = id;
+    programs_ = programs;
+    return true;
 }
 
 SdlSound::~SdlSound() {
@@ -258,6 +293,12 @@ void SdlSound::replaceTrack(const QByteArray& midi) {
         fluid_synth_system_reset(synth_);
     }
     if (synth_ != nullptr && !midi.isEmpty()) {
+        // A track from elsewhere may play instruments the soundfont was not loaded with.
+        std::set<Program> programs = programsOf({midi});
+        if (!std::includes(programs_.begin(), programs_.end(), programs.begin(), programs.end())) {
+            programs.insert(programs_.begin(), programs_.end());
+            loadSoundFontFor(programs);
+        }
         player_ = new_fluid_player(synth_);
         fluid_player_add_mem(player_, midi.constData(), static_cast<size_t>(midi.size()));
     }

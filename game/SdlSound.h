@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "game/Sound.h"
+#include "game/SoundFontView.h"
 
 namespace game {
 
@@ -27,13 +28,16 @@ class SdlSound : public SoundSystem {
     // A music file larger than this is no track of the game's and is not read.
     static constexpr qint64 kLargestTrack = 1 << 20;
 
-    SdlSound();
+    // The soundfont is loaded with the instruments that the tracks in `musicFolder` play; a
+    // track that plays others has the soundfont loaded again with them.
+    explicit SdlSound(const QString& musicFolder = {});
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
     bool deviceOpen() const { return open_; }
-    // How many times this sound system has loaded the soundfont (once at most).
+    // How many times this sound system has loaded the soundfont: once, and again for a track
+    // that plays instruments the tracks of the music folder do not.
     int soundFontLoads() const { return soundFontLoads_; }
 
     std::unique_ptr<SoundChannel> makeChannel(const QString& name,
@@ -44,6 +48,7 @@ class SdlSound : public SoundSystem {
 
     void openDevice();
     void loadSoundFont();
+    bool loadSoundFontFor(const std::set<Program>& programs);
 
     // The music stream, on the audio thread.
     static void renderMusic(void* self, unsigned char* stream, int length);
@@ -57,6 +62,9 @@ class SdlSound : public SoundSystem {
     int soundFontLoads_ = 0;
     int nextMixerChannel_ = 0;
 
+    QString fontPath_;
+    int soundFontId_ = FLUID_FAILED;
+    std::set<Program> programs_;  // the instruments the soundfont is loaded with
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int outputChannels_ = 2;

@@ -1,9 +1,11 @@
 // The module "glutto-sound": the game's sound system with the audio libraries it needs, loaded
 // by the game on a thread of its own, so that none of them holds up the first frame.
+#include <QString>
 #include <QtGlobal>
 
 #include "game/SdlSound.h"
 
-extern "C" Q_DECL_EXPORT game::SoundSystem* gluttoMakeSound() {
-    return new game::SdlSound;
+// `musicFolder`, UTF-8: the folder of the tracks the soundfont is loaded for.
+extern "C" Q_DECL_EXPORT game::SoundSystem* gluttoMakeSound(const char* musicFolder) {
+    return new game::SdlSound(QString::fromUtf8(musicFolder));
 }

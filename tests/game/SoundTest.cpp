@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <future>
 
-#include "OpenWindows.h"
 #include "GameFixture.h"
+#include "OpenWindows.h"
 #include "RenderedAudio.h"
 #include "game/DeferredSound.h"
 #include "game/SdlSound.h"
@@ -147,7 +147,7 @@ TEST(DeferredSound, NothingMadeMeansSilence) {
     cue->open();
     cue->play();
     music->prev();
-    const auto none = game::loadSoundModule(QStringLiteral("/nonexistent"));
+    const auto none = game::loadSoundModule(QStringLiteral("/nonexistent"), {});
     EXPECT_EQ(none, nullptr);
 }
 
@@ -185,13 +185,20 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceWithOneSoundFontForEveryT
     waitFor(5000, [&] { return ends > 1; });
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(sound.soundFontLoads(), 1);
+    // A track with an instrument the soundfont was not loaded with has it loaded, and sounds.
+    music->setFileName(writeMidi(81));
+    music->open();
+    music->play();
+    waitFor(5000, [&] { return ends > 2; });
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(sound.soundFontLoads(), 2);
     // Reopening replaces the track without reporting an end.
     music->open();
     music->play();
     waitFor(200);
     music->open();
     waitFor(200);
-    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(ends, 3);
 }
 
 // A file that is no MIDI, or too large to be one of the game's tracks, plays nothing and has

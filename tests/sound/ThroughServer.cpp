@@ -151,8 +151,10 @@ struct Game {
     struct {
         board::Runtime runtime;
     } services{board::Runtime({clock, messages, random, end})};
-    game::DeferredSound sound{
-        [] { return game::loadSoundModule(QStringLiteral(GLUTTO_SOUND_MODULE_DIR)); }};
+    game::DeferredSound sound{[] {
+        return game::loadSoundModule(QStringLiteral(GLUTTO_SOUND_MODULE_DIR),
+                                     QDir::current().filePath(QStringLiteral("music")));
+    }};
     std::unique_ptr<testing_support::GameWindow> form;
 };
 
