@@ -176,8 +176,8 @@ void Form1::placeMonsters() {
                 state.playerY = static_cast<std::int16_t>(y);
             } else if (code == board::monster && m + 1 < state.monsterX.size()) {
                 ++m;
-                state.monsterX[m] = static_cast<float>(x);
-                state.monsterY[m] = static_cast<float>(y);
+                state.monsterX.at(m) = static_cast<float>(x);
+                state.monsterY.at(m) = static_cast<float>(y);
             }
         }
     }

@@ -158,6 +158,16 @@ TEST(Runtime, DisablingATimerDropsItsHeldTick) {
         timer.setEnabled(false);
     });
     EXPECT_EQ(ticks, 0);
+    // Enabled again in the same handler, the timer counts afresh: the tick it held is gone.
+    h.runtime.dispatch([&] {
+        timer.setEnabled(true);
+        h.clock.advance(50);
+        timer.setEnabled(false);
+        timer.setEnabled(true);
+    });
+    EXPECT_EQ(ticks, 0);
+    h.clock.advance(10);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST(Runtime, AFailingHandlerStopsEveryTimerShowsOneMessageAndEndsTheProgram) {

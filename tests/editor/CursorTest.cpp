@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "OpenWindows.h"
 #include "EditorFixture.h"
+#include "OpenWindows.h"
 
 #include "board/Painter.h"
 

@@ -1,5 +1,5 @@
-#include "OpenWindows.h"
 #include "EditorFixture.h"
+#include "OpenWindows.h"
 
 #include <QTest>
 

@@ -203,6 +203,27 @@ TEST_F(WorkKeptTest, NewAndLoadAreUndoneAndStartTheHistoryAfresh) {
     EXPECT_EQ(state().board(19, 0), board::food);
 }
 
+// The caption a save leaves (the code of the last cell written) goes back and forth with the
+// board it was shown with.
+TEST_F(WorkKeptTest, UndoBringsBackTheCaptionOfTheBoardItBringsBack) {
+    const QString first = form->windowTitle();
+    type(Qt::Key_1);
+    type(Qt::Key_Right);
+    state().board(19, 19) = board::food;
+    useName(QStringLiteral("mine.qxm"));
+    h.messages.answers = {0};  // save it though it cannot be played
+    save();
+    ASSERT_EQ(form->windowTitle(), QStringLiteral("3"));
+    type(Qt::Key_2);
+    type(Qt::Key_Down);
+    undo();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("3"));
+    undo();
+    EXPECT_EQ(form->windowTitle(), first);
+    redo();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("3"));
+}
+
 TEST_F(WorkKeptTest, TheHistoryHoldsAThousandSteps) {
     type(Qt::Key_3);
     for (int i = 0; i < 1001; ++i) {

@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "OpenWindows.h"
 #include "BrokenFiles.h"
 #include "GameFixture.h"
+#include "OpenWindows.h"
 
 namespace {
 

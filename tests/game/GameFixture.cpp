@@ -1,5 +1,5 @@
-#include "OpenWindows.h"
 #include "GameFixture.h"
+#include "OpenWindows.h"
 
 #include <QFileInfo>
 

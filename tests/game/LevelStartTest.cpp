@@ -1,5 +1,5 @@
-#include "OpenWindows.h"
 #include "GameFixture.h"
+#include "OpenWindows.h"
 
 #include "board/Painter.h"
 
@@ -187,6 +187,16 @@ TEST_F(GameTest, MonsterArraysKeepOldPositionsAndRoundTheirSize) {
         EXPECT_EQ(state().monsterX.size(), c.size) << c.count;
         EXPECT_EQ(state().monsterY.size(), c.size) << c.count;
     }
+    // Two monster cells and a count of 1: the second has no place and is left out.
+    finishSlide();
+    writeLevel(QStringLiteral("1.qxm"), kTwoStarts, "1");
+    state().panelDirection = -1;
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    EXPECT_FALSE(h.runtime.ended());
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+    ASSERT_EQ(state().monsterX.size(), 2u);
+    EXPECT_EQ(state().monsterX[1], 3.0f);
+    EXPECT_EQ(state().monsterY[1], 2.0f);
 }
 
 TEST_F(GameTest, AMapWithoutAStartLeavesThePlayerWhereItWas) {

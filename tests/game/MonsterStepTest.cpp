@@ -46,6 +46,12 @@ struct MonsterStepTest : GameTest {
     board::Colour pixel(int x, int y) { return form->Picture3->canvas().pixel(x, y); }
 };
 
+std::vector<float> repeated(std::size_t times, float draw, std::vector<float> then) {
+    std::vector<float> draws(times, draw);
+    draws.insert(draws.end(), then.begin(), then.end());
+    return draws;
+}
+
 // A monster at (5, 5) and the walls of each case; the player where the case puts it.
 TEST_F(MonsterStepTest, TheRulesCloseInOrWalkAtRandom) {
     const struct {
@@ -81,6 +87,20 @@ TEST_F(MonsterStepTest, TheRulesCloseInOrWalkAtRandom) {
          0,
          {0.5f, 0.75f, 0.3f},
          {4, 5}},
+        {"only left open: found on the thousandth draw",
+         {{6, 5}, {5, 6}, {5, 4}},
+         7,
+         7,
+         0,
+         repeated(999, 0.9f, {0.3f}),
+         {4, 5}},
+        {"not found in a thousand draws: it stays",
+         {{6, 5}, {5, 6}, {5, 4}},
+         7,
+         7,
+         0,
+         repeated(1000, 0.9f, {}),
+         {5, 5}},
     };
     for (const auto& c : cases) {
         field(kOpen);
@@ -169,6 +189,34 @@ TEST_F(MonsterStepTest, WithTheBonusAMonsterOnThePlayersCellGoesToTheLastCageAnd
     EXPECT_EQ(monster(1), (std::pair<float, float>{10, 8}));  // moved on toward the player
     EXPECT_EQ(sound.played().last(), QStringLiteral("gop"));
     EXPECT_EQ(pixel(10 * 25 + 12, 7 * 25 + 6), colours::black);  // the cage repainted behind it
+}
+
+// The cage taken is the last in scan order, column by column, each from the top: the
+// playfield's edges included.
+TEST_F(MonsterStepTest, TheCageTakenIsTheLastInColumnOrder) {
+    const struct {
+        std::vector<std::pair<int, int>> cages;
+        std::pair<int, int> taken;
+    } cases[] = {
+        {{{0, 5}}, {0, 5}},
+        {{{4, 0}}, {4, 0}},
+        {{{0, 19}, {19, 0}}, {19, 0}},
+        {{{19, 3}, {19, 19}, {2, 19}}, {19, 19}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "taken " << c.taken.first << "," << c.taken.second);
+        field(kOpen);
+        for (const auto& [x, y] : c.cages) {
+            state().board(x, y) = board::respaun;
+        }
+        state().bonusActive = game::kTrue;
+        player(10, 10);
+        monsters({{10, 10}});
+        tick();
+        EXPECT_EQ(state().respawnFound, game::kTrue);
+        const std::pair<int, int> taken{state().respawnX, state().respawnY};
+        EXPECT_EQ(taken, c.taken);
+    }
 }
 
 TEST_F(MonsterStepTest, WithTheBonusAMonsterMovingOntoThePlayerShowsOnlyTheCage) {

@@ -1,8 +1,8 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "OpenWindows.h"
 #include "GameFixture.h"
+#include "OpenWindows.h"
 
 namespace {
 

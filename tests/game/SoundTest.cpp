@@ -133,6 +133,28 @@ TEST_F(GameTest, TheSoundMadeAfterTheFirstFrameHearsTheStartUpInItsOrder) {
     }
 }
 
+// A channel gone before the real system is there leaves nothing behind to replay.
+TEST(DeferredSound, AChannelGoneBeforeTheHandOverIsForgotten) {
+    game_testing::RecordingSound* real = nullptr;
+    game::DeferredSound sound([&] {
+        auto made = std::make_unique<game_testing::RecordingSound>();
+        real = made.get();
+        return std::unique_ptr<game::SoundSystem>(std::move(made));
+    });
+    auto kept = sound.makeChannel(QStringLiteral("win"), {});
+    {
+        auto gone = sound.makeChannel(QStringLiteral("eat"), {});
+        gone->setFileName(QStringLiteral("sound/dead.wav"));
+        gone->open();
+    }
+    kept->setFileName(QStringLiteral("sound/win.wav"));
+    kept->open();
+    sound.start();
+    sound.waitUntilMade();
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->log, (QStringList{"win: file sound/win.wav", "win: open"}));
+}
+
 // Without the sound module the game plays on in silence.
 TEST(DeferredSound, NothingMadeMeansSilence) {
     game::DeferredSound sound([] { return std::unique_ptr<game::SoundSystem>(); });
