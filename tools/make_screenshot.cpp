@@ -3,6 +3,7 @@
 //   make_screenshot <data directory> <output.png>
 #include <QApplication>
 #include <QDir>
+#include <unistd.h>
 #include <cstdio>
 
 #include "board/Clocks.h"
@@ -29,6 +30,9 @@ class KeepRunning : public board::ProgramEnd {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The build runs this tool: a game that no longer reaches the picture must fail the build
+    // within a minute, not hold it up for ever.
+    alarm(60);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc != 3) {
