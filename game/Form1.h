@@ -73,8 +73,8 @@ class Form1 : public board::Form {
     std::unique_ptr<board::Timer> Timer1, Timer2, Timer3, Timer4, Timer5;
 
   public:
-    // The file chooser, created hidden at its first use; it holds the data directory and the
-    // picture stores. The options window, created hidden at start-up.
+    // The file chooser, created hidden at its first use, with its picture stores. The options
+    // window, created hidden at start-up: the config sets its speed bar.
     Form2& form2();
     Form3& form3();
     bool form3Exists() const;
