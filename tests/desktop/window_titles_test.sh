@@ -44,24 +44,37 @@ window_titled() {
 }
 # Clicks at x, y of the window's client area.
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Clicks at x, y of a window until a window titled $4 shows, a click a few seconds: on a busy
+# machine a click that comes while a window is still being mapped may be lost. Prints its id.
+click_for() {
+    local id
+    for _ in 1 2 3 4 5; do
+        click "$1" "$2" "$3"
+        for _ in $(seq 60); do
+            for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
+                if [[ "$(title_of "$id")" == "$4" ]]; then
+                    echo "$id"
+                    return
+                fi
+            done
+            sleep 0.05
+        done
+    done
+    window_titled "$4"
+}
 
 (cd "$scratch" && SDL_AUDIODRIVER=dummy exec "$build/game/glutto" > /dev/null 2>&1) &
 pids+=($!)
 game=$(window_titled GLUTTO)
-click "$game" 552 324            # «опции» on the bottom panel
-options=$(window_titled "опции")
-click "$options" 304 104         # «назад»
-game=$(window_titled GLUTTO)
-click "$game" 320 324            # «выбор карты»
-window_titled "save load" > /dev/null
+options=$(click_for "$game" 552 324 "опции")  # «опции» on the bottom panel
+game=$(click_for "$options" 304 104 GLUTTO)    # «назад»
+click_for "$game" 320 324 "save load" > /dev/null  # «выбор карты»
 
 (cd "$scratch" && exec "$build/editor/editor" > /dev/null 2>&1) &
 pids+=($!)
 editor=$(window_titled gridsmith)
-click "$editor" 95 10             # the menu bar's third item, «spray»
-spray=$(window_titled "spray")
+spray=$(click_for "$editor" 95 10 spray)  # the menu bar's third item, «spray»
 xdotool windowmove "$spray" 700 0  # with no window manager it opened over the menu bar
 sleep 0.2
-click "$editor" 14 10             # its first, «file»
-window_titled "save-load" > /dev/null
+click_for "$editor" 14 10 "save-load" > /dev/null  # its first, «file»
 echo "every window's title is its caption"
