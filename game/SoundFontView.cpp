@@ -139,8 +139,13 @@ void scanMidi(const QByteArray& file, std::set<Program>& programs) {
 
 // ---- Soundfonts
 
-quint16 u16(const char* at) {
-    return qFromLittleEndian<quint16>(at);
+// The little-endian 16-bit number at `at`, or 0 past the end.
+quint16 u16(const QByteArray& bytes, qsizetype at) {
+    if (at < 0 || at + 1 >= bytes.size()) {
+        return 0;
+    }
+    return static_cast<quint16>(static_cast<quint8>(bytes[at]) |
+                                (static_cast<quint8>(bytes[at + 1]) << 8));
 }
 void setU16(char* at, quint16 value) {
     qToLittleEndian<quint16>(value, at);
@@ -151,7 +156,10 @@ struct Records {
     QByteArray bytes;
     int size = 0;
     int count() const { return size > 0 ? static_cast<int>(bytes.size() / size) : 0; }
-    const char* at(int i) const { return bytes.constData() + static_cast<qsizetype>(i) * size; }
+    // The 16-bit field at `offset` of record `i`.
+    int field(int i, int offset) const {
+        return u16(bytes, static_cast<qsizetype>(i) * size + offset);
+    }
     QByteArray record(int i) const { return bytes.mid(static_cast<qsizetype>(i) * size, size); }
 };
 
@@ -200,14 +208,14 @@ class Builder {
     bool copyZones(const Records& owners, int index, int bagField, const Records& bags,
                    const Records& gens, const Records& mods, Records& outBags, Records& outGens,
                    Records& outMods, bool presetLevel) {
-        const int firstBag = u16(owners.at(index) + bagField);
-        const int endBag = u16(owners.at(index + 1) + bagField);
+        const int firstBag = owners.field(index, bagField);
+        const int endBag = owners.field(index + 1, bagField);
         if (firstBag > endBag || endBag >= bags.count()) {
             return false;
         }
         for (int bag = firstBag; bag < endBag; ++bag) {
-            const int firstGen = u16(bags.at(bag)), endGen = u16(bags.at(bag + 1));
-            const int firstMod = u16(bags.at(bag) + 2), endMod = u16(bags.at(bag + 1) + 2);
+            const int firstGen = bags.field(bag, 0), endGen = bags.field(bag + 1, 0);
+            const int firstMod = bags.field(bag, 2), endMod = bags.field(bag + 1, 2);
             if (firstGen > endGen || endGen >= gens.count() || firstMod > endMod ||
                 endMod >= mods.count()) {
                 return false;
@@ -220,8 +228,8 @@ class Builder {
                                             static_cast<qsizetype>(endMod - firstMod) * mods.size);
             for (int gen = firstGen; gen < endGen; ++gen) {
                 QByteArray generator = gens.record(gen);
-                if (presetLevel && u16(generator.constData()) == kInstrumentGenerator) {
-                    const auto instrument = addInstrument(u16(generator.constData() + 2));
+                if (presetLevel && u16(generator, 0) == kInstrumentGenerator) {
+                    const auto instrument = addInstrument(u16(generator, 2));
                     if (!instrument) {
                         return false;
                     }
@@ -337,8 +345,8 @@ std::optional<SoundFontView> viewOf(QIODevice& soundFont, const std::set<Program
     }
     Builder builder(*in);
     for (int preset = 0; preset + 1 < in->phdr.count(); ++preset) {
-        const char* record = in->phdr.at(preset);
-        if (programs.count({u16(record + 22), u16(record + 20)}) && !builder.addPreset(preset)) {
+        const Program program{in->phdr.field(preset, 22), in->phdr.field(preset, 20)};
+        if (programs.count(program) && !builder.addPreset(preset)) {
             return std::nullopt;
         }
     }
