@@ -159,10 +159,15 @@ TEST(Canvas, DrawingOffTheSurfaceIsClippedAndHarmless) {
     canvas.circle(-10, -10, huge, kInk);
     canvas.box(490, 490, 510, 510, kInk);
     canvas.filledBox(-5, -5, 2, 2, kInk);
+    canvas.circle(497, 250, 5, kInk);  // its right side past the last column
+    canvas.line(495, 300, 505, 303, kInk);
     EXPECT_EQ(canvas.pixel(0, 0), kInk);
     EXPECT_EQ(canvas.pixel(1, 1), kInk);
     EXPECT_EQ(canvas.pixel(490, 490), kInk);
     EXPECT_EQ(canvas.pixel(600, 600), kBack);
+    for (int y = 3; y < Canvas::Height; ++y) {
+        ASSERT_EQ(canvas.pixel(0, y), kBack) << "wrapped round into row " << y;
+    }
 }
 
 TEST(Canvas, ClearUsesTheCurrentBackColourAndListenersHearEveryChange) {

@@ -76,6 +76,19 @@ TEST_F(ChooserTest, TheMapFilterListsNamesHoldingDotQxm) {
 
 TEST_F(ChooserTest, OpeningAFolderMovesTheDataDirectoryAndTheFileList) {
     FileChooser chooser(h.runtime);
+    // The folder list: the root, each folder down to the current one a step further in, and
+    // the current folder's subfolders one step further still.
+    const int depth = static_cast<int>(here().split(u'/', Qt::SkipEmptyParts).size());
+    const auto indentOf = [&](int row) {
+        const QString text = chooser.Dir1->item(row)->text();
+        return static_cast<int>(text.size() - text.trimmed().size());
+    };
+    EXPECT_EQ(chooser.Dir1->item(0)->text(), QStringLiteral("/"));
+    EXPECT_EQ(indentOf(chooser.Dir1->currentRow()), 2 * depth);
+    ASSERT_GT(chooser.Dir1->count(), chooser.Dir1->currentRow() + 1);
+    for (int row = chooser.Dir1->currentRow() + 1; row < chooser.Dir1->count(); ++row) {
+        EXPECT_EQ(indentOf(row), 2 * depth + 2) << chooser.Dir1->item(row)->text().toStdString();
+    }
     chooser.Option2->click();
     QListWidgetItem* maps = nullptr;
     for (int i = 0; i < chooser.Dir1->count(); ++i) {
