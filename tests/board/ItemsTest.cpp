@@ -186,9 +186,17 @@ TEST(ItemReader, BadItemsNameTheFileTheItemAndTheProblem) {
 }
 
 TEST(ItemReader, LongItemsAreShortenedInMessages) {
-    ItemReader reader(std::string(200, 'z'), QStringLiteral("f"));
-    const std::string message = errorOf([&] { reader.nextInt16(); });
-    EXPECT_EQ(message, "f: элемент 1 «" + std::string(24, 'z') + "…» — не число");
+    const struct {
+        std::size_t length;
+        std::string shown;
+    } cases[] = {{200, std::string(24, 'z') + "…"},
+                 {25, std::string(24, 'z') + "…"},
+                 {24, std::string(24, 'z')}};
+    for (const auto& c : cases) {
+        ItemReader reader(std::string(c.length, 'z'), QStringLiteral("f"));
+        EXPECT_EQ(errorOf([&] { reader.nextInt16(); }), "f: элемент 1 «" + c.shown + "» — не число")
+            << c.length;
+    }
 }
 
 TEST(TextFiles, MissingFoldersAndUnwritablePathsNameTheFile) {

@@ -199,6 +199,26 @@ TEST_F(GameTest, MonsterArraysKeepOldPositionsAndRoundTheirSize) {
     EXPECT_EQ(state().monsterY[1], 2.0f);
 }
 
+// The playfield's first column and last row are scanned like the rest.
+TEST_F(GameTest, AStartAndMonstersOnTheEdgesArePlaced) {
+    writeLevel(QStringLiteral("1.qxm"),
+               {"....................", "....................", "....................",
+                "....................", "....................", "S...................",
+                "....................", "....................", "....................",
+                "M...................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "....................", "....................",
+                "....................", "..................Mo"},
+               "2");
+    startGame();
+    h.runtime.dispatch([&] { form->Command1_Click(); });
+    EXPECT_EQ(state().playerX, 0);
+    EXPECT_EQ(state().playerY, 5);
+    ASSERT_EQ(state().monsterX.size(), 3u);
+    EXPECT_EQ(std::pair(state().monsterX[1], state().monsterY[1]), std::pair(0.0f, 9.0f));
+    EXPECT_EQ(std::pair(state().monsterX[2], state().monsterY[2]), std::pair(18.0f, 19.0f));
+}
+
 TEST_F(GameTest, AMapWithoutAStartLeavesThePlayerWhereItWas) {
     startGame();
     startLevel();
