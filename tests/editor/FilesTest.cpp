@@ -243,12 +243,16 @@ TEST_F(FilesTest, APressInTheFileListCopiesThePressedNameOnTheNextTick) {
                         chooser.File1->visualItemRect(pressed).center());
 }
 
-TEST_F(FilesTest, TheMenusShowTheChooserAndTheSprayWindow) {
+TEST_F(FilesTest, TheMenusShowTheChooserAndTheSprayWindowAndClearTheBoard) {
     h.runtime.dispatch([&] { form->file->trigger(); });
     EXPECT_TRUE(form->form2().isVisible());
     EXPECT_EQ(form->form2().windowTitle(), QStringLiteral("save-load"));
     h.runtime.dispatch([&] { form->spray->trigger(); });
     EXPECT_TRUE(form->sprayWindow().isVisible());
+    state().board = sample();
+    h.messages.answers = {1};  // do not save
+    form->newBoard->trigger();
+    EXPECT_EQ(state().board, board::Board{});
 }
 
 }  // namespace
