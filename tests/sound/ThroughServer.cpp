@@ -1,8 +1,9 @@
 // Plays the real game through a PulseAudio server and records the server's output from the
 // monitor of its sink, on a thread of its own, with the time each sample was played:
 //   sound_through_server music <data folder> <seconds>
-//       music for that long with a cue every second over it: gaps of silence once the music
-//       has started, and samples at full scale
+//       music for that long, half in the menu with a cue every second over it and half
+//       playing the first level: gaps of silence once the music has started, and samples at
+//       full scale
 //   sound_through_server latency <data folder without music>
 //       ten cues: the time from each click to its first sound at the server
 //   sound_through_server server-end <data folder> <server pid>
@@ -144,6 +145,10 @@ struct Game {
         QTest::mouseClick(form->Command5, Qt::LeftButton);
         return at;
     }
+    // The start button: the level's cue, the panels slide away and play begins.
+    void clickStart() { QTest::mouseClick(form->Command1, Qt::LeftButton); }
+    // An arrow key, as the player turns on the board.
+    void turn(Qt::Key arrow) { QTest::keyClick(form->windowHandle(), arrow); }
     board::RealClock clock;
     testing_support::RecordingMessageBox messages;
     board::ClockRandom random;
@@ -176,9 +181,21 @@ int music(const QString& data, int seconds) {
     }
     const auto began = Clock::now();
     Game game(data);
+    int steps = 0;
+    game.services.runtime.setTickObserver(
+        [&](const board::Timer& timer) { steps += &timer == game.form->Timer2.get() ? 1 : 0; });
     pump(2000);
-    for (int cue = 0; cue < seconds; ++cue) {
-        game.clickSave();
+    // The first half in the menu with a save cue each second, the second half playing the
+    // first level, the player turning each second: its steps, its food and its cues.
+    const Qt::Key turns[] = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up};
+    for (int second = 0; second < seconds; ++second) {
+        if (second < seconds / 2) {
+            game.clickSave();
+        } else if (second == seconds / 2) {
+            game.clickStart();
+        } else {
+            game.turn(turns[second % 4]);
+        }
         pump(1000);
     }
     recorder.stop();
@@ -216,16 +233,16 @@ int music(const QString& data, int seconds) {
     const double heard =
         static_cast<double>(times.size() - static_cast<std::size_t>(start)) / kRate;
     std::printf(
-        "music: %.1f s heard, %d gaps of silence of 1 ms or more (longest %.1f ms), "
-        "peak %.1f dBFS, %d samples at full scale\n",
-        heard, gaps, 1000.0 * static_cast<double>(longest) / kRate,
+        "music: %.1f s heard, the player stepping %d times in its second half, %d gaps of "
+        "silence of 1 ms or more (longest %.1f ms), peak %.1f dBFS, %d samples at full scale\n",
+        heard, steps, gaps, 1000.0 * static_cast<double>(longest) / kRate,
         20 * std::log10(std::max(1, peak) / 32768.0), clipped);
     if (!where.isEmpty()) {
         std::printf("the gaps, in track %s: %s\n",
                     qPrintable(game::numberText(game.form->state.musicTrack)),
                     qPrintable(where.join(QStringLiteral(", "))));
     }
-    return gaps == 0 && clipped == 0 && heard >= seconds ? 0 : 1;
+    return gaps == 0 && clipped == 0 && heard >= seconds && steps > 0 ? 0 : 1;
 }
 
 int latency(const QString& data) {
@@ -240,7 +257,8 @@ int latency(const QString& data) {
     for (int waited = 0; waited < 10000; waited += 100) {
         pump(100);
         recorder.take(samples, times);
-        if (waited >= 2500 && times.size() > kRate / 2) {
+        // The sound system is made after the first frame; a cue clicked before it is not heard.
+        if (waited >= 2500 && times.size() > kRate / 2 && game.sound.made()) {
             break;
         }
     }
