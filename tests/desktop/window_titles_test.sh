@@ -24,18 +24,25 @@ cp -r "$build/data/." "$scratch/"
 title_of() {
     xprop -id "$1" _NET_WM_NAME 2> /dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
-# Waits for a shown window whose whole title is $1; prints its id.
-window_titled() {
-    local title="$1" id
-    for _ in $(seq 600); do
+# Looks for a shown window whose whole title is $1 for up to $2 tries 50 ms apart; prints its
+# id, or fails.
+shown_titled() {
+    local id
+    for _ in $(seq "$2"); do
         for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
-            if [[ "$(title_of "$id")" == "$title" ]]; then
+            if [[ "$(title_of "$id")" == "$1" ]]; then
                 echo "$id"
-                return
+                return 0
             fi
         done
         sleep 0.05
     done
+    return 1
+}
+# Waits for a shown window whose whole title is $1; prints its id.
+window_titled() {
+    local title="$1" id
+    shown_titled "$title" 600 && return
     echo "no window titled \"$title\"; the shown windows are:" >&2
     for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
         echo "  \"$(title_of "$id")\"" >&2
@@ -47,18 +54,9 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # Clicks at x, y of a window until a window titled $4 shows, a click a few seconds: on a busy
 # machine a click that comes while a window is still being mapped may be lost. Prints its id.
 click_for() {
-    local id
     for _ in 1 2 3 4 5; do
         click "$1" "$2" "$3"
-        for _ in $(seq 60); do
-            for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
-                if [[ "$(title_of "$id")" == "$4" ]]; then
-                    echo "$id"
-                    return
-                fi
-            done
-            sleep 0.05
-        done
+        shown_titled "$4" 60 && return
     done
     window_titled "$4"
 }

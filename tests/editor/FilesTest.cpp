@@ -194,11 +194,7 @@ TEST_F(FilesTest, TheChooserHasTheEditorsLayout) {
     editor::Form2& chooser = form->form2();
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("save-load"));
     EXPECT_EQ(chooser.size(), QSize(371, 292));
-    const struct {
-        const char* name;
-        QWidget* control;
-        QRect rect;
-    } placements[] = {
+    testing_support::expectPlacements({
         {"Dir1", chooser.Dir1, {0, 0, 185, 186}},
         {"Drive1", chooser.Drive1, {0, 184, 185, 21}},
         {"File1", chooser.File1, {184, 0, 185, 214}},
@@ -209,10 +205,7 @@ TEST_F(FilesTest, TheChooserHasTheEditorsLayout) {
         {"Command2", chooser.Command2, {160, 248, 57, 25}},
         {"Label1", chooser.Label1, {32, 248, 65, 17}},
         {"Label2", chooser.Label2, {32, 272, 73, 17}},
-    };
-    for (const auto& p : placements) {
-        EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
-    }
+    });
     EXPECT_EQ(chooser.Label1->text(), QStringLiteral("все файлы"));
     EXPECT_EQ(chooser.Label2->text(), QStringLiteral("*.qxm* карты"));
     EXPECT_EQ(chooser.Command1->text(), QStringLiteral("save"));

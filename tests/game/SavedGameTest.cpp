@@ -259,11 +259,7 @@ TEST_F(SavedGameTest, TheChooserHasTheGamesLayout) {
     EXPECT_EQ(chooser.size(), QSize(374, 306));
     EXPECT_FALSE(chooser.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(chooser.windowFlags() & Qt::WindowMaximizeButtonHint);
-    const struct {
-        const char* name;
-        QWidget* control;
-        QRect rect;
-    } placements[] = {
+    testing_support::expectPlacements({
         {"Dir1", chooser.Dir1, {0, 0, 185, 174}},
         {"Drive1", chooser.Drive1, {0, 176, 185, 29}},
         {"File1", chooser.File1, {184, 0, 185, 216}},
@@ -279,10 +275,7 @@ TEST_F(SavedGameTest, TheChooserHasTheGamesLayout) {
         {"Picture4", chooser.Picture4, {400, 90, 25, 25}},
         {"normal", chooser.normal, {400, 120, 33, 73}},
         {"up", chooser.up, {440, 120, 97, 41}},
-    };
-    for (const auto& p : placements) {
-        EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
-    }
+    });
     const QColor cream(255, 255, 192);
     EXPECT_EQ(chooser.palette().color(QPalette::Window), cream);
     EXPECT_EQ(chooser.File1->palette().color(QPalette::Base), cream);

@@ -12,23 +12,23 @@ TEST_F(GameTest, StartsInTheMenuWithEveryControlInPlace) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("GLUTTO"));
     EXPECT_EQ(f.size(), QSize(657, 500));
     EXPECT_EQ(f.pos(), QPoint(117, 98));
-    const struct {
-        const char* name;
-        QWidget* control;
-        QRect rect;
-    } placements[] = {
-        {"Picture1", f.Picture1, {0, 0, 657, 241}},   {"Command1", f.Command1, {192, 184, 257, 57}},
-        {"Command7", f.Command7, {592, 0, 65, 33}},   {"Text1", f.Text1, {504, 0, 73, 53}},
-        {"Picture2", f.Picture2, {0, 240, 657, 281}}, {"Command3", f.Command3, {0, 0, 257, 57}},
-        {"number", f.number, {256, 0, 145, 57}},      {"Command5", f.Command5, {400, 0, 257, 57}},
-        {"Command6", f.Command6, {0, 56, 193, 57}},   {"Command4", f.Command4, {192, 56, 257, 57}},
-        {"Command2", f.Command2, {448, 56, 209, 57}}, {"Picture3", f.Picture3, {0, 0, 500, 500}},
-        {"Picture4", f.Picture4, {120, 48, 25, 25}},  {"Label2", f.Label2, {504, 48, 81, 41}},
+    testing_support::expectPlacements({
+        {"Picture1", f.Picture1, {0, 0, 657, 241}},
+        {"Command1", f.Command1, {192, 184, 257, 57}},
+        {"Command7", f.Command7, {592, 0, 65, 33}},
+        {"Text1", f.Text1, {504, 0, 73, 53}},
+        {"Picture2", f.Picture2, {0, 240, 657, 281}},
+        {"Command3", f.Command3, {0, 0, 257, 57}},
+        {"number", f.number, {256, 0, 145, 57}},
+        {"Command5", f.Command5, {400, 0, 257, 57}},
+        {"Command6", f.Command6, {0, 56, 193, 57}},
+        {"Command4", f.Command4, {192, 56, 257, 57}},
+        {"Command2", f.Command2, {448, 56, 209, 57}},
+        {"Picture3", f.Picture3, {0, 0, 500, 500}},
+        {"Picture4", f.Picture4, {120, 48, 25, 25}},
+        {"Label2", f.Label2, {504, 48, 81, 41}},
         {"Label1", f.Label1, {688, 112, 33, 49}},
-    };
-    for (const auto& p : placements) {
-        EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
-    }
+    });
     EXPECT_EQ(f.Command7->text(), QStringLiteral("меню"));
     EXPECT_EQ(f.Label2->text(), QStringLiteral("жрачка"));
     EXPECT_EQ(f.Label1->text(), QStringLiteral("Б"));

@@ -43,4 +43,10 @@ QImage chooserWithoutLists(board::FileChooser& chooser) {
     return shown;
 }
 
+void expectPlacements(std::initializer_list<Placement> placements) {
+    for (const Placement& p : placements) {
+        EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
+    }
+}
+
 }  // namespace testing_support

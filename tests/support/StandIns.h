@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -104,6 +106,15 @@ struct Harness {
 // reports the first pixel that differs. With GLUTTO_WRITE_FIXTURES set it writes the picture
 // there instead, after a deliberate change: the new one is to be checked by eye.
 void expectMatchesFixture(const QImage& picture, const QString& name);
+
+// A control and the rectangle its window places it at.
+struct Placement {
+    const char* name;
+    QWidget* control;
+    QRect rect;
+};
+// Checks every control's geometry, naming each one out of place.
+void expectPlacements(std::initializer_list<Placement> placements);
 
 // The file chooser as shown, with its three lists blanked out: they show the folders of the
 // machine the test runs on.
