@@ -253,7 +253,7 @@ QImage readPicture(const QString& path, int scale) {
 }  // namespace
 
 QPixmap loadPicture(const QString& path) {
-    return QPixmap::fromImage(readPicture(path, pictureScale()));
+    return loadPictures({path}).front();
 }
 
 std::vector<QPixmap> loadPictures(const QStringList& paths) {

@@ -2,7 +2,6 @@
 
 #include <fluidsynth.h>
 #include <QObject>
-#include <atomic>
 #include <memory>
 #include <mutex>
 
