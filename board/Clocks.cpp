@@ -87,7 +87,7 @@ bool ManualClock::advanceToNextTick() {
     if (due < 0) {
         return false;
     }
-    advance(std::max<std::int64_t>(0, due - now_));
+    advance(due - now_);
     return true;
 }
 

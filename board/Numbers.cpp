@@ -2,9 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 
 #include "board/Errors.h"
 
@@ -81,43 +84,18 @@ std::optional<std::string_view> decimalBody(std::string_view text, bool& negativ
     return text;
 }
 
-// The power of ten of the leading significant digit of a well-formed decimal text: enough to
-// tell a number too large for its type from one too small to be told from zero.
-long leadingPowerOfTen(std::string_view body) {
-    long digitsBeforePoint = 0;
-    long digitIndex = 0;
-    long firstSignificant = -1;
-    bool afterPoint = false;
-    long exponent = 0;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (c == '.') {
-            afterPoint = true;
-        } else if (c == 'e' || c == 'E') {
-            std::string_view digits = body.substr(i + 1);
-            if (digits.starts_with('+')) {
-                digits.remove_prefix(1);
-            }
-            // Exponents beyond any float's range saturate, so the sum below cannot overflow.
-            constexpr long kFarOut = 1'000'000;
-            const bool negativeExponent = digits.starts_with('-');
-            if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec !=
-                    std::errc{} ||
-                exponent > kFarOut || exponent < -kFarOut) {
-                exponent = negativeExponent ? -kFarOut : kFarOut;
-            }
-            break;
-        } else {
-            if (firstSignificant < 0 && c != '0') {
-                firstSignificant = digitIndex;
-            }
-            ++digitIndex;
-            if (!afterPoint) {
-                ++digitsBeforePoint;
-            }
-        }
+// from_chars leaves the value alone when it is out of range. The C library, read in the C
+// locale so that the point is always '.', tells a magnitude too large for the type (an
+// infinity) from one too small to be told from zero.
+template <typename T>
+bool tooLarge(std::string_view body) {
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string text(body);
+    if constexpr (std::is_same_v<T, float>) {
+        return std::isinf(strtof_l(text.c_str(), nullptr, plain));
+    } else {
+        return std::isinf(strtod_l(text.c_str(), nullptr, plain));
     }
-    return digitsBeforePoint - firstSignificant - 1 + exponent;
 }
 
 template <typename T>
@@ -136,7 +114,7 @@ std::optional<T> parseWith(std::string_view text, bool& overflow) {
     }
     if (result.ec == std::errc::result_out_of_range) {
         // Too small a magnitude rounds to zero; too large does not fit.
-        if (leadingPowerOfTen(*body) > 0) {
+        if (tooLarge<T>(*body)) {
             overflow = true;
             return std::nullopt;
         }

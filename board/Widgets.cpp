@@ -108,7 +108,6 @@ void CanvasBox::paintEvent(QPaintEvent* event) {
 
 void CanvasBox::keyPressEvent(QKeyEvent* event) {
     const int code = keyCodeFor(event->key(), event->modifiers(), event->nativeScanCode());
-    event->accept();
     if (onKeyDown) {
         runtime_.dispatch([this, code] { onKeyDown(code); });
     }
@@ -191,7 +190,6 @@ DescendingScrollBar::DescendingScrollBar(int left, int right, QWidget* parent)
     : QScrollBar(Qt::Horizontal, parent), left_(left), right_(right) {
     // The toolkit's value rises to the right; the bar's own value is its mirror image.
     setRange(right, left);
-    setSingleStep(1);
     setPageStep(1);
 }
 

@@ -92,14 +92,20 @@ QPixmap labelled(QSize size, QColor top, QColor bottom, const QString& text, dou
     return pixmap;
 }
 
-QCursor cursorFrom(const std::function<void(QPainter&)>& draw, QPoint hotSpot) {
-    QPixmap pixmap(32, 32);
+// A transparent square with `draw` painted on it, the painting finished before it is used.
+QPixmap drawnSquare(int side, const std::function<void(QPainter&)>& draw) {
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    prepare(painter);
-    draw(painter);
-    painter.end();
-    return QCursor(pixmap, hotSpot.x(), hotSpot.y());
+    {
+        QPainter painter(&pixmap);
+        prepare(painter);
+        draw(painter);
+    }
+    return pixmap;
+}
+
+QCursor cursorFrom(const std::function<void(QPainter&)>& draw, QPoint hotSpot) {
+    return QCursor(drawnSquare(32, draw), hotSpot.x(), hotSpot.y());
 }
 
 }  // namespace
@@ -216,12 +222,8 @@ void paintWindowIcon(QPainter& painter, double side) {
 QIcon windowIcon() {
     QIcon icon;
     for (int side : {16, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paintWindowIcon(painter, side);
-        painter.end();
-        icon.addPixmap(pixmap);
+        icon.addPixmap(
+            drawnSquare(side, [side](QPainter& painter) { paintWindowIcon(painter, side); }));
     }
     return icon;
 }

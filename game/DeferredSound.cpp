@@ -1,5 +1,7 @@
 #include "game/DeferredSound.h"
 
+#include <utility>
+
 #include <QLibrary>
 #include <QMetaObject>
 #include <algorithm>
@@ -91,8 +93,7 @@ void DeferredSound::handOver() {
     for (DeferredChannel* channel : channels_) {
         channel->makeReal(*system_);
     }
-    const std::vector<Command> pending = std::move(pending_);
-    pending_.clear();
+    const std::vector<Command> pending = std::exchange(pending_, {});
     for (const Command& command : pending) {
         command.run(command.channel->real());
     }

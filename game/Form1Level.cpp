@@ -117,12 +117,8 @@ void Form1::rereadLastLevel() {
 // were, and the user picks again.
 void Form1::Timer5_Timer() {
     Timer5->setEnabled(false);
+    // The map fills the whole playfield; the cells beyond it are kept.
     board::Board chosen = state.board;
-    for (int x = 0; x < board::Board::Playfield; ++x) {
-        for (int y = 0; y < board::Board::Playfield; ++y) {
-            chosen(x, y) = board::non;
-        }
-    }
     const QString path = dataPath("\\" + form2().chosenName());
     board::MapCounts counts;
     try {

@@ -182,22 +182,21 @@ void SdlSound::loadSoundFont() {
     for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
         fluid_set_log_function(level, quietly, nullptr);
     }
-    settings_ = new_fluid_settings();
-    fluid_settings_setnum(settings_, "synth.sample-rate", rate);
-    fluid_settings_setnum(settings_, "synth.gain", kMusicGain);
+    settings_.reset(new_fluid_settings());
+    fluid_settings_setnum(settings_.get(), "synth.sample-rate", rate);
+    fluid_settings_setnum(settings_.get(), "synth.gain", kMusicGain);
     // The songs play a few voices at once, and use a few of the soundfont's instruments: 64
     // voices are plenty, and an instrument's samples are read when a track first selects it.
-    fluid_settings_setint(settings_, "synth.polyphony", 64);
-    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-    synth_ = new_fluid_synth(settings_);
+    fluid_settings_setint(settings_.get(), "synth.polyphony", 64);
+    fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
+    synth_.reset(new_fluid_synth(settings_.get()));
     if (synth_ == nullptr) {
         return;
     }
-    readSoundFontsThroughViews(synth_, settings_);
+    readSoundFontsThroughViews(synth_.get(), settings_.get());
     fontPath_ = QString::fromLatin1(*font);
     if (!loadSoundFontFor(programs_)) {
-        delete_fluid_synth(synth_);
-        synth_ = nullptr;
+        synth_.reset();
         return;
     }
     outputChannels_ = channels;
@@ -213,13 +212,13 @@ bool SdlSound::loadSoundFontFor(const std::set<Program>& programs) {
     }
     showSoundFontThrough(fontPath_,
                          view ? std::make_shared<const SoundFontView>(std::move(*view)) : nullptr);
-    const int id = fluid_synth_sfload(synth_, QFile::encodeName(fontPath_).constData(), 1);
+    const int id = fluid_synth_sfload(synth_.get(), QFile::encodeName(fontPath_).constData(), 1);
     if (id == FLUID_FAILED) {
         return false;
     }
     ++soundFontLoads_;
     if (soundFontId_ != FLUID_FAILED) {
-        fluid_synth_sfunload(synth_, soundFontId_, 1);
+        fluid_synth_sfunload(synth_.get(), soundFontId_, 1);
     }
     soundFontId_ = id;
     programs_ = programs;
@@ -234,15 +233,7 @@ SdlSound::~SdlSound() {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (player_ != nullptr) {
-        delete_fluid_player(player_);
-    }
-    if (synth_ != nullptr) {
-        delete_fluid_synth(synth_);
-    }
-    if (settings_ != nullptr) {
-        delete_fluid_settings(settings_);
-    }
+    // The player goes before its synthesizer, and that before its settings.
 }
 
 std::unique_ptr<SoundChannel> SdlSound::makeChannel(const QString&,
@@ -264,10 +255,11 @@ void SdlSound::renderMusic(void* self, Uint8* stream, int length) {
     }
     const int step = sound.outputChannels_;
     const int frames = length / (2 * step);
-    fluid_synth_write_s16(sound.synth_, frames, stream, 0, step, stream, step > 1 ? 1 : 0, step);
+    fluid_synth_write_s16(sound.synth_.get(), frames, stream, 0, step, stream, step > 1 ? 1 : 0,
+                          step);
     // A file that did not parse has no ticks: it never played, so it has no end to report.
-    if (!sound.endReported_ && fluid_player_get_status(sound.player_) == FLUID_PLAYER_DONE &&
-        fluid_player_get_total_ticks(sound.player_) > 0) {
+    if (!sound.endReported_ && fluid_player_get_status(sound.player_.get()) == FLUID_PLAYER_DONE &&
+        fluid_player_get_total_ticks(sound.player_.get()) > 0) {
         sound.endReported_ = true;
         const unsigned track = sound.track_;
         QMetaObject::invokeMethod(
@@ -287,10 +279,9 @@ void SdlSound::replaceTrack(const QByteArray& midi) {
     endReported_ = false;
     if (player_ != nullptr) {
         // The player's timer runs inside the synthesizer: it goes before the next buffer.
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
-        player_ = nullptr;
-        fluid_synth_system_reset(synth_);
+        fluid_player_stop(player_.get());
+        player_.reset();
+        fluid_synth_system_reset(synth_.get());
     }
     if (synth_ != nullptr && !midi.isEmpty()) {
         // A track from elsewhere may play instruments the soundfont was not loaded with.
@@ -299,22 +290,22 @@ void SdlSound::replaceTrack(const QByteArray& midi) {
             programs.insert(programs_.begin(), programs_.end());
             loadSoundFontFor(programs);
         }
-        player_ = new_fluid_player(synth_);
-        fluid_player_add_mem(player_, midi.constData(), static_cast<size_t>(midi.size()));
+        player_.reset(new_fluid_player(synth_.get()));
+        fluid_player_add_mem(player_.get(), midi.constData(), static_cast<size_t>(midi.size()));
     }
 }
 
 void SdlSound::startTrack() {
     const std::lock_guard lock(musicLock_);
-    if (player_ != nullptr && fluid_player_get_status(player_) == FLUID_PLAYER_READY) {
-        fluid_player_play(player_);
+    if (player_ != nullptr && fluid_player_get_status(player_.get()) == FLUID_PLAYER_READY) {
+        fluid_player_play(player_.get());
     }
 }
 
 void SdlSound::rewindTrack() {
     const std::lock_guard lock(musicLock_);
     if (player_ != nullptr) {
-        fluid_player_seek(player_, 0);
+        fluid_player_seek(player_.get(), 0);
     }
 }
 

@@ -64,13 +64,16 @@ class SdlSound : public SoundSystem {
     QString fontPath_;
     int soundFontId_ = FLUID_FAILED;
     std::set<Program> programs_;  // the instruments the soundfont is loaded with
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    std::unique_ptr<fluid_settings_t, decltype(&delete_fluid_settings)> settings_{
+        nullptr, &delete_fluid_settings};
+    std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)> synth_{nullptr,
+                                                                         &delete_fluid_synth};
     int outputChannels_ = 2;
     // What the audio thread renders; changed only under the lock. Each track opened gets a
     // number; the end of a track is reported only for the track playing now, and only once.
     std::mutex musicLock_;
-    fluid_player_t* player_ = nullptr;
+    std::unique_ptr<fluid_player_t, decltype(&delete_fluid_player)> player_{nullptr,
+                                                                            &delete_fluid_player};
     bool endReported_ = false;
     unsigned track_ = 0;  // written by the GUI thread alone
     std::function<void()> trackEnded_;

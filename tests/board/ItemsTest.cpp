@@ -115,6 +115,7 @@ TEST(ItemReader, IntegersRoundHalfToEven) {
         {"007", 7},
         {"1e-9223372036854775807", 0},
         {"5e-99999999999999999999", 0},
+        {"1e-400", 0},
     };
     for (const Case& c : cases) {
         ItemReader reader(c.text, QStringLiteral("n"));
@@ -132,6 +133,8 @@ TEST(ItemReader, SinglesReadExactly) {
                  {"-1", -1.0f},
                  {"1e-50", 0.0f},
                  {"7.5e+1", 75.0f},
+                 {"3.4028235e38", std::numeric_limits<float>::max()},
+                 {"-1e-46", 0.0f},
                  // far too small even with its exponent: zero, not too large
                  {"0.000000000000000000000000000000000000000000000000000000000001e+5", 0.0f}};
     for (const Case& c : cases) {
@@ -170,6 +173,12 @@ TEST(ItemReader, BadItemsNameTheFileTheItemAndTheProblem) {
         {"1\r\n1e400", false,
          "m.qxm: элемент 2 «1e400» не умещается в 16 бит (от -32768 до 32767)"},
         {"1\r\n1e39", true, "m.qxm: элемент 2 «1e39» слишком велико для числа одинарной точности"},
+        {"1\r\n-3.5e38", true,
+         "m.qxm: элемент 2 «-3.5e38» слишком велико для числа одинарной точности"},
+        // forty digits and no exponent
+        {"1\r\n1000000000000000000000000000000000000001", true,
+         "m.qxm: элемент 2 «100000000000000000000000…» слишком велико для числа одинарной "
+         "точности"},
         {"1\r\n9e9223372036854775792", true,
          "m.qxm: элемент 2 «9e9223372036854775792» слишком велико для числа одинарной точности"},
         {"1\r\n\x01\x02", false, "m.qxm: элемент 2 «??» — не число"},

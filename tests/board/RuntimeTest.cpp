@@ -262,6 +262,8 @@ TEST(Runtime, PostedEventsWaitForTheRunningHandler) {
 // The real clock: Qt timers, never more often than once a display frame, and held while a
 // handler runs a nested event loop as a modal box does.
 TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
+    QElapsedTimer beforeTheClock;
+    beforeTheClock.start();
     board::RealClock clock;
     testing_support::RecordingMessageBox messages;
     board::SeededRandom random(1);
@@ -287,6 +289,11 @@ TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     ASSERT_GE(tickTimes.size(), 6u);
+    // The clock's time counts from its making: within the time measured around it.
+    const qint64 sinceTheTicks = elapsed.elapsed();
+    const qint64 clockTime = clock.nowMs();
+    EXPECT_GE(clockTime, sinceTheTicks);
+    EXPECT_LE(clockTime, beforeTheClock.elapsed());
     for (std::size_t i = 0; i < tickTimes.size(); ++i) {
         EXPECT_GE(tickTimes[i] - enabledAt, 16 * static_cast<qint64>(i + 1) - 1) << "tick " << i;
     }
@@ -337,6 +344,7 @@ TEST(ManualClock, StepsFromTickToTick) {
         EXPECT_TRUE(h.clock.advanceToNextTick());
     }
     EXPECT_EQ(at, (std::vector<std::int64_t>{30, 50, 60}));
+    EXPECT_EQ(h.clock.ticksDelivered(), 3u);
     a.setEnabled(false);
     EXPECT_FALSE(h.clock.advanceToNextTick());
     EXPECT_EQ(h.clock.nowMs(), 60);
