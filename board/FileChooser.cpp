@@ -55,6 +55,15 @@ bool isUnder(const QString& path, const QString& root) {
 
 // Names in the order people count: runs of digits compare by value (2.qxm before 10.qxm),
 // the rest without regard to case.
+// Numbers compare by value without converting: leading zeros go, then length decides, then
+// the digits.
+QStringView withoutLeadingZeros(QStringView run) {
+    while (run.size() > 1 && run.front() == u'0') {
+        run = run.mid(1);
+    }
+    return run;
+}
+
 bool naturalLess(const QString& a, const QString& b) {
     qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
@@ -66,15 +75,8 @@ bool naturalLess(const QString& a, const QString& b) {
             while (j < b.size() && b[j].isDigit()) {
                 ++j;
             }
-            // Compare by value without converting: strip leading zeros, then length, then digits.
-            QStringView runA = QStringView(a).mid(startA, i - startA);
-            QStringView runB = QStringView(b).mid(startB, j - startB);
-            while (runA.size() > 1 && runA.front() == u'0') {
-                runA = runA.mid(1);
-            }
-            while (runB.size() > 1 && runB.front() == u'0') {
-                runB = runB.mid(1);
-            }
+            const QStringView runA = withoutLeadingZeros(QStringView(a).mid(startA, i - startA));
+            const QStringView runB = withoutLeadingZeros(QStringView(b).mid(startB, j - startB));
             if (runA.size() != runB.size()) {
                 return runA.size() < runB.size();
             }

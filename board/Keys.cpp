@@ -1,5 +1,7 @@
 #include "board/Keys.h"
 
+#include <string_view>
+
 namespace board {
 
 namespace {
@@ -7,17 +9,13 @@ namespace {
 // The letter and digit keys by their place on the keyboard: the X11 key codes of the main
 // block's rows, with the code each key has under a US layout.
 int physicalKeyCode(quint32 scanCode) {
-    constexpr char kDigitRow[] = "1234567890";  // key codes 10 to 19
-    constexpr char kTopRow[] = "QWERTYUIOP";    // 24 to 33
-    constexpr char kHomeRow[] = "ASDFGHJKL";    // 38 to 46
-    constexpr char kBottomRow[] = "ZXCVBNM";    // 52 to 58
-    const struct {
+    // Each row of keys and the key code of its first key.
+    constexpr struct {
         quint32 first;
-        const char* keys;
-        quint32 count;
-    } rows[] = {{10, kDigitRow, 10}, {24, kTopRow, 10}, {38, kHomeRow, 9}, {52, kBottomRow, 7}};
+        std::string_view keys;
+    } rows[] = {{10, "1234567890"}, {24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
     for (const auto& row : rows) {
-        if (scanCode >= row.first && scanCode < row.first + row.count) {
+        if (scanCode >= row.first && scanCode - row.first < row.keys.size()) {
             return row.keys[scanCode - row.first];
         }
     }

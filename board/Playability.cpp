@@ -19,20 +19,19 @@ using Reach = std::array<std::array<bool, Board::Playfield>, Board::Playfield>;
 Reach reachableFrom(const Board& board, Spot start) {
     Reach reach{};
     std::deque<Spot> queue{start};
-    reach[static_cast<std::size_t>(start.x)][static_cast<std::size_t>(start.y)] = true;
     constexpr Spot kSteps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     while (!queue.empty()) {
         const Spot here = queue.front();
         queue.pop_front();
+        bool& seen = reach[static_cast<std::size_t>(here.x)][static_cast<std::size_t>(here.y)];
+        if (seen) {
+            continue;
+        }
+        seen = true;
         for (const Spot step : kSteps) {
             const Spot next{here.x + step.x, here.y + step.y};
-            if (next.x < 0 || next.x >= Board::Playfield || next.y < 0 ||
-                next.y >= Board::Playfield || board(next.x, next.y) == wall) {
-                continue;
-            }
-            bool& seen = reach[static_cast<std::size_t>(next.x)][static_cast<std::size_t>(next.y)];
-            if (!seen) {
-                seen = true;
+            if (next.x >= 0 && next.x < Board::Playfield && next.y >= 0 &&
+                next.y < Board::Playfield && board(next.x, next.y) != wall) {
                 queue.push_back(next);
             }
         }

@@ -377,7 +377,6 @@ void setColours(QWidget* control, QColor background, QColor text) {
     if (text.isValid()) {
         palette.setColor(QPalette::WindowText, text);
         palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::ButtonText, text);
     }
     control->setPalette(palette);
 }

@@ -16,16 +16,18 @@ using board::kUp;
 // Everything the editor remembers, owned by its main window.
 struct EditorState {
     board::Board board;
-    std::int16_t cursorX = 0;
-    std::int16_t cursorY = 0;
-    std::int16_t currentTool = 2;
+    // All zero until the window loads: loading puts the cursor on the first cell and picks
+    // the wall tool.
+    std::int16_t cursorX{};
+    std::int16_t cursorY{};
+    std::int16_t currentTool{};
     std::int16_t cursorDirection = kNoDirection;
-    float memoryX = 0;
-    float memoryY = 0;
-    float foodTally = 0;
-    float monsterTally = 0;
-    std::int16_t startTally = 0;
-    std::int16_t respawnTally = 0;
+    float memoryX{};
+    float memoryY{};
+    float foodTally{};
+    float monsterTally{};
+    std::int16_t startTally{};
+    std::int16_t respawnTally{};
 };
 
 }  // namespace editor

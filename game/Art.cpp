@@ -27,7 +27,6 @@ QPixmap blank(QSize size, QColor fill) {
 
 void prepare(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 // The glutton: a round body with a gaping mouth toward `angle` (degrees, counter-clockwise

@@ -67,10 +67,10 @@ void Form1::Command3_Click() {
     placeMonsters();
 }
 
-// Continue may be undone by what it reads: the panels slide back in and play stays stopped.
+// Continue may be undone by what it reads: the slide its click started turns back, so the
+// panels slide in, and play stays stopped.
 void Form1::backToMenu() {
     state.panelDirection = -1.0f;
-    Timer1->setEnabled(true);
     stopPlay();
     Picture1->setFocus();
 }

@@ -53,6 +53,34 @@ TEST(GameArt, TheBuiltInPicturesMatchTheCheckedSheet) {
     testing_support::expectMatchesFixture(sheet, QStringLiteral("game-art"));
 }
 
+// A click lands where the pointer points: the window pointer's hot spot is the tip of its arrow,
+// on the top row of its ink, and the board pointer's is the centre of its ring.
+TEST(GameArt, EachPointerClicksWhereItPoints) {
+    const auto inkedBounds = [](const QImage& image) {
+        QRect bounds;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    bounds |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return bounds;
+    };
+    const QCursor window = game::windowCursor();
+    const QImage arrow = window.pixmap().toImage();
+    const QRect arrowInk = inkedBounds(arrow);
+    // The outline's antialiased edge spills a pixel to the left of the tip.
+    EXPECT_EQ(window.hotSpot().y(), arrowInk.top());
+    EXPECT_LE(std::abs(window.hotSpot().x() - arrowInk.left()), 1);
+    EXPECT_GT(qAlpha(arrow.pixel(window.hotSpot())), 128);
+
+    const QCursor board = game::boardCursor();
+    const QRect ringInk = inkedBounds(board.pixmap().toImage());
+    EXPECT_LE(std::abs(board.hotSpot().x() - ringInk.center().x()), 1);
+    EXPECT_LE(std::abs(board.hotSpot().y() - ringInk.center().y()), 1);
+}
+
 // The windows as the player meets them: the menu, the board in play with the counter strip,
 // and the options window.
 TEST_F(GameTest, TheWindowsLookAsChecked) {
