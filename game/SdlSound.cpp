@@ -212,13 +212,13 @@ bool SdlSound::loadSoundFontFor(const std::set<Program>& programs) {
     }
     showSoundFontThrough(fontPath_,
                          view ? std::make_shared<const SoundFontView>(std::move(*view)) : nullptr);
-    const int id = fluid_synth_sfload(synth_.get(), QFile::encodeName(fontPath_).constData(), 1);
+    const int id = fluid_synth_sfload(synth_.get(), QFile::encodeName(fontPath_).constData(), true);
     if (id == FLUID_FAILED) {
         return false;
     }
     ++soundFontLoads_;
     if (soundFontId_ != FLUID_FAILED) {
-        fluid_synth_sfunload(synth_.get(), soundFontId_, 1);
+        fluid_synth_sfunload(synth_.get(), soundFontId_, true);
     }
     soundFontId_ = id;
     programs_ = programs;

@@ -77,8 +77,8 @@ TEST(GameArt, EachPointerClicksWhereItPoints) {
 
     const QCursor board = game::boardCursor();
     const QRect ringInk = inkedBounds(board.pixmap().toImage());
-    EXPECT_LE(std::abs(board.hotSpot().x() - ringInk.center().x()), 1);
-    EXPECT_LE(std::abs(board.hotSpot().y() - ringInk.center().y()), 1);
+    EXPECT_LE(std::abs(board.hotSpot().x() - (ringInk.left() + ringInk.right()) / 2.0), 0.5);
+    EXPECT_LE(std::abs(board.hotSpot().y() - (ringInk.top() + ringInk.bottom()) / 2.0), 0.5);
 }
 
 // The windows as the player meets them: the menu, the board in play with the counter strip,

@@ -162,6 +162,26 @@ TEST(SoundFontView, AFileItCannotReadIsLoadedWhole) {
              }
          }},
         {"no preset data", [presets](QByteArray& b) { b.truncate(presets); }},
+        // Every zone list must end before the list of zones after it does: a first index at
+        // the end leaves no record to end it.
+        {"presets whose zones start at the end of the zones",
+         [&](QByteArray& b) {
+             const qsizetype phdrAt = b.indexOf("phdr", presets);
+             const qsizetype records = qFromLittleEndian<quint32>(b.constData() + phdrAt + 4) / 38;
+             for (qsizetype preset = 0; preset < records; ++preset) {
+                 qToLittleEndian<quint16>(static_cast<quint16>(pbagCount),
+                                          b.data() + phdrAt + 8 + 38 * preset + 24);
+             }
+         }},
+        {"zones whose generators start at the end of the generators",
+         [&](QByteArray& b) {
+             const qsizetype pgenAt = b.indexOf("pgen", presets);
+             const auto generators =
+                 static_cast<quint16>(qFromLittleEndian<quint32>(b.constData() + pgenAt + 4) / 4);
+             for (qsizetype zone = 0; zone < pbagCount; ++zone) {
+                 qToLittleEndian<quint16>(generators, b.data() + pbagAt + 8 + 4 * zone);
+             }
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
