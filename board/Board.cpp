@@ -1,5 +1,6 @@
 #include "board/Board.h"
 
+#include <iterator>
 #include <string>
 
 #include "board/Errors.h"
@@ -14,9 +15,9 @@ namespace {
 }  // namespace
 
 std::string_view cellName(int code) {
-    static constexpr std::array<std::string_view, 8> names = {
-        "non", "wall", "floor", "food", "start", "monster", "respaun", "bonus"};
-    if (code < 0 || code >= static_cast<int>(names.size())) {
+    static constexpr std::string_view names[] = {"non",   "wall",    "floor",   "food",
+                                                 "start", "monster", "respaun", "bonus"};
+    if (code < 0 || code >= static_cast<int>(std::size(names))) {
         return {};
     }
     return names[static_cast<std::size_t>(code)];

@@ -1,10 +1,11 @@
 // The border, the spray and the clearing of the inside.
 #include <cmath>
+#include <iterator>
 #include <optional>
 
-#include "editor/Form1.h"
 #include "board/Numbers.h"
 #include "board/Painter.h"
+#include "editor/Form1.h"
 #include "editor/spra.h"
 
 namespace editor {
@@ -67,8 +68,8 @@ void Form1::Timer5_Timer() {
         {window.Text3, "область: y от"},     {window.Text4, "область: x до"},
         {window.Text5, "область: y до"},     {window.Text1, "чем заливать"},
     };
-    double values[6] = {};
-    for (int i = 0; i < 6; ++i) {
+    double values[std::size(fields)] = {};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
         const QString text = fields[i].box->text();
         const auto value = board::parseDecimal(text.trimmed().toStdString());
         if (!value || !std::isfinite(*value)) {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "StandIns.h"
@@ -61,6 +62,17 @@ struct RenderedAudio : ::testing::Test {
         std::string file(reinterpret_cast<const char*>(bytes), sizeof bytes);
         file[24] = static_cast<char>(program);
         return folder.write(QStringLiteral("tune%1.mid").arg(program), file);
+    }
+    // The samples rendered so far, as the device's 16-bit frames hold them.
+    std::vector<qint16> rendered() const {
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QByteArray data = file.readAll();
+        std::vector<qint16> samples(static_cast<std::size_t>(data.size()) / 2);
+        std::memcpy(samples.data(), data.constData(), samples.size() * 2);
+        return samples;
     }
     bool rendersSound() const {
         QFile file(output);

@@ -187,6 +187,23 @@ TEST_F(RenderedAudio, ACueSoundsFromItsStartAlsoWhenAskedBeforeTheDeviceOpened) 
     cue->prev();
     waitFor(400);
     EXPECT_TRUE(rendersSound());
+
+    // Stereo at 22.05 kHz: the mono cue sounds alike in both ears, at its own pitch.
+    const std::vector<qint16> samples = rendered();
+    ASSERT_EQ(samples.size() % 2, 0u);
+    std::size_t unlike = 0;
+    std::vector<std::size_t> risings;  // frames where the left channel crosses zero upwards
+    for (std::size_t frame = 1; frame < samples.size() / 2; ++frame) {
+        unlike += samples[2 * frame] != samples[2 * frame + 1] ? 1 : 0;
+        if (samples[2 * frame - 2] < 0 && samples[2 * frame] >= 0) {
+            risings.push_back(frame);
+        }
+    }
+    EXPECT_EQ(unlike, 0u);
+    ASSERT_GE(risings.size(), 40u);
+    const double hertz = 22050.0 * static_cast<double>(risings.size() - 1) /
+                         static_cast<double>(risings.back() - risings.front());
+    EXPECT_NEAR(hertz, 440.0, 5.0);
 }
 
 TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceWithOneSoundFontForEveryTrack) {
