@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <QtGlobal>
 #include <functional>
 
 #include "board/Runtime.h"
@@ -37,8 +38,7 @@ class FormSlot {
   public:
     using Factory = std::function<F*()>;
     explicit FormSlot(Factory make) : make_(std::move(make)) {}
-    FormSlot(const FormSlot&) = delete;
-    FormSlot& operator=(const FormSlot&) = delete;
+    Q_DISABLE_COPY(FormSlot)
     ~FormSlot() { delete form_.data(); }
 
     F& get() {

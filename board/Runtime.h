@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -63,8 +64,7 @@ struct Services {
 class Runtime {
   public:
     explicit Runtime(Services services);
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
+    Q_DISABLE_COPY(Runtime)
     ~Runtime();
 
     Clock& clock() { return services_.clock; }
@@ -127,8 +127,7 @@ class Runtime {
 class Timer {
   public:
     Timer(Runtime& runtime, int intervalMs, std::function<void()> onTick);
-    Timer(const Timer&) = delete;
-    Timer& operator=(const Timer&) = delete;
+    Q_DISABLE_COPY(Timer)
     ~Timer();
 
     bool enabled() const { return enabled_; }

@@ -19,8 +19,7 @@ class DeferredChannel : public SoundChannel {
         std::erase_if(sound_.pending_,
                       [this](const auto& command) { return command.channel == this; });
     }
-    DeferredChannel(const DeferredChannel&) = delete;
-    DeferredChannel& operator=(const DeferredChannel&) = delete;
+    Q_DISABLE_COPY(DeferredChannel)
 
     void setFileName(const QString& path) override {
         real_ ? real_->setFileName(path) : keep(&SoundChannel::setFileName, path);

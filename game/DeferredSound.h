@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -26,8 +27,7 @@ class DeferredSound : public SoundSystem {
     using Maker = std::function<std::unique_ptr<SoundSystem>()>;
     explicit DeferredSound(Maker make) : make_(std::move(make)) {}
     ~DeferredSound() override;
-    DeferredSound(const DeferredSound&) = delete;
-    DeferredSound& operator=(const DeferredSound&) = delete;
+    Q_DISABLE_COPY(DeferredSound)
 
     std::unique_ptr<SoundChannel> makeChannel(const QString& name,
                                               std::function<void()> trackEnded) override;

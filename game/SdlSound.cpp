@@ -66,8 +66,7 @@ class CueChannel : public SoundChannel {
     CueChannel(bool deviceOpen, int mixerChannel)
         : deviceOpen_(deviceOpen), mixerChannel_(mixerChannel) {}
     ~CueChannel() override { release(); }
-    CueChannel(const CueChannel&) = delete;
-    CueChannel& operator=(const CueChannel&) = delete;
+    Q_DISABLE_COPY(CueChannel)
     void setFileName(const QString& path) override { path_ = path; }
     void open() override {
         release();
@@ -103,8 +102,7 @@ class MusicChannel : public SoundChannel {
   public:
     explicit MusicChannel(SdlSound& sound) : sound_(sound) {}
     ~MusicChannel() override { sound_.replaceTrack({}); }
-    MusicChannel(const MusicChannel&) = delete;
-    MusicChannel& operator=(const MusicChannel&) = delete;
+    Q_DISABLE_COPY(MusicChannel)
     void setFileName(const QString& path) override { path_ = path; }
     // A new track replaces the old one at once; halting a track is no end of it.
     void open() override { sound_.replaceTrack(trackBytes(path_)); }

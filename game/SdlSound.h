@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 #include <QObject>
+#include <QtGlobal>
 #include <memory>
 #include <mutex>
 
@@ -31,8 +32,7 @@ class SdlSound : public SoundSystem {
     // track that plays others has the soundfont loaded again with them.
     explicit SdlSound(const QString& musicFolder = {});
     ~SdlSound() override;
-    SdlSound(const SdlSound&) = delete;
-    SdlSound& operator=(const SdlSound&) = delete;
+    Q_DISABLE_COPY(SdlSound)
 
     bool deviceOpen() const { return open_; }
     // How many times this sound system has loaded the soundfont: once, and again for a track
