@@ -381,4 +381,18 @@ void setColours(QWidget* control, QColor background, QColor text) {
     control->setPalette(palette);
 }
 
+QIcon drawnIcon(const std::function<void(QPainter&, double side)>& paint) {
+    QIcon icon;
+    for (const int side : {16, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            paint(painter, side);
+        }
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 }  // namespace board

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QGroupBox>
+#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,5 +153,8 @@ void place(QWidget* control, int left, int top, int width, int height);
 
 // Sets the background (and optionally the text) colour of a control.
 void setColours(QWidget* control, QColor background, QColor text = QColor());
+
+// A window icon drawn by `paint` at each size a desktop shows, so that none is scaled.
+QIcon drawnIcon(const std::function<void(QPainter&, double side)>& paint);
 
 }  // namespace board

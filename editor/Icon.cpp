@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "board/Widgets.h"
+
 namespace editor {
 
 void paintEditorIcon(QPainter& painter, double side) {
@@ -23,16 +25,7 @@ void paintEditorIcon(QPainter& painter, double side) {
 }
 
 QIcon editorIcon() {
-    QIcon icon;
-    for (int side : {16, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paintEditorIcon(painter, side);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return board::drawnIcon(paintEditorIcon);
 }
 
 }  // namespace editor

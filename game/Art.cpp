@@ -219,12 +219,7 @@ void paintWindowIcon(QPainter& painter, double side) {
 }
 
 QIcon windowIcon() {
-    QIcon icon;
-    for (int side : {16, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(
-            drawnSquare(side, [side](QPainter& painter) { paintWindowIcon(painter, side); }));
-    }
-    return icon;
+    return board::drawnIcon(paintWindowIcon);
 }
 
 }  // namespace game

@@ -152,7 +152,7 @@ void SdlSound::openDevice() {
     if (device) {
         SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -174,7 +174,7 @@ void SdlSound::loadSoundFont() {
     if (font == std::end(kSoundFonts)) {
         return;
     }
-    int rate = kRate, channels = 2;
+    int rate = kRate, channels = kChannels;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {

@@ -25,6 +25,7 @@ class SdlSound : public SoundSystem {
     // keeps a cue within 12 ms of its event.
     static constexpr int kBufferFrames = 256;
     static constexpr int kRate = 22050;
+    static constexpr int kChannels = 2;  // stereo
     // A music file larger than this is no track of the game's and is not read.
     static constexpr qint64 kLargestTrack = 1 << 20;
 
@@ -68,7 +69,7 @@ class SdlSound : public SoundSystem {
         nullptr, &delete_fluid_settings};
     std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)> synth_{nullptr,
                                                                          &delete_fluid_synth};
-    int outputChannels_ = 2;
+    int outputChannels_ = kChannels;
     // What the audio thread renders; changed only under the lock. Each track opened gets a
     // number; the end of a track is reported only for the track playing now, and only once.
     std::mutex musicLock_;

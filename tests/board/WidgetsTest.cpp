@@ -284,6 +284,23 @@ TEST(Pictures, PictureButtonsLookPressedHoveredAndFocused) {
     }
 }
 
+// A desktop asks a window icon for the size it shows: each size it asks for is drawn at that
+// size, its one-pixel frame sharp, not scaled from another size.
+TEST(Icons, EachDesktopSizeIsDrawnAtThatSize) {
+    const QIcon icon = board::drawnIcon([](QPainter& painter, double side) {
+        painter.fillRect(QRectF(0, 0, side, side), Qt::blue);
+        painter.fillRect(QRectF(1, 1, side - 2, side - 2), Qt::red);
+    });
+    for (const int side : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(side);
+        const QImage image = icon.pixmap(QSize(side, side)).toImage();
+        ASSERT_EQ(image.size(), QSize(side, side));
+        EXPECT_EQ(image.pixel(0, 0), QColor(Qt::blue).rgb());
+        EXPECT_EQ(image.pixel(side - 1, side - 1), QColor(Qt::blue).rgb());
+        EXPECT_EQ(image.pixel(1, side - 2), QColor(Qt::red).rgb());
+    }
+}
+
 TEST(Fonts, TheNamedFacesAreReplacedByInstalledFacesWithCyrillic) {
     for (const char* family : {"Comic Sans MS", "Tahoma"}) {
         const QFont font = board::formFont(QString::fromLatin1(family), 18, true);

@@ -196,6 +196,7 @@ TEST_F(WorkKeptTest, NewAndLoadAreUndoneAndStartTheHistoryAfresh) {
     load();
     EXPECT_EQ(state().board(0, 0), board::start);
     EXPECT_EQ(form->Text1->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->history().undoSteps(), 1u);
     undo();
     EXPECT_EQ(state().board, drawn);
     EXPECT_EQ(form->Text1->text(), QStringLiteral("0"));

@@ -295,8 +295,15 @@ TEST_F(SavedGameTest, AClickInTheFileListCopiesTheName) {
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     QListWidgetItem* item = chooser.File1->item(2);  // 3.qxm
-    QTest::mouseClick(chooser.File1->viewport(), Qt::LeftButton, {},
-                      chooser.File1->visualItemRect(item).center());
+    const auto clickIt = [&] {
+        QTest::mouseClick(chooser.File1->viewport(), Qt::LeftButton, {},
+                          chooser.File1->visualItemRect(item).center());
+    };
+    clickIt();
+    EXPECT_EQ(chooser.chosenName(), QStringLiteral("3.qxm"));
+    // A name typed over it, then a click on the name already chosen in the list, copies it again.
+    chooser.Text1->setText(QStringLiteral("typed"));
+    clickIt();
     EXPECT_EQ(chooser.chosenName(), QStringLiteral("3.qxm"));
 }
 
