@@ -108,7 +108,7 @@ void Form1::buildPanels() {
     Command2 = button(Picture2, 448, 56, 209, 57);
 
     Picture1 = new board::PictureBox(this, kCream);
-    board::place(Picture1, -104, 0, 657, 241);
+    Picture1->resize(657, 241);  // loading puts it in place
     Command1 = button(Picture1, 192, 184, 257, 57);
 }
 

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QTest>
 
 #include <cerrno>
@@ -47,6 +48,28 @@ TEST_F(FilesTest, SaveWritesTheMapByteForByteAndLeavesTheLastCodeInTheCaption) {
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("Усё сохранено ;-)")});
     EXPECT_EQ(form->windowTitle(), QStringLiteral("1"));
     EXPECT_FALSE(form->Timer3->enabled());
+}
+
+// Maps go to the folder the chooser shows; the chooser made again after its close box starts
+// in the working directory, and so do the maps saved after it.
+TEST_F(FilesTest, MapsGoWhereTheChooserLooksAndItsCloseBoxBringsBackTheWorkingDirectory) {
+    folder.write("maps/notes.txt", "x");
+    state().board = sample();
+    const std::string bytes = board::mapBytes(sample(), "2", "2");
+    editor::Form2& first = form->form2();
+    first.Dir1->setPath(QDir(folder.file(QStringLiteral("maps"))).canonicalPath());
+    h.runtime.dispatch([&] { first.Dir1_Change(); });
+    useName(QStringLiteral("there.qxm"));
+    save();
+    EXPECT_EQ(folder.read("maps/there.qxm"), bytes);
+
+    first.show();
+    first.close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    useName(QStringLiteral("here.qxm"));  // a chooser made afresh
+    save();
+    EXPECT_EQ(folder.read("here.qxm"), bytes);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("maps/here.qxm"))));
 }
 
 // The count boxes lag a step behind the board and the area tools do not touch them; the file

@@ -274,7 +274,18 @@ TEST_F(MonsterStepTest, CaughtOnLevelOneIsGameOverLeavingColumnAndRowZero) {
     field(game_testing::kCorridor);
     player(3, 3);
     monsters({{4, 3}});
+    // Back on level 1 from level 2, the panel shows the level picture; the title picture is up
+    // again before the box, with the level in its label.
+    form->Picture1->setPicture(form->form2().up->picture());
+    QImage titleDuringTheBox;
+    QString labelDuringTheBox;
+    h.messages.whileOpen = [&] {
+        titleDuringTheBox = form->Picture1->picture().toImage();
+        labelDuringTheBox = form->number->text();
+    };
     tick();
+    EXPECT_EQ(titleDuringTheBox, form->form2().normal->picture().toImage());
+    EXPECT_EQ(labelDuringTheBox, QStringLiteral("1"));
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("gameover")});
     EXPECT_EQ(sound.played().mid(1), (QStringList{"eat", "gameover"}));
     EXPECT_EQ(form->number->text(), QStringLiteral("1"));

@@ -191,7 +191,20 @@ TEST_F(PlayerStepTest, CaughtOnLevelOneIsGameOver) {
     state().monsterY = {0, 5};
     placePlayer(5, 5);
     state().heading = game::kRight;
+    // Back on level 1 from level 2, the panel shows the level picture and its label the level.
+    // The player's own step empties the label before the box and puts the title picture up
+    // after it.
+    form->Picture1->setPicture(form->form2().up->picture());
+    form->number->setText(QStringLiteral("1"));
+    QImage titleDuringTheBox;
+    QString labelDuringTheBox = QStringLiteral("unread");
+    h.messages.whileOpen = [&] {
+        titleDuringTheBox = form->Picture1->picture().toImage();
+        labelDuringTheBox = form->number->text();
+    };
     step();
+    EXPECT_EQ(titleDuringTheBox, form->form2().up->picture().toImage());
+    EXPECT_EQ(labelDuringTheBox, QString());
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("gameover")});
     EXPECT_EQ(sound.played(), (QStringList{"start", "eat", "gameover"}));
     EXPECT_TRUE(form->number->text().isEmpty());

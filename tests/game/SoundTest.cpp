@@ -216,6 +216,16 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceWithOneSoundFontForEveryT
     waitFor(5000, [&] { return ends > 0; });
     ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
     EXPECT_TRUE(rendersSound());
+    {
+        // The synthesizer's left and right reach the device's left and right.
+        const std::vector<qint16> samples = rendered();
+        int loudest[2] = {0, 0};
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            loudest[i % 2] = std::max(loudest[i % 2], std::abs(int{samples[i]}));
+        }
+        EXPECT_GT(loudest[0], 1000);
+        EXPECT_GT(loudest[1], 1000);
+    }
     waitFor(300);
     EXPECT_EQ(ends, 1);
     // The next track plays on the same soundfont.
