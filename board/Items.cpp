@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "board/Errors.h"
 #include "board/Numbers.h"
@@ -12,13 +14,6 @@
 namespace board {
 
 namespace {
-
-bool isLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-bool endsItem(char c) {
-    return c == ' ' || c == ',' || isLineEnd(c);
-}
 
 // Item texts quoted in messages: short, and without control characters.
 std::string quoted(std::string_view item) {
@@ -75,35 +70,29 @@ ItemReader ItemReader::open(const QString& path, qint64 largest) {
 }
 
 std::string ItemReader::nextText() {
-    while (position_ < bytes_.size() && bytes_[position_] == ' ') {
-        ++position_;
-    }
-    if (position_ >= bytes_.size()) {
+    skipSpaces();
+    if (position_ == bytes_.size()) {
         throw FileError(path_, displayPath(path_) + ": файл кончается раньше элемента " +
                                    std::to_string(itemsRead_ + 1));
     }
     const std::size_t begin = position_;
-    while (position_ < bytes_.size() && !endsItem(bytes_[position_])) {
-        ++position_;
-    }
+    position_ = std::min(bytes_.find_first_of(" ,\r\n", position_), bytes_.size());
     std::string item = bytes_.substr(begin, position_ - begin);
-    while (position_ < bytes_.size() && bytes_[position_] == ' ') {
-        ++position_;
-    }
-    if (position_ < bytes_.size()) {
-        if (bytes_[position_] == ',') {
-            ++position_;
-        } else if (bytes_[position_] == '\r') {
-            ++position_;
-            if (position_ < bytes_.size() && bytes_[position_] == '\n') {
-                ++position_;
-            }
-        } else if (bytes_[position_] == '\n') {
-            ++position_;
+    skipSpaces();
+    // One separator ends the item: a comma or a line end, "\r\n" counting as one.
+    const std::string_view rest = std::string_view(bytes_).substr(position_);
+    for (const std::string_view separator : {",", "\r\n", "\r", "\n"}) {
+        if (rest.starts_with(separator)) {
+            position_ += separator.size();
+            break;
         }
     }
     ++itemsRead_;
     return item;
+}
+
+void ItemReader::skipSpaces() {
+    position_ = std::min(bytes_.find_first_not_of(' ', position_), bytes_.size());
 }
 
 void ItemReader::itemError(std::string_view item, std::string_view problem) const {

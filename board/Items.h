@@ -47,6 +47,7 @@ class ItemReader {
 
   private:
     [[noreturn]] void itemError(std::string_view item, std::string_view problem) const;
+    void skipSpaces();
     std::string bytes_;
     QString path_;
     std::size_t position_ = 0;

@@ -4,7 +4,6 @@ namespace board {
 
 QString normalizeSeparators(const QString& path) {
     QString result;
-    result.reserve(path.size());
     for (const QChar c : path) {
         const QChar normal = c == u'\\' ? QChar(u'/') : c;
         if (normal == u'/' && result.endsWith(u'/')) {

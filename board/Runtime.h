@@ -89,8 +89,6 @@ class Runtime {
     // Runs a program's start-up (a window's Load) through the dispatch point.
     void load(const std::function<void()>& startUp) { dispatch(startUp); }
 
-    bool handlerRunning() const { return depth_ > 0; }
-
     // Told of every timer tick just before its handler runs: for measuring the timers.
     void setTickObserver(std::function<void(const Timer&)> observer) {
         tickObserver_ = std::move(observer);

@@ -12,11 +12,11 @@ namespace game {
 struct Config {
     static constexpr int kSlowest = 1000;
     static constexpr int kFastest = 1;
-    std::int16_t lastLevel = 0;
-    float speed = 0;
-    std::int16_t difficulty = 0;
+    std::int16_t lastLevel{};
+    float speed{};
+    std::int16_t difficulty{};
     // The speed as the bar shows it, rounded half to even.
-    std::int16_t barValue = 0;
+    std::int16_t barValue{};
 };
 
 // Reads the three items; a speed the bar cannot show is an error naming the file.

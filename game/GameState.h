@@ -19,36 +19,36 @@ using board::kLeft;
 using board::kRight;
 using board::kUp;
 
-// Everything the game remembers, owned by its main window.
+// Everything the game remembers, owned by its main window. Numbers start at zero.
 struct GameState {
-    std::int16_t level = 0;
-    std::int16_t lastLevel = 0;
-    float speed = 0;
-    std::int16_t difficulty = 0;
-    std::int16_t playerX = 0;
-    std::int16_t playerY = 0;
+    std::int16_t level{};
+    std::int16_t lastLevel{};
+    float speed{};
+    std::int16_t difficulty{};
+    std::int16_t playerX{};
+    std::int16_t playerY{};
     std::int16_t heading = kNoHeading;
     Flag bonusActive = kFalse;
-    float foodLeft = 0;
-    float monsterCount = 0;
+    float foodLeft{};
+    float monsterCount{};
     // Monster m stands at (monsterX[m], monsterY[m]) for m from 1; index 0 is never read.
     std::vector<float> monsterX;
     std::vector<float> monsterY;
     board::Board board;
-    float panelDirection = 0;  // +1 panels slide away (play), -1 slide in (menu)
-    float musicTrack = 0;
+    float panelDirection{};  // +1 panels slide away (play), -1 slide in (menu)
+    float musicTrack{};
     Flag mapSelecting = kFalse;
-    float upFree = 0;
-    float downFree = 0;
-    float leftFree = 0;
-    float rightFree = 0;
+    float upFree{};
+    float downFree{};
+    float leftFree{};
+    float rightFree{};
     Flag respawnFound = kFalse;
-    std::int16_t respawnX = 0;
-    std::int16_t respawnY = 0;
-    float chaseDirX = 0;
-    float chaseDirY = 0;
-    float chaseDistX = 0;
-    float chaseDistY = 0;
+    std::int16_t respawnX{};
+    std::int16_t respawnY{};
+    float chaseDirX{};
+    float chaseDirY{};
+    float chaseDistX{};
+    float chaseDistY{};
 };
 
 }  // namespace game

@@ -308,7 +308,6 @@ TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
     });
     EXPECT_FALSE(tickedInsideHandler);
     EXPECT_EQ(ticks, 1);  // the one held tick, delivered as the handler ended
-    EXPECT_FALSE(runtime.handlerRunning());
 
     // An interval of 0 stops the timer as disabling does.
     const auto ticksWhileWaiting = [&](int ms) {

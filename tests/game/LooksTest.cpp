@@ -81,6 +81,29 @@ TEST(GameArt, EachPointerClicksWhereItPoints) {
     EXPECT_LE(std::abs(board.hotSpot().y() - (ringInk.top() + ringInk.bottom()) / 2.0), 0.5);
 }
 
+// The game's own pointers: the arrow over each of its windows, the ring over the board.
+TEST_F(GameTest, EachWindowShowsTheGamesPointer) {
+    startGame();
+    const auto pointer = [](const QCursor& cursor) {
+        return std::pair(cursor.pixmap().toImage(), cursor.hotSpot());
+    };
+    const auto arrow = pointer(game::windowCursor());
+    const struct {
+        const char* what;
+        QWidget* window;
+        std::pair<QImage, QPoint> shown;
+    } cases[] = {
+        {"game", form.get(), arrow},
+        {"chooser", &form->form2(), arrow},
+        {"options", &form->form3(), arrow},
+        {"board", form->Picture3, pointer(game::boardCursor())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(pointer(c.window->cursor()) == c.shown);
+    }
+}
+
 // The windows as the player meets them: the menu, the board in play with the counter strip,
 // and the options window.
 TEST_F(GameTest, TheWindowsLookAsChecked) {
