@@ -61,14 +61,14 @@ void drawGlutton(QPainter& painter, QRectF body, double angle, double gape) {
 
 double angleOf(Facing facing) {
     switch (facing) {
-        case Facing::right:
-            return 0;
         case Facing::up:
             return 90;
         case Facing::left:
             return 180;
         case Facing::down:
             return 270;
+        case Facing::right:
+            break;
     }
     return 0;
 }

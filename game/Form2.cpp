@@ -63,12 +63,12 @@ Form2::Form2(board::Runtime& runtime, Form1& game) : FileChooser(runtime, &game)
     normal = store(this, 400, 120, 33, 73, QPixmap());
     up = store(this, 440, 120, 97, 41, QPixmap());
     const QColor cream(255, 255, 192);
-    Command1->setIcon(QIcon(chooserFace(QStringLiteral("показать"), cream, QSize(181, 37))));
-    Command1->setIconSize(QSize(181, 37));
+    const QSize face(181, 37);
+    Command1->setIcon(QIcon(chooserFace(QStringLiteral("показать"), cream, face)));
+    Command1->setIconSize(face);
     Command1->setToolTip(QStringLiteral("Показать выбранную карту на поле"));
-    Command2->setIcon(
-        QIcon(chooserFace(QStringLiteral("играть"), QColor(255, 224, 192), QSize(181, 37))));
-    Command2->setIconSize(QSize(181, 37));
+    Command2->setIcon(QIcon(chooserFace(QStringLiteral("играть"), QColor(255, 224, 192), face)));
+    Command2->setIconSize(face);
     Command2->setToolTip(QStringLiteral("Играть на показанной карте"));
 }
 

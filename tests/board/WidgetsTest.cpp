@@ -142,6 +142,8 @@ TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
     ASSERT_TRUE(writer.write(image));
     const QPixmap loaded = board::loadPicture(folder.file("start.jpg"));
     EXPECT_EQ(loaded.size(), QSize(257, 57));
+    // Held at three bytes a pixel: a photograph has no transparency to keep.
+    EXPECT_EQ(loaded.depth(), 24);
 
     const QString missing = folder.file("graphix/none.jpg");
     EXPECT_THROW(

@@ -185,10 +185,11 @@ TEST_F(RenderedAudio, ACueSoundsFromItsStartAlsoWhenAskedBeforeTheDeviceOpened) 
     ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
     cue->play();
     cue->prev();
-    waitFor(400);
+    // Until the device has taken 0.7 s of sound, however long that takes on a busy machine.
+    waitFor(10000, [&] { return rendered().size() >= 2 * 22050 * 7 / 10; });
     EXPECT_TRUE(rendersSound());
 
-    // Stereo at 22.05 kHz: the mono cue sounds alike in both ears, at its own pitch.
+    // Stereo at 22.05 kHz: the mono cue sounds alike in both ears, at its own pitch, once.
     const std::vector<qint16> samples = rendered();
     ASSERT_EQ(samples.size() % 2, 0u);
     std::size_t unlike = 0;
@@ -204,6 +205,7 @@ TEST_F(RenderedAudio, ACueSoundsFromItsStartAlsoWhenAskedBeforeTheDeviceOpened) 
     const double hertz = 22050.0 * static_cast<double>(risings.size() - 1) /
                          static_cast<double>(risings.back() - risings.front());
     EXPECT_NEAR(hertz, 440.0, 5.0);
+    EXPECT_NEAR(static_cast<double>(risings.back() - risings.front()) / 22050.0, 0.3, 0.02);
 }
 
 TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceWithOneSoundFontForEveryTrack) {
