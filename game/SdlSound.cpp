@@ -19,18 +19,7 @@
 
 namespace game {
 
-namespace {
-
-// Runs on the mixing thread before its first buffer: where SDL's own request for real-time
-// scheduling went unanswered (no RealtimeKit), the thread asks the system itself, first for
-// round-robin real time, then for a higher share of the processor; a system that grants
-// neither leaves it as it is.
-void SDLCALL raisePriorityOnce(void*, Uint8*, int) {
-    static thread_local bool raised = false;
-    if (raised) {
-        return;
-    }
-    raised = true;
+void raiseAudioThreadPriority() {
     int policy = 0;
     sched_param param{};
     if (pthread_getschedparam(pthread_self(), &policy, &param) == 0 &&
@@ -40,6 +29,17 @@ void SDLCALL raisePriorityOnce(void*, Uint8*, int) {
     param.sched_priority = std::min(10, sched_get_priority_max(SCHED_RR));
     if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) != 0) {
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -11);
+    }
+}
+
+namespace {
+
+// Runs on the mixing thread before each buffer, and raises it before the first.
+void SDLCALL raisePriorityOnce(void*, Uint8*, int) {
+    static thread_local bool raised = false;
+    if (!raised) {
+        raised = true;
+        raiseAudioThreadPriority();
     }
 }
 

@@ -11,6 +11,12 @@
 
 namespace game {
 
+// For the mixing thread, where SDL's own request for real-time scheduling went unanswered (no
+// RealtimeKit): the calling thread asks the system itself, first for round-robin real time,
+// then for a higher share of the processor. A thread that runs in real time already keeps
+// its scheduling, and a system that grants neither leaves it as it is.
+void raiseAudioThreadPriority();
+
 // The game's audio on SDL2_mixer. Every cue channel plays its WAV chunk on a mixer channel of
 // its own, so a cue restarts from its start and never waits for another. The music channel is
 // MIDI played by one FluidSynth synthesizer that loads the General MIDI soundfont once and

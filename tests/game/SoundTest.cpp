@@ -1,11 +1,17 @@
 #include <SDL_mixer.h>
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QTest>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <future>
+#include <thread>
 
 #include "GameFixture.h"
 #include "OpenWindows.h"
@@ -304,3 +310,50 @@ TEST_F(RenderedAudio, MissingFilesAndNoDevicePlayOnInSilence) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Scheduling {
+    int policy = 0;
+    int priority = 0;
+    int niceChange = 0;
+};
+
+// The scheduling of a new thread that first runs `prepare`, then raises itself.
+Scheduling raisedFrom(const std::function<void()>& prepare) {
+    Scheduling seen;
+    std::thread thread([&] {
+        prepare();
+        const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+        const int niceBefore = getpriority(PRIO_PROCESS, tid);
+        game::raiseAudioThreadPriority();
+        sched_param param{};
+        pthread_getschedparam(pthread_self(), &seen.policy, &param);
+        seen.priority = param.sched_priority;
+        seen.niceChange = getpriority(PRIO_PROCESS, tid) - niceBefore;
+    });
+    thread.join();
+    return seen;
+}
+
+}  // namespace
+
+// Where the system grants it (to root here), the mixing thread gets round-robin real time at a
+// modest priority and nothing else; a thread in real time already keeps what it has.
+TEST(AudioThread, AsksForRealTimeAndKeepsRealTimeItHas) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "real-time scheduling is granted to root here";
+    }
+    const Scheduling ordinary = raisedFrom([] {});
+    EXPECT_EQ(ordinary.policy, SCHED_RR);
+    EXPECT_EQ(ordinary.priority, std::min(10, sched_get_priority_max(SCHED_RR)));
+    EXPECT_EQ(ordinary.niceChange, 0);
+
+    const Scheduling fifo = raisedFrom([] {
+        sched_param param{};
+        param.sched_priority = 3;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    });
+    EXPECT_EQ(fifo.policy, SCHED_FIFO);
+    EXPECT_EQ(fifo.priority, 3);
+}
