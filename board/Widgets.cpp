@@ -230,7 +230,6 @@ QImage readPicture(const QString& path, int scale) {
     // the screen's own pixels; it keeps the logical size of the picture under its own name.
     for (; scale > 1; --scale) {
         QImageReader dense(atScale(path, scale));
-        dense.setDecideFormatFromContent(true);
         QImage image = dense.read();
         if (!image.isNull()) {
             image.setDevicePixelRatio(scale);
@@ -238,7 +237,6 @@ QImage readPicture(const QString& path, int scale) {
         }
     }
     QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull()) {
         throw FileError(path, "Не удаётся показать " + displayPath(path) +

@@ -42,7 +42,7 @@ Form1::Form1(board::Runtime& runtime)
     setFixedFrame(QStringLiteral("gridsmith"), 676, menuHeight + 500);
     setWindowIcon(editorIcon());
     Picture1 = new board::CanvasBox(runtime_, client);
-    board::place(Picture1, 0, 0, 500, 500);
+    Picture1->move(0, 0);  // its size is the canvas's
     buildTools();
     buildCounts();
     const auto timer = [this](int interval, void (Form1::*handler)()) {

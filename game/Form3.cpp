@@ -1,6 +1,7 @@
 #include "game/Form3.h"
 
 #include "game/Art.h"
+#include "game/Config.h"
 #include "game/Form1.h"
 
 namespace game {
@@ -28,8 +29,8 @@ Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_
     marker = new board::PictureBox(this, kCream);
     board::place(marker, 88, 48, 25, 25);
     marker->setPicture(markerPicture());
-    // Left end 1000, right end 1: the further right, the faster.
-    sped = new board::DescendingScrollBar(1000, 1, this);
+    // Left end the slowest step, right end the fastest: the further right, the faster.
+    sped = new board::DescendingScrollBar(Config::kSlowest, Config::kFastest, this);
     board::place(sped, 160, 8, 145, 17);
     sped->setBarValue(70);
     Label1 = new QLabel(QStringLiteral("скорость"), this);

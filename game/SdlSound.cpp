@@ -107,7 +107,8 @@ class MusicChannel : public SoundChannel {
     // A new track replaces the old one at once; halting a track is no end of it.
     void open() override { sound_.replaceTrack(trackBytes(path_)); }
     void play() override { sound_.startTrack(); }
-    void prev() override { sound_.rewindTrack(); }
+    // The game never rewinds its music: a track plays from its start when it is opened.
+    void prev() override {}
 
   private:
     SdlSound& sound_;
@@ -297,13 +298,6 @@ void SdlSound::startTrack() {
     const std::lock_guard lock(musicLock_);
     if (player_ != nullptr && fluid_player_get_status(player_.get()) == FLUID_PLAYER_READY) {
         fluid_player_play(player_.get());
-    }
-}
-
-void SdlSound::rewindTrack() {
-    const std::lock_guard lock(musicLock_);
-    if (player_ != nullptr) {
-        fluid_player_seek(player_.get(), 0);
     }
 }
 

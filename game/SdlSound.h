@@ -62,7 +62,6 @@ class SdlSound : public SoundSystem {
     // starts with startTrack.
     void replaceTrack(const QByteArray& midi);
     void startTrack();
-    void rewindTrack();
 
     bool open_ = false;
     int soundFontLoads_ = 0;

@@ -7,7 +7,8 @@
 namespace game {
 
 // A named sound channel driven as the game drives its media controls: a file name, "open",
-// "play" (returns at once) and "prev" (back to the start). The game never reads a result.
+// "play" (returns at once) and "prev" (back to the start, after each cue). The game never
+// reads a result.
 class SoundChannel {
   public:
     virtual ~SoundChannel() = default;

@@ -295,9 +295,8 @@ std::optional<PresetData> parsePresetData(const QByteArray& list) {
 
 QByteArray chunk(const char* id, const QByteArray& content) {
     QByteArray out(id, 4);
-    char size[4];
-    qToLittleEndian<quint32>(static_cast<quint32>(content.size()), size);
-    out.append(size, 4);
+    const auto size = qToLittleEndian<quint32>(static_cast<quint32>(content.size()));
+    out.append(reinterpret_cast<const char*>(&size), sizeof size);
     return out + content;
 }
 

@@ -47,7 +47,8 @@ TEST(HighDensity, PicturesAreDrawnFromTheirDenseFileWithSharpEdges) {
             dense.setPixelColor(x, y, Qt::black);
         }
     }
-    ASSERT_TRUE(dense.save(folder.file(QStringLiteral("art@2x.jpg")), "JPEG", 92));
+    // Read by what it holds, not by its name: lossless art saved under the picture's name.
+    ASSERT_TRUE(dense.save(folder.file(QStringLiteral("art@2x.jpg")), "PNG"));
     const QPixmap picture = board::loadPicture(folder.file(QStringLiteral("art.jpg")));
     EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(40, 20));
     board::PictureBox box(nullptr);
@@ -58,8 +59,8 @@ TEST(HighDensity, PicturesAreDrawnFromTheirDenseFileWithSharpEdges) {
     const QImage shown = box.grab().toImage();
     ASSERT_EQ(shown.size(), QSize(80, 40));
     for (int y = 0; y < 40; y += 7) {
-        EXPECT_LE(qGray(shown.pixel(39, y)), 16) << y;
-        EXPECT_GE(qGray(shown.pixel(40, y)), 239) << y;
+        EXPECT_EQ(qGray(shown.pixel(39, y)), 0) << y;
+        EXPECT_EQ(qGray(shown.pixel(40, y)), 255) << y;
     }
     // A picture with no dense file is shown from its own.
     QFile::remove(folder.file(QStringLiteral("art@2x.jpg")));

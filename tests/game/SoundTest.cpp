@@ -249,13 +249,23 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceWithOneSoundFontForEveryT
     waitFor(5000, [&] { return ends > 2; });
     EXPECT_EQ(ends, 3);
     EXPECT_EQ(sound.soundFontLoads(), 2);
+    // The instruments loaded for each track so far stay: after a second new one, the first
+    // plays again without a load.
+    for (const unsigned char program : {40, 81}) {
+        music->setFileName(writeMidi(program));
+        music->open();
+        music->play();
+    }
+    waitFor(5000, [&] { return ends > 3; });
+    EXPECT_EQ(ends, 4);
+    EXPECT_EQ(sound.soundFontLoads(), 3);
     // Reopening replaces the track without reporting an end.
     music->open();
     music->play();
     waitFor(200);
     music->open();
     waitFor(200);
-    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(ends, 4);
 }
 
 // A file that is no MIDI, or too large to be one of the game's tracks, plays nothing and has
