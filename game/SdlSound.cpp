@@ -228,7 +228,6 @@ SdlSound::~SdlSound() {
     if (open_) {
         // Once the hook is gone the audio thread renders no more music.
         Mix_HookMusic(nullptr, nullptr);
-        Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

@@ -154,8 +154,8 @@ void setU16(char* at, quint16 value) {
 // The records of one sub-chunk of the preset data, the terminal record last.
 struct Records {
     QByteArray bytes;
-    int size = 0;
-    int count() const { return size > 0 ? static_cast<int>(bytes.size() / size) : 0; }
+    int size;  // bytes a record, as the soundfont format fixes it
+    int count() const { return static_cast<int>(bytes.size() / size); }
     // The 16-bit field at `offset` of record `i`.
     int field(int i, int offset) const {
         return u16(bytes, static_cast<qsizetype>(i) * size + offset);

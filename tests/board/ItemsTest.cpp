@@ -228,7 +228,7 @@ TEST(TextFiles, MissingFoldersAndUnwritablePathsNameTheFile) {
 TEST(TextFiles, AFileFarLargerThanItsFormatIsRefusedUnread) {
     testing_support::TempFolder folder;
     const QString atLimit =
-        folder.write("limit.qxm", " 7 " + std::string(board::kLargestItemFile - 3, ' '));
+        folder.write("limit.qxm", std::string(board::kLargestItemFile - 1, ' ') + "7");
     EXPECT_EQ(board::ItemReader::open(atLimit).nextInt16(), 7);
     const QString huge = folder.file("film.qxm");
     {

@@ -171,6 +171,23 @@ TEST_F(MenuKeysTest, AnArrowUnderThePanelsLeavesThePlayerWhereItStands) {
     EXPECT_EQ(state().heading, game::kRight);
 }
 
+// The strip's menu button, clicked with the mouse, leaves the keys with the board: Esc then
+// brings play back.
+TEST_F(MenuKeysTest, TheMenuButtonClickedLeavesTheKeysWithTheBoard) {
+    startGame();
+    showWindow();
+    startLevel();
+    finishSlide();
+    ASSERT_EQ(QApplication::focusWidget(), form->Picture3);
+    QTest::mouseClick(form->Command7, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form->Picture3);
+    finishSlide();
+    EXPECT_FALSE(form->Timer2->enabled());
+    type(Qt::Key_Escape);
+    finishSlide();
+    EXPECT_TRUE(form->Timer2->enabled());
+}
+
 TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {
     startGame();
     state().mapSelecting = game::kTrue;

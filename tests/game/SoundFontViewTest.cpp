@@ -18,17 +18,25 @@ using game::Program;
 const QString kSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
 const QString kMusic = QStringLiteral(GAME_DATA_DIR "/music");
 
-QByteArray midi(std::initializer_list<int> events) {
-    QByteArray track;
-    for (int b : events) {
-        track.append(static_cast<char>(b));
+QByteArray bytesOf(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (int b : values) {
+        bytes.append(static_cast<char>(b));
     }
+    return bytes;
+}
+
+QByteArray midi(const QByteArray& track) {
     QByteArray file("MThd\0\0\0\6\0\0\0\1\0\x60", 14);
     file += "MTrk";
     for (int shift : {24, 16, 8, 0}) {
         file.append(static_cast<char>((track.size() >> shift) & 0xFF));
     }
     return file + track;
+}
+
+QByteArray midi(std::initializer_list<int> events) {
+    return midi(bytesOf(events));
 }
 
 TEST(SoundFontView, TheProgramsATrackSelectsChannelByChannel) {
@@ -47,6 +55,9 @@ TEST(SoundFontView, TheProgramsATrackSelectsChannelByChannel) {
         {"a meta event keeps the running status",
          midi({0, 0xC4, 20, 0, 0xFF, 0x01, 2, 'h', 'i', 0, 21}),
          {{0, 20}, {0, 21}}},
+        {"a meta event of 130 bytes, its length in two bytes",
+         midi(bytesOf({0, 0xFF, 0x01, 0x81, 0x02}) + QByteArray(130, 'x') + bytesOf({0, 0xC7, 50})),
+         {{0, 50}}},
         {"a system exclusive message skipped",
          midi({0, 0xF0, 3, 1, 2, 0xF7, 0, 0xC5, 30}),
          {{0, 30}}},
