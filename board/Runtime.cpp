@@ -82,33 +82,38 @@ void Runtime::deliverHeld() {
     }
 }
 
+// A box counts as open while it is shown, however it closes. What came while it was open comes
+// once no box and no handler is left.
+class Runtime::OpenBox {
+  public:
+    explicit OpenBox(Runtime& runtime) : runtime_(runtime) { ++runtime_.openBoxes_; }
+    ~OpenBox() {
+        --runtime_.openBoxes_;
+        runtime_.deliverHeld();
+    }
+    Q_DISABLE_COPY(OpenBox)
+
+  private:
+    Runtime& runtime_;
+};
+
 void Runtime::messageBox(const QString& text) {
     if (ended_) {
         return;
     }
-    ++openBoxes_;
-    try {
-        services_.messageBox.show(text);
-    } catch (...) {
-        --openBoxes_;
-        throw;
-    }
-    --openBoxes_;
+    const OpenBox open(*this);
+    services_.messageBox.show(text);
 }
 
 int Runtime::ask(const QString& text, const QStringList& choices) {
     if (ended_) {
         return static_cast<int>(choices.size()) - 1;
     }
-    ++openBoxes_;
     int answer = 0;
-    try {
+    {
+        const OpenBox open(*this);
         answer = services_.messageBox.ask(text, choices);
-    } catch (...) {
-        --openBoxes_;
-        throw;
     }
-    --openBoxes_;
     if (answer < 0 || answer >= choices.size()) {
         answer = static_cast<int>(choices.size()) - 1;
     }
@@ -135,12 +140,11 @@ void Runtime::fatal(const std::string& message) {
         timer->setEnabled(false);
     }
     held_.clear();
-    ++openBoxes_;
     try {
+        const OpenBox open(*this);
         services_.messageBox.show(QString::fromStdString(message));
     } catch (...) {
     }
-    --openBoxes_;
     ended_ = true;
     exitCode_ = 1;
     services_.programEnd.end(1);

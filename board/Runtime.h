@@ -102,6 +102,7 @@ class Runtime {
     void tickDue(Timer& timer);
     void fatal(const std::string& message);
     void deliverHeld();
+    class OpenBox;
 
     struct HeldEvent {
         Timer* timer = nullptr;  // a held tick, or

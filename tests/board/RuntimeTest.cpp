@@ -257,6 +257,15 @@ TEST(Runtime, PostedEventsWaitForTheRunningHandler) {
     });
     h.runtime.post([&] { order.push_back("at once"); });
     EXPECT_EQ(order, (std::vector<std::string>{"handler", "posted", "at once"}));
+
+    // A box shown outside any handler holds what is posted meanwhile until it closes.
+    order.clear();
+    h.messages.whileOpen = [&] {
+        h.runtime.post([&] { order.push_back("posted"); });
+        order.push_back("box");
+    };
+    h.runtime.messageBox(QStringLiteral("x"));
+    EXPECT_EQ(order, (std::vector<std::string>{"box", "posted"}));
 }
 
 // The real clock: Qt timers, never more often than once a display frame, and held while a
