@@ -35,7 +35,6 @@ Form2::Form2(board::Runtime& runtime, Form1& editor)
     : FileChooser(runtime, &editor), editor_(editor) {
     buildLayout();
     File1->onMouseDown = [this] { runtime_.dispatch([this] { File1_MouseDown(); }); };
-    setWindowFlag(Qt::Window);
 }
 
 void Form2::File1_MouseDown() {

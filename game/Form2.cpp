@@ -52,7 +52,6 @@ void Form2::buildLayout() {
 Form2::Form2(board::Runtime& runtime, Form1& game) : FileChooser(runtime, &game), game_(game) {
     buildLayout();
     File1->onClick = [this] { runtime_.dispatch([this] { File1_Click(); }); };
-    setWindowFlag(Qt::Window);
     setCursor(windowCursor());
     // The stores lie outside the window's visible area.
     // The game window fills them with the pictures it holds.

@@ -214,6 +214,7 @@ TEST_F(FilesTest, WhatTheEditorSavesTheGameReads) {
 }
 
 TEST_F(FilesTest, TheChooserHasTheEditorsLayout) {
+    EXPECT_TRUE(form->form2().isWindow());
     editor::Form2& chooser = form->form2();
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("save-load"));
     EXPECT_EQ(chooser.size(), QSize(371, 292));

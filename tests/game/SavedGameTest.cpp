@@ -255,6 +255,7 @@ TEST_F(SavedGameTest, TheChoosersListKeepsUpAndEscClosesIt) {
 TEST_F(SavedGameTest, TheChooserHasTheGamesLayout) {
     startGame();
     game::Form2& chooser = form->form2();
+    EXPECT_TRUE(chooser.isWindow());
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("save load"));
     EXPECT_EQ(chooser.size(), QSize(374, 306));
     EXPECT_FALSE(chooser.windowFlags() & Qt::WindowMinimizeButtonHint);

@@ -272,6 +272,9 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceWithOneSoundFontForEveryT
 // no end to report: the game does not skip from track to track.
 TEST_F(RenderedAudio, AMusicFileThatIsNoTrackPlaysSilentlyAndNeverEnds) {
     const std::string header = "MThd\0\0\0\6\0\0\0\1\0\x60";
+    QFile tune(writeMidi());
+    ASSERT_TRUE(tune.open(QIODevice::ReadOnly));
+    const std::string track = tune.readAll().toStdString();
     const struct {
         const char* what;
         std::string bytes;
@@ -279,7 +282,8 @@ TEST_F(RenderedAudio, AMusicFileThatIsNoTrackPlaysSilentlyAndNeverEnds) {
         {"no MIDI at all", "RIFF and so on"},
         {"a header and no track", header},
         {"a track cut short", header + "MTrk\0\0\0\x40\0\xC0"},
-        {"too large", header + std::string(game::SdlSound::kLargestTrack, '\0')},
+        {"a track made a byte too large",
+         track + std::string(game::SdlSound::kLargestTrack + 1 - track.size(), '\0')},
     };
     game::SdlSound sound;
     ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
