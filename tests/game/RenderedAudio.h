@@ -71,7 +71,9 @@ struct RenderedAudio : ::testing::Test {
         }
         const QByteArray data = file.readAll();
         std::vector<qint16> samples(static_cast<std::size_t>(data.size()) / 2);
-        std::memcpy(samples.data(), data.constData(), samples.size() * 2);
+        if (!samples.empty()) {
+            std::memcpy(samples.data(), data.constData(), samples.size() * 2);
+        }
         return samples;
     }
     bool rendersSound() const {
