@@ -123,9 +123,7 @@ void Canvas::filledBox(float x1f, float y1f, float x2f, float y2f, Colour colour
     const int right = std::max(toPixel(x1f), toPixel(x2f));
     const int top = std::min(toPixel(y1f), toPixel(y2f));
     const int bottom = std::max(toPixel(y1f), toPixel(y2f));
-    if (left == right || top == bottom) {
-        return;
-    }
+    // A box without width or height fills nothing, and the report of nothing is dropped.
     fillRect(left, top, right, bottom, toQRgb(colour));
     notify(QRect(left, top, right - left, bottom - top));
 }

@@ -96,7 +96,7 @@ void Form1::buildPanels() {
         return made;
     };
     Picture2 = new board::PictureBox(this, kCream);
-    board::place(Picture2, 0, 240, 657, 281);
+    Picture2->resize(657, 281);  // loading puts it in place
     Command3 = button(Picture2, 0, 0, 257, 57);
     number = new QLabel(Picture2);
     board::place(number, 256, 0, 145, 57);

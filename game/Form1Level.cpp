@@ -166,11 +166,7 @@ void Form1::placeMonsters() {
     std::size_t m = 0;
     for (int x = 0; x < board::Board::Playfield; ++x) {
         for (int y = 0; y < board::Board::Playfield; ++y) {
-            const std::int16_t code = state.board(x, y);
-            if (code == board::start) {
-                state.playerX = static_cast<std::int16_t>(x);
-                state.playerY = static_cast<std::int16_t>(y);
-            } else if (code == board::monster && m + 1 < state.monsterX.size()) {
+            if (state.board(x, y) == board::monster && m + 1 < state.monsterX.size()) {
                 ++m;
                 state.monsterX.at(m) = static_cast<float>(x);
                 state.monsterY.at(m) = static_cast<float>(y);

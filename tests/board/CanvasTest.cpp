@@ -111,10 +111,14 @@ TEST(Canvas, BoxesWithoutWidthOrHeightDrawNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
         Canvas outline, filled;
+        int told = 0;  // nothing inked, so nothing to repaint
+        outline.setChangeListener([&](const QRect&) { ++told; });
+        filled.setChangeListener([&](const QRect&) { ++told; });
         outline.box(c.x1, c.y1, c.x2, c.y2, kInk);
         filled.filledBox(c.x1, c.y1, c.x2, c.y2, kInk);
         EXPECT_TRUE(inked(outline).empty());
         EXPECT_TRUE(inked(filled).empty());
+        EXPECT_EQ(told, 0);
     }
 }
 

@@ -19,6 +19,8 @@ const std::initializer_list<const char*> kTwoStarts = {
 TEST_F(GameTest, StartLoadsTheLevelMapPaintsItAndPlacesThePlayerAndMonsters) {
     writeLevel(QStringLiteral("1.qxm"), kTwoStarts);
     startGame();
+    // What an earlier level left on the board goes.
+    form->Picture3->canvas().filledBox(0, 0, 500, 500, colours::brick);
     h.runtime.dispatch([&] { form->Command1_Click(); });
     EXPECT_EQ(sound.played(), QStringList{QStringLiteral("start")});
     EXPECT_TRUE(form->Timer1->enabled());
