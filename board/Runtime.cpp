@@ -122,9 +122,8 @@ int Runtime::ask(const QString& text, const QStringList& choices) {
 
 void Runtime::end(int exitCode) {
     if (!ended_) {
-        ended_ = true;
+        ended_ = true;  // what is held is never delivered
         exitCode_ = exitCode;
-        held_.clear();
         services_.programEnd.end(exitCode);
     }
     if (depth_ > 0) {
@@ -136,17 +135,17 @@ void Runtime::fatal(const std::string& message) {
     if (ended_) {
         return;
     }
+    // Nothing runs after a program fault, not even while its box is open: no tick, nothing held
+    // or posted.
+    ended_ = true;
+    exitCode_ = 1;
     for (Timer* timer : timers_) {
         timer->setEnabled(false);
     }
-    held_.clear();
     try {
-        const OpenBox open(*this);
         services_.messageBox.show(QString::fromStdString(message));
     } catch (...) {
     }
-    ended_ = true;
-    exitCode_ = 1;
     services_.programEnd.end(1);
 }
 

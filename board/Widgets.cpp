@@ -335,7 +335,6 @@ void fitFontToWidth(QWidget* control, const QString& text, int margin) {
 void fitCaption(QRadioButton* button) {
     QStyleOptionButton option;
     option.initFrom(button);
-    option.text = button->text();
     const QRect contents =
         button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
     fitFontToWidth(button, button->text(), button->width() - contents.width());

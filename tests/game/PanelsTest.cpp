@@ -171,14 +171,16 @@ TEST_F(MenuKeysTest, AnArrowUnderThePanelsLeavesThePlayerWhereItStands) {
     EXPECT_EQ(state().heading, game::kRight);
 }
 
-// The strip's menu button, clicked with the mouse, leaves the keys with the board: Esc then
-// brings play back.
-TEST_F(MenuKeysTest, TheMenuButtonClickedLeavesTheKeysWithTheBoard) {
+// The strip's controls, clicked with the mouse, leave the keys with the board: Esc after the
+// menu button brings play back.
+TEST_F(MenuKeysTest, TheStripsControlsClickedLeaveTheKeysWithTheBoard) {
     startGame();
     showWindow();
     startLevel();
     finishSlide();
     ASSERT_EQ(QApplication::focusWidget(), form->Picture3);
+    QTest::mouseClick(form->Text1, Qt::LeftButton);  // the food counter takes no keys
+    EXPECT_EQ(QApplication::focusWidget(), form->Picture3);
     QTest::mouseClick(form->Command7, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), form->Picture3);
     finishSlide();
