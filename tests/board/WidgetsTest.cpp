@@ -225,6 +225,16 @@ TEST(FirstFrame, TheWorkAfterTheFirstFrameRunsOnceAfterTheWindowPainted) {
     EXPECT_EQ(paintsWhenRun.size(), 1u);
 }
 
+// Counts the paint events a control gets.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* control) { control->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
 TEST(Pictures, ButtonsAndPictureBoxesShowTheirPicture) {
     Harness h;
     QPixmap face(40, 20);
@@ -248,6 +258,23 @@ TEST(Pictures, ButtonsAndPictureBoxesShowTheirPicture) {
     const QImage boxShown = box.grab().toImage();
     EXPECT_EQ(boxShown.pixelColor(5, 5), QColor(10, 200, 10));  // at the top-left corner
     EXPECT_EQ(boxShown.pixelColor(60, 30), QColor(255, 255, 192));
+
+    // A new picture on a shown control is painted at once, not at the next repaint.
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const struct {
+        QWidget* control;
+        std::function<void(const QPixmap&)> show;
+    } controls[] = {{&button, [&](const QPixmap& p) { button.setPicture(p); }},
+                    {&box, [&](const QPixmap& p) { box.setPicture(p); }}};
+    for (const auto& c : controls) {
+        QApplication::processEvents();  // the repaints already due
+        PaintCounter paints(c.control);
+        face.fill(Qt::red);
+        c.show(face);
+        QApplication::processEvents();
+        EXPECT_GT(paints.count, 0) << c.control->metaObject()->className();
+    }
 }
 
 // A picture button's looks, pixel for pixel: pressed it sinks by a pixel and darkens, under
