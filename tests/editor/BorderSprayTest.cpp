@@ -150,13 +150,17 @@ TEST_F(SprayTest, TextsThatAreNotNumbersGetAMessageAndSprayNothing) {
     const struct {
         QLineEdit* editor::spra::*box;
         const char* text;
-        const char* mention;
+        const char* message;
     } cases[] = {
-        {&editor::spra::Text6, "много", "количество тактов"},
-        {&editor::spra::Text2, "", "область: x от"},
-        {&editor::spra::Text5, "1e999", "область: y до"},
-        {&editor::spra::Text1, "40000", "16 бит"},
-        {&editor::spra::Text6, "1e9", "тактов не больше 1000000"},
+        {&editor::spra::Text6, "много",
+         "Распылить нельзя: в поле «количество тактов» стоит «много», а нужно число."},
+        {&editor::spra::Text2, "",
+         "Распылить нельзя: в поле «область: x от» стоит «», а нужно число."},
+        {&editor::spra::Text5, "1e999",
+         "Распылить нельзя: в поле «область: y до» стоит «1e999», а нужно число."},
+        {&editor::spra::Text1, "40000",
+         "Распылить нельзя: код «40000» не помещается в 16 бит (от -32768 до 32767)."},
+        {&editor::spra::Text6, "1e9", "Распылить нельзя: тактов не больше 1000000."},
     };
     for (const auto& c : cases) {
         form->sprayWindow().close();
@@ -167,8 +171,7 @@ TEST_F(SprayTest, TextsThatAreNotNumbersGetAMessageAndSprayNothing) {
         set(window().Text6, c.box == &editor::spra::Text6 ? c.text : "50");
         sprayNow();
         ASSERT_EQ(h.messages.texts.size(), 1) << c.text;
-        EXPECT_TRUE(h.messages.texts[0].contains(QString::fromUtf8(c.mention)))
-            << h.messages.texts[0].toStdString();
+        EXPECT_EQ(h.messages.texts[0], QString::fromUtf8(c.message));
         EXPECT_EQ(count(state().board, 1), 0) << c.text;
         EXPECT_FALSE(h.runtime.ended());
     }
