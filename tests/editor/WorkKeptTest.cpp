@@ -154,6 +154,10 @@ TEST_F(WorkKeptTest, EachUndoTakesBackOneChangeOfASeries) {
     boards.push_back(state().board);
     click(form->Command9);
     boards.push_back(state().board);
+    form->sprayWindow().Text6->setText(QStringLiteral("40"));
+    form->sprayWindow().Text1->setText(QStringLiteral("5"));
+    clickLater(form->sprayWindow().Command1);
+    boards.push_back(state().board);
     clickLater(form->sprayWindow().Command2);
     boards.push_back(state().board);
     // Undo as a menu would ask for it, with no key in between to close the last step.
