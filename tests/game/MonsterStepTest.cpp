@@ -286,6 +286,7 @@ TEST_F(MonsterStepTest, CaughtOnLevelOneIsGameOverLeavingColumnAndRowZero) {
     tick();
     EXPECT_EQ(titleDuringTheBox, form->form2().normal->picture().toImage());
     EXPECT_EQ(labelDuringTheBox, QStringLiteral("1"));
+    EXPECT_EQ(form->focusWidget(), form->Picture1);  // the keys go to the menu
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("gameover")});
     EXPECT_EQ(sound.played().mid(1), (QStringList{"eat", "gameover"}));
     EXPECT_EQ(form->number->text(), QStringLiteral("1"));

@@ -205,6 +205,7 @@ TEST_F(PlayerStepTest, CaughtOnLevelOneIsGameOver) {
     step();
     EXPECT_EQ(titleDuringTheBox, form->form2().up->picture().toImage());
     EXPECT_EQ(labelDuringTheBox, QString());
+    EXPECT_EQ(form->focusWidget(), form->Picture1);  // the keys go to the menu
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("gameover")});
     EXPECT_EQ(sound.played(), (QStringList{"start", "eat", "gameover"}));
     EXPECT_TRUE(form->number->text().isEmpty());
