@@ -129,6 +129,7 @@ TEST_F(PlayerStepTest, ClearingTheLastLevelIsAVictory) {
     EXPECT_TRUE(form->Timer1->enabled());
     EXPECT_FALSE(form->Timer2->enabled());
     EXPECT_FALSE(form->Timer3->enabled());
+    EXPECT_EQ(form->focusWidget(), form->Picture1);  // the keys go to the menu
 }
 
 TEST_F(PlayerStepTest, ClearingALevelBeforeTheLastGoesToTheNext) {
@@ -145,6 +146,7 @@ TEST_F(PlayerStepTest, ClearingALevelBeforeTheLastGoesToTheNext) {
     EXPECT_EQ(form->Picture1->picture().toImage(), form->form2().up->picture().toImage());
     EXPECT_FALSE(form->Timer2->enabled());
     EXPECT_FALSE(form->Timer3->enabled());
+    EXPECT_EQ(form->focusWidget(), form->Picture1);
     finishSlide();
     EXPECT_EQ(form->Picture1->y(), 0);
     // The next start loads level 4.
@@ -243,6 +245,7 @@ TEST_F(PlayerStepTest, CaughtAboveLevelOneGoesBackOneAndTwoMonstersCostOneLevel)
     EXPECT_TRUE(form->Timer1->enabled());
     EXPECT_FALSE(form->Timer2->enabled());
     EXPECT_TRUE(h.messages.texts.isEmpty());
+    EXPECT_EQ(form->focusWidget(), form->Picture1);
 }
 
 TEST_F(PlayerStepTest, TheBonusMakesTheStepIgnoreAMonsterOnThePlayersCell) {
