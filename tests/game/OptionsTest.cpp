@@ -70,10 +70,22 @@ TEST_F(GameTest, GradeButtonsAndTheBarSetTheIntervalsAtOnce) {
     EXPECT_EQ(options.Label3->text(), QStringLiteral("V 1.04"));
     options.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
-    QTest::mouseClick(options.Command4, Qt::LeftButton);
-    EXPECT_EQ(options.marker->y(), 88);
-    EXPECT_EQ(form->Timer3->interval(), 90);
-    options.sped->setBarValue(50);  // as the user drags the thumb
+    // At the config's 70 ms a step, each grade button marks its grade and sets the monsters'.
+    const struct {
+        const char* grade;
+        QWidget* button;
+        int marker, monsters;
+    } grades[] = {{"1", options.Command2, 8, 370},
+                  {"2", options.Command3, 48, 150},
+                  {"3", options.Command4, 88, 90}};
+    for (const auto& g : grades) {
+        SCOPED_TRACE(g.grade);
+        QTest::mouseClick(g.button, Qt::LeftButton);
+        EXPECT_EQ(options.marker->y(), g.marker);
+        EXPECT_EQ(form->Timer2->interval(), 70);
+        EXPECT_EQ(form->Timer3->interval(), g.monsters);
+    }
+    options.sped->setBarValue(50);  // as the user drags the thumb, at grade 3
     EXPECT_EQ(form->Timer2->interval(), 50);
     EXPECT_EQ(form->Timer3->interval(), 70);
     QTest::mouseClick(options.Command2, Qt::LeftButton);
