@@ -66,6 +66,13 @@ TEST_F(SprayTest, TheWindowHasItsFramesAndDesignTexts) {
         EXPECT_EQ(b.box->geometry(), b.rect);
         EXPECT_EQ(b.box->text(), QString::fromUtf8(b.text));
     }
+    testing_support::expectPlacements({{"Label2", w.Label2, {48, 24, 25, 25}},
+                                       {"Label3", w.Label3, {48, 56, 25, 25}},
+                                       {"Label4", w.Label4, {8, 88, 41, 17}},
+                                       {"Label5", w.Label5, {72, 88, 41, 17}},
+                                       {"Label6", w.Label6, {64, 24, 41, 41}},
+                                       {"Command1", w.Command1, {0, 144, 65, 33}},
+                                       {"Command2", w.Command2, {64, 144, 57, 33}}});
     EXPECT_EQ(w.Label6->text(), QStringLiteral("всего 400 клеток"));
     EXPECT_EQ(w.Command1->text(), QStringLiteral("залить"));
     EXPECT_EQ(w.Command2->text(), QStringLiteral("очистить"));
