@@ -13,6 +13,7 @@ namespace colours = board::colours;
 TEST_F(EditorTest, StartsWithTheFrameOnTheFirstCellAndEveryControlInPlace) {
     testing_support::EditorWindow& f = *form;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("gridsmith"));
+    EXPECT_EQ(f.focusWidget(), f.Picture1);  // the keys work at once
     EXPECT_EQ(f.client->size(), QSize(676, 500));
     const struct {
         const char* name;

@@ -246,6 +246,19 @@ TEST_F(PlayerStepTest, CaughtAboveLevelOneGoesBackOneAndTwoMonstersCostOneLevel)
     EXPECT_FALSE(form->Timer2->enabled());
     EXPECT_TRUE(h.messages.texts.isEmpty());
     EXPECT_EQ(form->focusWidget(), form->Picture1);
+
+    // Caught on level 2, the player goes back to level 1; the game goes on.
+    play(kWalls, "2");
+    state().level = 2;
+    state().monsterX = {0, 6};
+    state().monsterY = {0, 5};
+    placePlayer(5, 5);
+    state().heading = game::kRight;
+    h.messages.texts.clear();
+    step();
+    EXPECT_EQ(state().level, 1);
+    EXPECT_EQ(form->number->text(), QStringLiteral("1"));
+    EXPECT_TRUE(h.messages.texts.isEmpty());
 }
 
 TEST_F(PlayerStepTest, TheBonusMakesTheStepIgnoreAMonsterOnThePlayersCell) {
