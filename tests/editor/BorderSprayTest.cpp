@@ -187,6 +187,8 @@ TEST_F(SprayTest, TextsThatAreNotNumbersGetAMessageAndSprayNothing) {
 TEST_F(SprayTest, ClearingTheInsideKeepsTheRing) {
     h.runtime.dispatch([&] { form->Command9_Click(); });
     state().board(5, 5) = board::food;
+    board::drawFoodPicture(form->Picture1->canvas(), 5, 5);  // shown, as a key would leave it
+    ASSERT_NE(cellPixel(5, 5, 15, 12), colours::back);
     state().board(20, 5) = 9;
     h.runtime.dispatch([&] { window().Command2_Click(); });
     h.clock.advance(1);
