@@ -378,16 +378,20 @@ void setColours(QWidget* control, QColor background, QColor text) {
     control->setPalette(palette);
 }
 
+QPixmap drawnSquare(int side, const std::function<void(QPainter&)>& paint) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        paint(painter);
+    }
+    return pixmap;
+}
+
 QIcon drawnIcon(const std::function<void(QPainter&, double side)>& paint) {
     QIcon icon;
     for (const int side : {16, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            paint(painter, side);
-        }
-        icon.addPixmap(pixmap);
+        icon.addPixmap(drawnSquare(side, [&](QPainter& painter) { paint(painter, side); }));
     }
     return icon;
 }

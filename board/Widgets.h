@@ -154,6 +154,9 @@ void place(QWidget* control, int left, int top, int width, int height);
 // Sets the background (and optionally the text) colour of a control.
 void setColours(QWidget* control, QColor background, QColor text = QColor());
 
+// A transparent square of `side` pixels with `paint` painted on it, the painting finished.
+QPixmap drawnSquare(int side, const std::function<void(QPainter&)>& paint);
+
 // A window icon drawn by `paint` at each size a desktop shows, so that none is scaled.
 QIcon drawnIcon(const std::function<void(QPainter&, double side)>& paint);
 

@@ -91,20 +91,12 @@ QPixmap labelled(QSize size, QColor top, QColor bottom, const QString& text, dou
     return pixmap;
 }
 
-// A transparent square with `draw` painted on it, the painting finished before it is used.
-QPixmap drawnSquare(int side, const std::function<void(QPainter&)>& draw) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
+QCursor cursorFrom(const std::function<void(QPainter&)>& draw, QPoint hotSpot) {
+    const QPixmap pixmap = board::drawnSquare(32, [&](QPainter& painter) {
         prepare(painter);
         draw(painter);
-    }
-    return pixmap;
-}
-
-QCursor cursorFrom(const std::function<void(QPainter&)>& draw, QPoint hotSpot) {
-    return QCursor(drawnSquare(32, draw), hotSpot.x(), hotSpot.y());
+    });
+    return QCursor(pixmap, hotSpot.x(), hotSpot.y());
 }
 
 }  // namespace
