@@ -53,8 +53,6 @@ bool isUnder(const QString& path, const QString& root) {
     return path == root || path.startsWith(root + u'/');
 }
 
-// Names in the order people count: runs of digits compare by value (2.qxm before 10.qxm),
-// the rest without regard to case.
 // Numbers compare by value without converting: leading zeros go, then length decides, then
 // the digits.
 QStringView withoutLeadingZeros(QStringView run) {
@@ -64,6 +62,8 @@ QStringView withoutLeadingZeros(QStringView run) {
     return run;
 }
 
+// Names in the order people count: runs of digits compare by value (2.qxm before 10.qxm),
+// the rest without regard to case.
 bool naturalLess(const QString& a, const QString& b) {
     qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {

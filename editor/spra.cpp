@@ -26,7 +26,6 @@ QGroupBox* frame(QWidget* parent, const char* title, int left, int top, int widt
 }  // namespace
 
 spra::spra(board::Runtime& runtime, Form1& editor) : Form(runtime, &editor), editor_(editor) {
-    setWindowFlag(Qt::Window);
     setFixedFrame(QStringLiteral("spray"), 245, 178);
     regionFrame = frame(this, "область", 0, 8, 129, 129);
     Text2 = box(regionFrame, "1", 8, 24, 41);

@@ -11,7 +11,6 @@ const QColor kCream(255, 255, 192);
 }
 
 Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_(game) {
-    setWindowFlag(Qt::Window);
     setFixedFrame(QStringLiteral("опции"), 339, 128);
     board::setColours(this, kCream);
     setFont(board::formFont(QStringLiteral("Comic Sans MS"), 11.25, true));
