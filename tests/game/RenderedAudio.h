@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,18 +78,9 @@ struct RenderedAudio : ::testing::Test {
         return samples;
     }
     bool rendersSound() const {
-        QFile file(output);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        const QByteArray data = file.readAll();
-        const auto* samples = reinterpret_cast<const qint16*>(data.constData());
-        for (qsizetype i = 0; i < data.size() / 2; ++i) {
-            if (std::abs(samples[i]) > 1000) {
-                return true;
-            }
-        }
-        return false;
+        const std::vector<qint16> samples = rendered();
+        return std::any_of(samples.begin(), samples.end(),
+                           [](qint16 sample) { return std::abs(sample) > 1000; });
     }
     void waitFor(int ms, const std::function<bool()>& done = {}) {
         QElapsedTimer elapsed;
