@@ -165,6 +165,6 @@ case "$what" in
             bench/timer_spacing 200 2>&1 | grep -v -E "^CRITICAL|XDG_RUNTIME_DIR")
         "$build_dir/bench/cue_latency" 2>&1 | grep -E "latency|PASSED|FAILED"
         bench/measure_programs.sh "$build_dir"
-        tests/sound/pulse_test.sh "$build_dir" busy
+        tests/sound/pulse_test.sh "$build_dir" bench
         ;;
 esac

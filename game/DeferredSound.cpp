@@ -102,13 +102,12 @@ void DeferredSound::waitUntilMade() {
     handOver();
 }
 
-std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder, const QString& musicFolder) {
+std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder) {
     QLibrary module(folder + QStringLiteral("/glutto-sound"));
     // The module stays loaded for the rest of the run: the sound system's code is in it.
-    using Make = SoundSystem* (*)(const char*);
+    using Make = SoundSystem* (*)();
     const auto make = reinterpret_cast<Make>(module.resolve("gluttoMakeSound"));
-    return std::unique_ptr<SoundSystem>(make != nullptr ? make(musicFolder.toUtf8().constData())
-                                                        : nullptr);
+    return std::unique_ptr<SoundSystem>(make != nullptr ? make() : nullptr);
 }
 
 }  // namespace game

@@ -55,8 +55,8 @@ class DeferredSound : public SoundSystem {
     QObject receiver_;  // on the GUI thread: the end of the making is delivered there
 };
 
-// The sound system of the module "glutto-sound" in `folder`, which holds the audio libraries,
-// for the tracks in `musicFolder`; nothing when the module is not there or does not load.
-std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder, const QString& musicFolder);
+// The sound system of the module "glutto-sound" in `folder`, which holds the audio libraries;
+// nothing when the module is not there or does not load.
+std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder);
 
 }  // namespace game

@@ -1,20 +1,20 @@
 #include "game/SdlSound.h"
 
-#include "game/SoundFontView.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QMetaObject>
 
 #include <algorithm>
+#include <chrono>
 #include <string_view>
 
 namespace game {
@@ -30,6 +30,36 @@ void raiseAudioThreadPriority() {
     if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) != 0) {
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -11);
     }
+}
+
+QByteArray readSoundFile(const QString& path, qint64 largest) {
+    // Opened without blocking, so that a FIFO in the file's place is seen for what it is
+    // instead of waiting for a writer that never comes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    QByteArray bytes;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= largest) {
+        // A file that grew since is read to the limit and a byte over it, and then refused.
+        bytes.resize(static_cast<qsizetype>(largest + 1));
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t step =
+                ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+            if (step < 0 && errno == EINTR) {
+                continue;
+            }
+            if (step <= 0) {
+                break;
+            }
+            got += step;
+        }
+        bytes.resize(got > largest ? 0 : got);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 namespace {
@@ -53,60 +83,72 @@ constexpr double kMusicGain = 0.75;
 // game plays on without that sound and says nothing.
 void quietly(int, const char*, void*) {}
 
-QByteArray trackBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > SdlSound::kLargestTrack) {
-        return {};
+// How long the sound of a WAV file lasts, in seconds, read from its header and data without
+// converting it; a negative number for a file that is no WAV file.
+double wavSeconds(const QByteArray& bytes) {
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1,
+                       &spec, &samples, &length) == nullptr) {
+        return -1;
     }
-    return file.readAll();
+    SDL_FreeWAV(samples);
+    const double bytesPerSecond =
+        static_cast<double>(spec.freq) * spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8;
+    return bytesPerSecond > 0 ? length / bytesPerSecond : -1;
 }
+
+}  // namespace
+
+struct SdlSound::Cue {
+    explicit Cue(int channel) : mixerChannel(channel) {}
+    const int mixerChannel;
+    QString path;                       // on the loader thread
+    Mix_Chunk* chunk = nullptr;         // under the device lock
+    std::atomic<int> pendingOpens = 0;  // opens asked and not yet done
+};
 
 class CueChannel : public SoundChannel {
   public:
-    CueChannel(bool deviceOpen, int mixerChannel)
-        : deviceOpen_(deviceOpen), mixerChannel_(mixerChannel) {}
-    ~CueChannel() override { release(); }
+    CueChannel(SdlSound& sound, std::shared_ptr<SdlSound::Cue> cue)
+        : sound_(sound), cue_(std::move(cue)) {}
     Q_DISABLE_COPY(CueChannel)
     void setFileName(const QString& path) override { path_ = path; }
     void open() override {
-        release();
-        if (deviceOpen_) {
-            chunk_ = Mix_LoadWAV(QFile::encodeName(path_).constData());
-        }
+        ++cue_->pendingOpens;
+        sound_.post([&sound = sound_, cue = cue_, path = path_] {
+            cue->path = path;
+            sound.loadCue(*cue);
+            --cue->pendingOpens;
+        });
     }
-    void play() override {
-        if (chunk_ != nullptr) {
-            Mix_PlayChannel(mixerChannel_, chunk_, 0);
-        }
-    }
+    void play() override { sound_.playCue(cue_); }
     // Every play starts the chunk from its beginning, so rewinding has nothing to do.
     void prev() override {}
 
   private:
-    void release() {
-        if (chunk_ != nullptr) {
-            Mix_HaltChannel(mixerChannel_);
-            Mix_FreeChunk(chunk_);
-            chunk_ = nullptr;
-        }
-    }
-    bool deviceOpen_;
-    int mixerChannel_;
+    SdlSound& sound_;
+    std::shared_ptr<SdlSound::Cue> cue_;
     QString path_;
-    Mix_Chunk* chunk_ = nullptr;
 };
-
-}  // namespace
 
 class MusicChannel : public SoundChannel {
   public:
     explicit MusicChannel(SdlSound& sound) : sound_(sound) {}
-    ~MusicChannel() override { sound_.replaceTrack({}); }
+    ~MusicChannel() override {
+        sound_.post([&sound = sound_] { sound.openTrack({}); });
+    }
     Q_DISABLE_COPY(MusicChannel)
     void setFileName(const QString& path) override { path_ = path; }
     // A new track replaces the old one at once; halting a track is no end of it.
-    void open() override { sound_.replaceTrack(trackBytes(path_)); }
-    void play() override { sound_.startTrack(); }
+    void open() override {
+        ++sound_.track_;
+        sound_.post([&sound = sound_, path = path_] { sound.openTrack(path); });
+    }
+    void play() override {
+        sound_.post([&sound = sound_] { sound.startTrack(); });
+    }
     // The game never rewinds its music: a track plays from its start when it is opened.
     void prev() override {}
 
@@ -115,7 +157,7 @@ class MusicChannel : public SoundChannel {
     QString path_;
 };
 
-SdlSound::SdlSound(const QString& musicFolder) {
+SdlSound::SdlSound() {
     // SDL would otherwise take over SIGINT and SIGTERM and wait for an event loop the game
     // does not run: the program could no longer be stopped from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -130,19 +172,91 @@ SdlSound::SdlSound(const QString& musicFolder) {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         receiver_.moveToThread(app->thread());
     }
-    std::vector<QByteArray> tracks;
-    if (!musicFolder.isEmpty()) {
-        for (const QFileInfo& track : QDir(musicFolder).entryInfoList({QStringLiteral("*.mid")})) {
-            tracks.push_back(trackBytes(track.filePath()));
-        }
-    }
-    programs_ = programsOf(tracks);
+    // The events tell when the device is lost.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    loadSoundFont();
     openDevice();
+    loader_ = std::thread([this] { runLoader(); });
 }
 
-void SdlSound::openDevice() {
+SdlSound::~SdlSound() {
+    {
+        const std::lock_guard lock(jobsLock_);
+        stopping_ = true;
+    }
+    jobsChanged_.notify_all();
+    loader_.join();
+    closeDevice();
+    if (player_ != nullptr) {
+        delete_fluid_player(player_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    // The synthesizer goes before its settings.
+}
+
+void SdlSound::post(std::function<void()> job) {
+    {
+        const std::lock_guard lock(jobsLock_);
+        jobs_.push_back(std::move(job));
+    }
+    jobsChanged_.notify_all();
+}
+
+void SdlSound::waitUntilLoaded() {
+    std::unique_lock lock(jobsLock_);
+    jobsChanged_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+void SdlSound::runLoader() {
+    using namespace std::chrono;
+    int retryMs = kFirstRetryMs;
+    auto nextTry = steady_clock::now() + milliseconds(retryMs);
+    std::unique_lock lock(jobsLock_);
+    while (!stopping_) {
+        // While the device is open it is looked at a few times a second.
+        jobsChanged_.wait_until(lock,
+                                open_ ? steady_clock::now() + milliseconds(kFirstRetryMs) : nextTry,
+                                [this] { return stopping_ || !jobs_.empty(); });
+        while (!jobs_.empty() && !stopping_) {
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            job();
+            lock.lock();
+            busy_ = false;
+            jobsChanged_.notify_all();
+        }
+        if (stopping_) {
+            break;
+        }
+        lock.unlock();
+        if (open_ && deviceLost()) {
+            closeDevice();
+            retryMs = kFirstRetryMs;
+            nextTry = steady_clock::now() + milliseconds(retryMs);
+        } else if (!open_ && steady_clock::now() >= nextTry) {
+            if (openDevice()) {
+                for (const auto& cue : cues_) {
+                    loadCue(*cue);
+                }
+                // The track that played went with the old device: the game chooses the next.
+                if (track_ > 0) {
+                    reportTrackEnd(track_);
+                }
+            } else {
+                retryMs = std::min(2 * retryMs, kLastRetryMs);
+                nextTry = steady_clock::now() + milliseconds(retryMs);
+            }
+        }
+        lock.lock();
+    }
+}
+
+bool SdlSound::openDevice() {
+    const std::lock_guard lock(deviceLock_);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return;
+        return false;
     }
     // A sound card or a sound server: the mixing thread asks for real-time scheduling where
     // the system grants it (directly, or through RealtimeKit on a desktop), so a busy machine
@@ -153,18 +267,86 @@ void SdlSound::openDevice() {
     if (device) {
         SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
+    // The device takes the game's rate and format as they are, converted where it has others:
+    // the synthesizer renders at the one rate it was made for.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     Mix_AllocateChannels(16);
     if (device) {
         Mix_SetPostMix(raisePriorityOnce, nullptr);
     }
-    open_ = true;
-    loadSoundFont();
     if (synth_ != nullptr) {
         Mix_HookMusic(renderMusic, this);
+    }
+    // Whatever the events said of devices before, they said it of an older one.
+    SDL_FlushEvents(SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED);
+    open_ = true;
+    ++openings_;
+    return true;
+}
+
+void SdlSound::closeDevice() {
+    const std::lock_guard lock(deviceLock_);
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    // Once the hook is gone the audio thread renders no more music.
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    // The chunks were made for the device that is gone.
+    for (const auto& cue : cues_) {
+        Mix_FreeChunk(cue->chunk);
+        cue->chunk = nullptr;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSound::deviceLost() {
+    SDL_Event event;
+    bool lost = false;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED) >
+           0) {
+        lost = lost || (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0);
+    }
+    return lost;
+}
+
+void SdlSound::loadCue(Cue& cue) {
+    // Read and looked at outside the lock: a cue played meanwhile is not held up by a file.
+    const QByteArray bytes = readSoundFile(cue.path, kLargestCue);
+    const double seconds = bytes.isEmpty() ? -1 : wavSeconds(bytes);
+    const std::lock_guard lock(deviceLock_);
+    if (cue.chunk != nullptr) {
+        Mix_HaltChannel(cue.mixerChannel);
+        Mix_FreeChunk(cue.chunk);
+        cue.chunk = nullptr;
+    }
+    // A cue that would last longer than any cue is not converted: at a very low rate a small
+    // file would become a very large one.
+    if (open_ && seconds >= 0 && seconds <= kLongestCueSeconds) {
+        cue.chunk = Mix_LoadWAV_RW(
+            SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1);
+    }
+}
+
+void SdlSound::playCue(const std::shared_ptr<Cue>& cue) {
+    if (cue->pendingOpens > 0) {
+        // Its file is still being read: the cue sounds as soon as it is loaded.
+        post([this, cue] {
+            const std::lock_guard lock(deviceLock_);
+            if (open_ && cue->chunk != nullptr) {
+                Mix_PlayChannel(cue->mixerChannel, cue->chunk, 0);
+            }
+        });
+        return;
+    }
+    // The lock is taken only while the device changes, when no cue could sound anyway.
+    const std::unique_lock lock(deviceLock_, std::try_to_lock);
+    if (lock.owns_lock() && open_ && cue->chunk != nullptr) {
+        Mix_PlayChannel(cue->mixerChannel, cue->chunk, 0);
     }
 }
 
@@ -175,63 +357,19 @@ void SdlSound::loadSoundFont() {
     if (font == std::end(kSoundFonts)) {
         return;
     }
-    int rate = kRate, channels = kChannels;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
     for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
         fluid_set_log_function(level, quietly, nullptr);
     }
     settings_.reset(new_fluid_settings());
-    fluid_settings_setnum(settings_.get(), "synth.sample-rate", rate);
+    fluid_settings_setnum(settings_.get(), "synth.sample-rate", kRate);
     fluid_settings_setnum(settings_.get(), "synth.gain", kMusicGain);
-    // The songs play a few voices at once, and use a few of the soundfont's instruments: 64
-    // voices are plenty, and an instrument's samples are read when a track first selects it.
+    // The songs play a few voices at once: 64 voices are plenty. Every instrument's samples
+    // are read now, with the soundfont, so that no note waits for them.
     fluid_settings_setint(settings_.get(), "synth.polyphony", 64);
-    fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
     synth_.reset(new_fluid_synth(settings_.get()));
-    if (synth_ == nullptr) {
-        return;
-    }
-    readSoundFontsThroughViews(synth_.get(), settings_.get());
-    fontPath_ = QString::fromLatin1(*font);
-    if (!loadSoundFontFor(programs_)) {
+    if (synth_ != nullptr && fluid_synth_sfload(synth_.get(), *font, true) == FLUID_FAILED) {
         synth_.reset();
-        return;
     }
-    outputChannels_ = channels;
-}
-
-// The soundfont as the programs need it; a soundfont loaded before is let go once the new one
-// is in.
-bool SdlSound::loadSoundFontFor(const std::set<Program>& programs) {
-    QFile file(fontPath_);
-    std::optional<SoundFontView> view;
-    if (file.open(QIODevice::ReadOnly)) {
-        view = viewOf(file, programs);
-    }
-    showSoundFontThrough(fontPath_,
-                         view ? std::make_shared<const SoundFontView>(std::move(*view)) : nullptr);
-    const int id = fluid_synth_sfload(synth_.get(), QFile::encodeName(fontPath_).constData(), true);
-    if (id == FLUID_FAILED) {
-        return false;
-    }
-    ++soundFontLoads_;
-    if (soundFontId_ != FLUID_FAILED) {
-        fluid_synth_sfunload(synth_.get(), soundFontId_, true);
-    }
-    soundFontId_ = id;
-    programs_ = programs;
-    return true;
-}
-
-SdlSound::~SdlSound() {
-    if (open_) {
-        // Once the hook is gone the audio thread renders no more music.
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    // The player goes before its synthesizer, and that before its settings.
 }
 
 std::unique_ptr<SoundChannel> SdlSound::makeChannel(const QString&,
@@ -240,63 +378,77 @@ std::unique_ptr<SoundChannel> SdlSound::makeChannel(const QString&,
         trackEnded_ = std::move(trackEnded);
         return std::make_unique<MusicChannel>(*this);
     }
-    return std::make_unique<CueChannel>(open_, nextMixerChannel_++);
+    const std::lock_guard lock(deviceLock_);
+    cues_.push_back(std::make_shared<Cue>(static_cast<int>(cues_.size())));
+    return std::make_unique<CueChannel>(*this, cues_.back());
 }
 
-// The synthesizer and its player run only here, under the lock: the GUI thread changes the
-// track under the same lock, between two buffers.
+// The synthesizer and its player run only here, under the lock: the loader swaps the player
+// under the same lock, between two buffers.
 void SdlSound::renderMusic(void* self, Uint8* stream, int length) {
     SdlSound& sound = *static_cast<SdlSound*>(self);
     const std::lock_guard lock(sound.musicLock_);
     if (sound.player_ == nullptr) {
         return;  // the mixer handed over silence
     }
-    const int step = sound.outputChannels_;
-    const int frames = length / (2 * step);
-    fluid_synth_write_s16(sound.synth_.get(), frames, stream, 0, step, stream, step > 1 ? 1 : 0,
-                          step);
-    // A file that did not parse has no ticks: it never played, so it has no end to report.
-    if (!sound.endReported_ && fluid_player_get_status(sound.player_.get()) == FLUID_PLAYER_DONE &&
-        fluid_player_get_total_ticks(sound.player_.get()) > 0) {
+    const int frames = length / (2 * kChannels);
+    fluid_synth_write_s16(sound.synth_.get(), frames, stream, 0, kChannels, stream, 1, kChannels);
+    // The track ends with its last tick: the synthesizer's player would wait on until every
+    // note had faded below hearing, seconds of silence before the next track. A file that did
+    // not parse has no ticks: it never played, so it has no end to report.
+    fluid_player_t* player = sound.player_;
+    const int total = fluid_player_get_total_ticks(player);
+    const bool ended = fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
+                       (total > 0 && fluid_player_get_current_tick(player) >= total);
+    if (!sound.endReported_ && total > 0 && ended) {
         sound.endReported_ = true;
-        const unsigned track = sound.track_;
-        QMetaObject::invokeMethod(
-            &sound.receiver_,
-            [&sound, track] {
-                if (track == sound.track_ && sound.trackEnded_) {
-                    sound.trackEnded_();
-                }
-            },
-            Qt::QueuedConnection);
+        sound.reportTrackEnd(sound.playing_);
     }
 }
 
-void SdlSound::replaceTrack(const QByteArray& midi) {
-    const std::lock_guard lock(musicLock_);
-    ++track_;
-    endReported_ = false;
-    if (player_ != nullptr) {
-        // The player's timer runs inside the synthesizer: it goes before the next buffer.
-        fluid_player_stop(player_.get());
-        player_.reset();
+void SdlSound::reportTrackEnd(unsigned track) {
+    QMetaObject::invokeMethod(
+        &receiver_,
+        [this, track] {
+            if (track == track_ && trackEnded_) {
+                trackEnded_();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void SdlSound::openTrack(const QString& path) {
+    const unsigned number = track_;
+    fluid_player_t* old = nullptr;
+    {
+        const std::lock_guard lock(musicLock_);
+        old = std::exchange(player_, nullptr);
+    }
+    if (synth_ == nullptr) {
+        return;
+    }
+    if (old != nullptr) {
+        // The old player's timer runs inside the synthesizer: it stops before it goes.
+        fluid_player_stop(old);
+        delete_fluid_player(old);
         fluid_synth_system_reset(synth_.get());
     }
-    if (synth_ != nullptr && !midi.isEmpty()) {
-        // A track from elsewhere may play instruments the soundfont was not loaded with.
-        std::set<Program> programs = programsOf({midi});
-        if (!std::includes(programs_.begin(), programs_.end(), programs.begin(), programs.end())) {
-            programs.insert(programs_.begin(), programs_.end());
-            loadSoundFontFor(programs);
-        }
-        player_.reset(new_fluid_player(synth_.get()));
-        fluid_player_add_mem(player_.get(), midi.constData(), static_cast<size_t>(midi.size()));
+    const QByteArray midi = path.isEmpty() ? QByteArray() : readSoundFile(path, kLargestTrack);
+    if (midi.isEmpty()) {
+        return;
     }
+    fluid_player_t* player = new_fluid_player(synth_.get());
+    fluid_player_add_mem(player, midi.constData(), static_cast<size_t>(midi.size()));
+    const std::lock_guard lock(musicLock_);
+    player_ = player;
+    playing_ = number;
+    endReported_ = false;
 }
 
 void SdlSound::startTrack() {
     const std::lock_guard lock(musicLock_);
-    if (player_ != nullptr && fluid_player_get_status(player_.get()) == FLUID_PLAYER_READY) {
-        fluid_player_play(player_.get());
+    if (player_ != nullptr && fluid_player_get_status(player_) == FLUID_PLAYER_READY) {
+        fluid_player_play(player_);
     }
 }
 

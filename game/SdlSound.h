@@ -1,13 +1,22 @@
 #pragma once
 
 #include <fluidsynth.h>
+#include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QtGlobal>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "game/Sound.h"
-#include "game/SoundFontView.h"
+
+struct Mix_Chunk;
 
 namespace game {
 
@@ -17,11 +26,22 @@ namespace game {
 // its scheduling, and a system that grants neither leaves it as it is.
 void raiseAudioThreadPriority();
 
+// The bytes of a sound file, read without blocking: nothing for a file that is not a regular
+// file (a FIFO, a device, a socket, a folder), is larger than `largest` or cannot be read. A
+// symbolic link to a regular file is followed.
+QByteArray readSoundFile(const QString& path, qint64 largest);
+
 // The game's audio on SDL2_mixer. Every cue channel plays its WAV chunk on a mixer channel of
 // its own, so a cue restarts from its start and never waits for another. The music channel is
-// MIDI played by one FluidSynth synthesizer that loads the General MIDI soundfont once and
-// renders into the mixer's music stream. Without a device, a file or the soundfont the game
-// plays on silently.
+// MIDI played by one FluidSynth synthesizer, which loads the whole General MIDI soundfont once,
+// when the sound system is made, and renders into the mixer's music stream. Without a device,
+// a file or the soundfont the game plays on silently.
+//
+// Nothing the audio thread runs waits on a file or a load: the files are read and the tracks
+// and cues made ready on a loader thread of the sound system's own, and each is handed to the
+// mixer as a pointer. The same thread reopens the device when it was lost, as when the sound
+// server restarts, trying again less and less often while no device opens: the cues play
+// again, and the music goes on with a new track.
 //
 // Opening the device may mean connecting to a sound server, and the soundfont is large: the
 // game makes its sound system on a thread of its own (DeferredSound).
@@ -34,56 +54,81 @@ class SdlSound : public SoundSystem {
     static constexpr int kChannels = 2;  // stereo
     // A music file larger than this is no track of the game's and is not read.
     static constexpr qint64 kLargestTrack = 1 << 20;
+    // A cue file larger than this, or whose sound lasts longer than kLongestCueSeconds, is no
+    // cue of the game's: it is not read, or not converted to the device's rate.
+    static constexpr qint64 kLargestCue = 4 << 20;
+    static constexpr int kLongestCueSeconds = 10;
+    // How soon the device is tried again after it was lost or would not open, doubling each
+    // time up to the last.
+    static constexpr int kFirstRetryMs = 250;
+    static constexpr int kLastRetryMs = 4000;
 
-    // The soundfont is loaded with the instruments that the tracks in `musicFolder` play; a
-    // track that plays others has the soundfont loaded again with them.
-    explicit SdlSound(const QString& musicFolder = {});
+    SdlSound();
     ~SdlSound() override;
     Q_DISABLE_COPY(SdlSound)
 
     bool deviceOpen() const { return open_; }
-    // How many times this sound system has loaded the soundfont: once, and again for a track
-    // that plays instruments the tracks of the music folder do not.
-    int soundFontLoads() const { return soundFontLoads_; }
+    // How many times the device was opened: once at the start, and again each time it came
+    // back after it was lost.
+    int deviceOpenings() const { return openings_; }
+    // Waits until the loader has done what it was asked so far.
+    void waitUntilLoaded();
 
     std::unique_ptr<SoundChannel> makeChannel(const QString& name,
                                               std::function<void()> trackEnded) override;
 
   private:
     friend class MusicChannel;
+    friend class CueChannel;
+    struct Cue;
 
-    void openDevice();
+    // On the loader thread.
+    void runLoader();
+    void post(std::function<void()> job);
+    bool openDevice();
+    void closeDevice();
+    bool deviceLost();
+    void loadCue(Cue& cue);
     void loadSoundFont();
-    bool loadSoundFontFor(const std::set<Program>& programs);
+    void openTrack(const QString& path);
+    void startTrack();
 
     // The music stream, on the audio thread.
     static void renderMusic(void* self, unsigned char* stream, int length);
-    // The track to play from now on, the bytes of a MIDI file; none stops the music. It
-    // starts with startTrack.
-    void replaceTrack(const QByteArray& midi);
-    void startTrack();
+    // On the GUI thread: the cue sounds now, or once its file is loaded.
+    void playCue(const std::shared_ptr<Cue>& cue);
+    void reportTrackEnd(unsigned track);
 
-    bool open_ = false;
-    int soundFontLoads_ = 0;
-    int nextMixerChannel_ = 0;
+    std::atomic<bool> open_ = false;
+    std::atomic<int> openings_ = 0;
 
-    QString fontPath_;
-    int soundFontId_ = FLUID_FAILED;
-    std::set<Program> programs_;  // the instruments the soundfont is loaded with
+    // The cues, and the mixer's state: changed on the loader thread under the device lock,
+    // which a cue played on the GUI thread only tries.
+    std::mutex deviceLock_;
+    std::vector<std::shared_ptr<Cue>> cues_;
+
     std::unique_ptr<fluid_settings_t, decltype(&delete_fluid_settings)> settings_{
         nullptr, &delete_fluid_settings};
     std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)> synth_{nullptr,
                                                                          &delete_fluid_synth};
-    int outputChannels_ = kChannels;
-    // What the audio thread renders; changed only under the lock. Each track opened gets a
-    // number; the end of a track is reported only for the track playing now, and only once.
+    // What the audio thread renders; the loader swaps the player under the lock, and nothing
+    // else happens under it. Each track opened gets a number; the end of a track is reported
+    // only for the track playing now, and only once.
     std::mutex musicLock_;
-    std::unique_ptr<fluid_player_t, decltype(&delete_fluid_player)> player_{nullptr,
-                                                                            &delete_fluid_player};
+    fluid_player_t* player_ = nullptr;
+    unsigned playing_ = 0;  // the number of the track player_ plays
     bool endReported_ = false;
-    unsigned track_ = 0;  // written by the GUI thread alone
+    // The number of the track the game opened last, counted on the GUI thread.
+    std::atomic<unsigned> track_ = 0;
     std::function<void()> trackEnded_;
     QObject receiver_;  // lives on the GUI thread: the end of a track is delivered there
+
+    std::mutex jobsLock_;
+    std::condition_variable jobsChanged_;
+    std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread loader_;
 };
 
 }  // namespace game

@@ -5,7 +5,4 @@
 
 #include "game/SdlSound.h"
 
-// `musicFolder`, UTF-8: the folder of the tracks the soundfont is loaded for.
-extern "C" Q_DECL_EXPORT game::SoundSystem* gluttoMakeSound(const char* musicFolder) {
-    return new game::SdlSound(QString::fromUtf8(musicFolder));
-}
+extern "C" Q_DECL_EXPORT game::SoundSystem* gluttoMakeSound() { return new game::SdlSound(); }

@@ -18,11 +18,9 @@ int main(int argc, char** argv) {
 
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
-    // The sound system comes from a module of its own, made once the window is on the screen,
-    // for the tracks of the data directory the game starts in.
-    game::DeferredSound sound([folder = QCoreApplication::applicationDirPath(),
-                               music = QDir::current().filePath(QStringLiteral("music"))] {
-        return game::loadSoundModule(folder, music);
+    // The sound system comes from a module of its own, made once the window is on the screen.
+    game::DeferredSound sound([folder = QCoreApplication::applicationDirPath()] {
+        return game::loadSoundModule(folder);
     });
 
     game::Form1 window(runtime, sound);

@@ -175,7 +175,7 @@ TEST(DeferredSound, NothingMadeMeansSilence) {
     cue->open();
     cue->play();
     music->prev();
-    const auto none = game::loadSoundModule(QStringLiteral("/nonexistent"), {});
+    const auto none = game::loadSoundModule(QStringLiteral("/nonexistent"));
     EXPECT_EQ(none, nullptr);
 }
 
@@ -214,51 +214,46 @@ TEST_F(RenderedAudio, ACueSoundsFromItsStartAlsoWhenAskedBeforeTheDeviceOpened) 
     EXPECT_NEAR(static_cast<double>(risings.back() - risings.front()) / 22050.0, 0.3, 0.02);
 }
 
-TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceWithOneSoundFontForEveryTrack) {
+// A track ends with its last tick, not seconds later when its last note has faded: the next
+// track follows at once. Each is reported once, and every instrument of the soundfont sounds.
+TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceAtItsLastTick) {
     game::SdlSound sound;
     int ends = 0;
-    auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] { ++ends; });
-    music->setFileName(writeMidi());
-    music->open();
-    music->play();  // before the device opened
-    waitFor(5000, [&] { return ends > 0; });
+    std::size_t framesAtEnd = 0;
+    auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] {
+        ++ends;
+        framesAtEnd = rendered().size() / 2;
+    });
     ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
-    EXPECT_TRUE(rendersSound());
-    {
-        // The synthesizer's left and right reach the device's left and right.
-        const std::vector<qint16> samples = rendered();
-        int loudest[2] = {0, 0};
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            loudest[i % 2] = std::max(loudest[i % 2], std::abs(int{samples[i]}));
-        }
-        EXPECT_GT(loudest[0], 1000);
-        EXPECT_GT(loudest[1], 1000);
-    }
-    waitFor(300);
-    EXPECT_EQ(ends, 1);
-    // The next track plays on the same soundfont.
-    music->open();
-    music->play();
-    waitFor(5000, [&] { return ends > 1; });
-    EXPECT_EQ(ends, 2);
-    EXPECT_EQ(sound.soundFontLoads(), 1);
-    // A track with an instrument the soundfont was not loaded with has it loaded, and sounds.
-    music->setFileName(writeMidi(81));
-    music->open();
-    music->play();
-    waitFor(5000, [&] { return ends > 2; });
-    EXPECT_EQ(ends, 3);
-    EXPECT_EQ(sound.soundFontLoads(), 2);
-    // The instruments loaded for each track so far stay: after a second new one, the first
-    // plays again without a load.
-    for (const unsigned char program : {40, 81}) {
+    // The tune's two notes last 0.58 s; its end is heard of within half a second of that, in
+    // the device's own time.
+    const double tuneSeconds = (96 + 16) / 192.0;
+    for (const unsigned char program : {0, 81, 40, 118}) {
+        SCOPED_TRACE(program);
+        const int endsBefore = ends;
+        sound.waitUntilLoaded();
+        const std::size_t framesAtStart = rendered().size() / 2;
         music->setFileName(writeMidi(program));
         music->open();
         music->play();
+        waitFor(5000, [&] { return ends > endsBefore; });
+        ASSERT_EQ(ends, endsBefore + 1);
+        const std::vector<qint16> samples = rendered();
+        const auto loudest = [&](int side) {
+            int most = 0;
+            for (std::size_t i = 2 * framesAtStart + side; i < samples.size(); i += 2) {
+                most = std::max(most, std::abs(int{samples[i]}));
+            }
+            return most;
+        };
+        // The synthesizer's left and right reach the device's left and right.
+        EXPECT_GT(loudest(0), 1000);
+        EXPECT_GT(loudest(1), 1000);
+        EXPECT_LT(static_cast<double>(framesAtEnd - framesAtStart) / game::SdlSound::kRate,
+                  tuneSeconds + 0.5);
     }
-    waitFor(5000, [&] { return ends > 3; });
+    waitFor(300);
     EXPECT_EQ(ends, 4);
-    EXPECT_EQ(sound.soundFontLoads(), 3);
     // Reopening replaces the track without reporting an end.
     music->open();
     music->play();

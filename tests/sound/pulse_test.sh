@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Plays the game through a private PulseAudio server with a null sink, on a socket of its own,
-# and checks the recording of the sink's monitor: no gap of silence once the music has
-# started and no sample at full scale, with cues over the music; a cue heard within 40 ms of
-# its click; and the game playing on, silent, when the server ends.
-#   pulse_test.sh <build folder> [busy]     busy: one busy process per core meanwhile
+# Plays the game through a private PulseAudio server with null sinks, on a socket of its own,
+# and checks the recordings of the sinks' monitors against a plain client recorded beside it:
+# the music and a cue reach the server, no sample is at full scale, the game has no more gaps
+# than `paplay` at its latency in the same seconds, its cues come about as soon as the plain
+# client's sound, and the game plays on, silent, when the server ends.
+#   pulse_test.sh <build folder>          the suite's checks, on the machine as it is
+#   pulse_test.sh <build folder> bench    every figure, side by side with the plain client's,
+#                                         with no load, with one busy process per core and
+#                                         with a disk writer beside it
 set -euo pipefail
 build="$(cd "$1" && pwd)"
-busy="${2:-}"
+mode="${2:-suite}"
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
 server_pid=""
-busy_pids=()
+load_pids=()
+stop_load() {
+    for pid in "${load_pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    load_pids=()
+}
 cleanup() {
     [[ -n "$server_pid" ]] && kill "$server_pid" 2> /dev/null || true
-    for pid in "${busy_pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    stop_load
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -23,24 +31,72 @@ source "$(dirname "$0")/pulse_server.sh"
 cp -r "$build/data" "$scratch/data"
 cp -r "$build/data" "$scratch/quiet"
 rm -rf "$scratch/quiet/music"  # for the latency: the cues alone
+# For the track changes: tracks of the same instruments, the intro and the first verse of each.
+cp -r "$build/data" "$scratch/short"
+mkdir -p "$scratch/songs"
+for song in "$(dirname "$0")"/../../tools/music/*.txt; do
+    sed -E 's/^song .*/song intro verse/' "$song" > "$scratch/songs/$(basename "$song")"
+done
+"$build/tools/make_music" "$scratch/short/music" "$scratch/songs"/*.txt > /dev/null
 export SDL_AUDIODRIVER=pulseaudio
-if [[ "$busy" == busy ]]; then
+check="$build/tests/sound_through_server"
+
+# The suite's round: a recording whose gaps exceed the plain client's is made once more, as
+# a stall of shared processors may fall on one stream and not the other; both are reported.
+suite() {
+    local status=0
+    start_server 1
+    if ! "$check" music "$scratch/data" 10 2> /dev/null; then
+        echo "once more:"
+        "$check" music "$scratch/data" 10 2> /dev/null || status=1
+    fi
+    "$check" latency "$scratch/quiet" 2> /dev/null || status=1
+    "$check" server-end "$scratch/data" "$server_pid" 2> /dev/null || status=1
+    # A new server on the same socket once the game has ended the old one.
+    start_server 1
+    "$check" server-back "$scratch/quiet" "$server_pid" "$scratch/restarted" 2> /dev/null &
+    local check_pid=$!
+    while kill -0 "$server_pid" 2> /dev/null; do sleep 0.1; done
+    start_server 1 > /dev/null
+    touch "$scratch/restarted"
+    wait "$check_pid" || status=1
+    return $status
+}
+
+# One round of figures under a load: gaps and cue latency beside the plain client's.
+figures() {
+    local status=0
+    start_server "$1"
+    BENCH_ONLY=1 "$check" music "$scratch/data" 20 2> /dev/null || status=1
+    BENCH_ONLY=1 "$check" latency "$scratch/quiet" 2> /dev/null || status=1
+    BENCH_ONLY=1 "$check" tracks "$scratch/short" 40 2> /dev/null || status=1
+    kill "$server_pid" 2> /dev/null || true
+    wait "$server_pid" 2> /dev/null || true
+    server_pid=""
+    return $status
+}
+
+bench() {
+    local status=0
+    echo "== no load"
+    figures idle || status=1
+    echo "== one busy process per core ($(nproc))"
     for _ in $(seq "$(nproc)"); do
         sh -c 'while :; do :; done' &
-        busy_pids+=($!)
+        load_pids+=($!)
     done
-    echo "with $(nproc) busy processes, one per core:"
-fi
+    figures busy || status=1
+    stop_load
+    echo "== a disk writer beside it"
+    sh -c "while :; do dd if=/dev/zero of='$scratch/written' bs=1M count=512 conv=fsync 2> /dev/null; done" &
+    load_pids+=($!)
+    figures disk || status=1
+    stop_load
+    return $status
+}
 
-check="$build/tests/sound_through_server"
-status=0
-start_server 1
-# A machine of shared processors may stall them all for longer than any sound buffer holds,
-# whatever the game does: a recording with gaps is made once more, and both are reported.
-if ! "$check" music "$scratch/data" 10 2> /dev/null; then
-    echo "once more:"
-    "$check" music "$scratch/data" 10 2> /dev/null || status=1
+if [[ "$mode" == bench ]]; then
+    bench
+else
+    suite
 fi
-"$check" latency "$scratch/quiet" 2> /dev/null || status=1
-"$check" server-end "$scratch/data" "$server_pid" 2> /dev/null || status=1
-exit $status
