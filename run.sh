@@ -18,7 +18,7 @@ build_dir="${BUILD_DIR:-build}"
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev
-    libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libpulse-dev pulseaudio pulseaudio-utils
+    libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libpulse-dev pulseaudio-utils
     fonts-dejavu-core fonts-comfortaa
     xvfb xdotool x11-utils
 )
@@ -135,7 +135,12 @@ case "$what" in
         exec ../shared/tools/mutants --project . --count "${2:-100}" "${seed_option[@]}" \
             --ctest-args "--timeout 60 -E ^sound\\."
         ;;
-    game | editor | test | soak | bench) ;;
+    test | bench)
+        # The sound servers the tests start privately. A desktop runs one of them already: they
+        # are not installed only to play.
+        packages+=(pulseaudio pipewire pipewire-pulse wireplumber dbus)
+        ;;
+    game | editor | soak) ;;
     *)
         echo "usage: $0 [game|editor|test|soak|fuzz|bench|mutants|package]" >&2
         exit 2

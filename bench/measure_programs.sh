@@ -18,7 +18,7 @@ chmod 755 "$scratch"
 server_pid=""
 xvfb=""
 cleanup() {
-    [[ -n "$server_pid" ]] && kill "$server_pid" 2> /dev/null || true
+    stop_server
     [[ -n "$xvfb" ]] && kill "$xvfb" 2> /dev/null || true
     rm -rf "$scratch"
 }

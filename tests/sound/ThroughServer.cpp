@@ -531,15 +531,17 @@ std::vector<double> latencies(Recorder& recorder, const std::function<Clock::tim
     std::vector<double> found;
     for (int cue = 0; cue < 10; ++cue) {
         const auto at = event();
-        // Until the recording reaches well past the event (it comes in blocks, a little late).
-        for (int waited = 0; waited < 5000; waited += 50) {
-            pump(50);
+        // Until its sound is in the recording, or the recording reaches well past the event
+        // (it comes in blocks, a little late).
+        long heard = -1;
+        for (int waited = 0; waited < 5000 && heard < 0; waited += 20) {
+            pump(20);
             recorder.take(samples, times);
+            heard = firstLoud(samples, times, at, 1000);
             if (!times.empty() && times.back() > at + std::chrono::milliseconds(1500)) {
                 break;
             }
         }
-        const long heard = firstLoud(samples, times, at, 1000);
         if (heard < 0) {
             std::printf("%s %d was not heard: %.2f s recorded, to %.0f ms after it\n", what,
                         cue + 1, static_cast<double>(times.size()) / kRate,
@@ -547,7 +549,7 @@ std::vector<double> latencies(Recorder& recorder, const std::function<Clock::tim
             return {};
         }
         found.push_back(1000 * secondsSince(at, times[static_cast<std::size_t>(heard)]));
-        pump(400);
+        pump(500);  // the cue's 0.3 s and the rest of it, before the next
     }
     std::sort(found.begin(), found.end());
     return found;

@@ -1,31 +1,76 @@
-# Sourced by the scripts that play through a private PulseAudio server: start_server <name>
-# starts one on a socket of its own under $scratch with two null sinks, "rec", the default,
-# for the game and "plain" for a plain client beside it, sets server_pid and PULSE_SERVER, and
-# gives it real-time scheduling where this script may, as RealtimeKit gives
-# a desktop's server. The server refuses to run as root: it then runs as nobody, as a
-# desktop's runs as its user.
-as_user=()
-if [[ "$(id -u)" -eq 0 ]]; then
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    chown nobody "$scratch"
-fi
-start_server() {
-    local home="$scratch/server-$1"
-    mkdir -p "$home"
-    [[ "$(id -u)" -eq 0 ]] && chown nobody "$home"
+# Sourced by the scripts that play through a private sound server. start_server <name> starts
+# one on a socket of its own under $scratch, with two null sinks: "rec", the default, for the
+# game and "plain" for a plain client beside it. It sets server_pid (the process that serves
+# the PulseAudio protocol) and PULSE_SERVER, and gives the server real-time scheduling where
+# this script may, as RealtimeKit gives a desktop's server. stop_server ends it.
+#
+# SOUND_SERVER chooses the server: "pulseaudio" (the default), or "pipewire", PipeWire with
+# its session manager WirePlumber and its PulseAudio service, as Debian 12's desktop runs
+# them. PulseAudio refuses to run as root: it then runs as nobody, as a desktop's runs as its
+# user.
+sound_server="${SOUND_SERVER:-pulseaudio}"
+server_pids=()
+
+start_pulseaudio() {
+    local home="$1" as_user=()
+    if [[ "$(id -u)" -eq 0 ]]; then
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        chown nobody "$scratch" "$home"
+    fi
     "${as_user[@]}" env HOME="$home" XDG_RUNTIME_DIR="$home" PULSE_RUNTIME_PATH="$home" \
         pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
         --load="module-null-sink sink_name=rec" --load="module-null-sink sink_name=plain" \
         --load="module-native-protocol-unix socket=$home/native auth-anonymous=1" \
         --log-target=file:"$home/log" > /dev/null 2>&1 &
     server_pid=$!
+    server_pids=("$server_pid")
     export PULSE_SERVER="unix:$home/native"
+}
+
+start_pipewire() {
+    local home="$1"
+    chmod 700 "$home"
+    # WirePlumber needs a session bus: one of its own, as a desktop session has.
+    dbus-daemon --session --nofork --address="unix:path=$home/bus" > /dev/null 2>&1 &
+    server_pids=($!)
+    for _ in $(seq 100); do [[ -S "$home/bus" ]] && break; sleep 0.05; done
+    local run=(env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home/config"
+               XDG_STATE_HOME="$home/state" DBUS_SESSION_BUS_ADDRESS="unix:path=$home/bus")
+    "${run[@]}" pipewire > "$home/pipewire.log" 2>&1 &
+    server_pids+=($!)
+    for _ in $(seq 100); do [[ -S "$home/pipewire-0" ]] && break; sleep 0.05; done
+    "${run[@]}" wireplumber > "$home/wireplumber.log" 2>&1 &
+    server_pids+=($!)
+    "${run[@]}" pipewire-pulse > "$home/pipewire-pulse.log" 2>&1 &
+    server_pid=$!
+    server_pids+=("$server_pid")
+    export PULSE_SERVER="unix:$home/pulse/native"
+    for _ in $(seq 100); do pactl info > /dev/null 2>&1 && break; sleep 0.05; done
+    pactl load-module module-null-sink sink_name=rec > /dev/null
+    pactl load-module module-null-sink sink_name=plain > /dev/null
+}
+
+start_server() {
+    local home="$scratch/server-$1"
+    mkdir -p "$home"
+    "start_$sound_server" "$home"
     for _ in $(seq 100); do pactl info > /dev/null 2>&1 && break; sleep 0.05; done
     pactl info > /dev/null || { echo "the sound server did not start"; exit 1; }
-    pactl set-default-sink rec
+    pactl set-default-sink rec 2> /dev/null || true
+    # The game's sink by name too, where the server keeps no default of its own.
+    export PULSE_SINK=rec
     local realtime=no
-    for task in /proc/"$server_pid"/task/*; do
-        chrt -r -p 5 "$(basename "$task")" 2> /dev/null && realtime=yes
+    for pid in "${server_pids[@]}"; do
+        for task in /proc/"$pid"/task/*; do
+            chrt -r -p 5 "$(basename "$task")" 2> /dev/null && realtime=yes
+        done
     done
-    echo "sound server: real-time scheduling $realtime"
+    echo "sound server ($sound_server): real-time scheduling $realtime"
+}
+
+stop_server() {
+    for pid in "${server_pids[@]}"; do kill -9 "$pid" 2> /dev/null || true; done
+    for pid in "${server_pids[@]}"; do wait "$pid" 2> /dev/null || true; done
+    server_pids=()
+    server_pid=""
 }

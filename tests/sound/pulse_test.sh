@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Plays the game through a private PulseAudio server with null sinks, on a socket of its own,
-# and checks the recordings of the sinks' monitors against a plain client recorded beside it:
-# the music and a cue reach the server, no sample is at full scale, the game has no more gaps
-# than `paplay` at its latency in the same seconds, its cues come about as soon as the plain
-# client's sound, and the game plays on, silent, when the server ends.
+# Plays the game through a private sound server with null sinks, on a socket of its own, and
+# checks the recordings of the sinks' monitors against a plain client recorded beside it: the
+# music and a cue reach the server, no sample is at full scale, the game has no more gaps than
+# `paplay` at its latency in the same seconds, its cues come about as soon as the plain
+# client's sound, the game plays on, silent, when the server ends, and a cue is heard from a
+# new server on the same socket. Each round runs through PulseAudio, then through PipeWire
+# with its PulseAudio service.
 #   pulse_test.sh <build folder>          the suite's checks, on the machine as it is
 #   pulse_test.sh <build folder> bench    every figure, side by side with the plain client's,
 #                                         with no load, with one busy process per core and
@@ -13,20 +15,19 @@ build="$(cd "$1" && pwd)"
 mode="${2:-suite}"
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
-server_pid=""
 load_pids=()
 stop_load() {
     for pid in "${load_pids[@]}"; do kill "$pid" 2> /dev/null || true; done
     load_pids=()
 }
+
+source "$(dirname "$0")/pulse_server.sh"
 cleanup() {
-    [[ -n "$server_pid" ]] && kill "$server_pid" 2> /dev/null || true
+    stop_server
     stop_load
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-source "$(dirname "$0")/pulse_server.sh"
 
 cp -r "$build/data" "$scratch/data"
 cp -r "$build/data" "$scratch/quiet"
@@ -52,27 +53,31 @@ suite() {
     fi
     "$check" latency "$scratch/quiet" 2> /dev/null || status=1
     "$check" server-end "$scratch/data" "$server_pid" 2> /dev/null || status=1
-    # A new server on the same socket once the game has ended the old one.
+    stop_server
+    # The server restarts: the game ends the one it plays through, and a new one comes up on
+    # the same socket.
     start_server 1
+    rm -f "$scratch/restarted"
     "$check" server-back "$scratch/quiet" "$server_pid" "$scratch/restarted" 2> /dev/null &
     local check_pid=$!
     while kill -0 "$server_pid" 2> /dev/null; do sleep 0.1; done
+    stop_server
     start_server 1 > /dev/null
     touch "$scratch/restarted"
     wait "$check_pid" || status=1
+    stop_server
     return $status
 }
 
-# One round of figures under a load: gaps and cue latency beside the plain client's.
+# One round of figures under a load: gaps and cue latency beside the plain client's, and the
+# silences between short tracks.
 figures() {
     local status=0
     start_server "$1"
     BENCH_ONLY=1 "$check" music "$scratch/data" 20 2> /dev/null || status=1
     BENCH_ONLY=1 "$check" latency "$scratch/quiet" 2> /dev/null || status=1
     BENCH_ONLY=1 "$check" tracks "$scratch/short" 40 2> /dev/null || status=1
-    kill "$server_pid" 2> /dev/null || true
-    wait "$server_pid" 2> /dev/null || true
-    server_pid=""
+    stop_server
     return $status
 }
 
@@ -95,8 +100,12 @@ bench() {
     return $status
 }
 
-if [[ "$mode" == bench ]]; then
-    bench
-else
-    suite
-fi
+status=0
+for sound_server in pulseaudio pipewire; do
+    if [[ "$mode" == bench ]]; then
+        bench || status=1
+    else
+        suite || status=1
+    fi
+done
+exit $status
