@@ -12,31 +12,38 @@ struct Spot {
     int x, y;
 };
 
-using Reach = std::array<std::array<bool, Board::Playfield>, Board::Playfield>;
+// A monster this many steps from the start, or fewer, catches the player at once.
+constexpr int kCloseSteps = 3;
 
-// The cells the player can walk to from `start`: it moves a cell at a time, left, up, right or
-// down, never off the playfield and never into a wall.
-Reach reachableFrom(const Board& board, Spot start) {
-    Reach reach{};
+// For each cell, how many steps the player needs to walk there from `start`, or -1 where it
+// cannot: it moves a cell at a time, left, up, right or down, never off the playfield and
+// never into a wall.
+using Steps = std::array<std::array<int, Board::Playfield>, Board::Playfield>;
+
+Steps stepsFrom(const Board& board, Spot start) {
+    Steps steps;
+    for (auto& column : steps) {
+        column.fill(-1);
+    }
+    const auto at = [&](Spot c) -> int& {
+        return steps[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)];
+    };
     std::deque<Spot> queue{start};
+    at(start) = 0;
     constexpr Spot kSteps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     while (!queue.empty()) {
         const Spot here = queue.front();
         queue.pop_front();
-        bool& seen = reach[static_cast<std::size_t>(here.x)][static_cast<std::size_t>(here.y)];
-        if (seen) {
-            continue;
-        }
-        seen = true;
         for (const Spot step : kSteps) {
             const Spot next{here.x + step.x, here.y + step.y};
             if (next.x >= 0 && next.x < Board::Playfield && next.y >= 0 &&
-                next.y < Board::Playfield && board(next.x, next.y) != wall) {
+                next.y < Board::Playfield && board(next.x, next.y) != wall && at(next) < 0) {
+                at(next) = at(here) + 1;
                 queue.push_back(next);
             }
         }
     }
-    return reach;
+    return steps;
 }
 
 QString cellText(Spot c) {
@@ -95,11 +102,14 @@ QStringList playabilityProblems(const Board& board) {
     if (starts.empty()) {
         return problems;
     }
-    const Reach reach = reachableFrom(board, starts.back());
+    const Steps steps = stepsFrom(board, starts.back());
+    const auto stepsTo = [&](Spot c) {
+        return steps[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)];
+    };
     const auto unreachable = [&](const std::vector<Spot>& cells) {
         std::vector<Spot> out;
         for (const Spot c : cells) {
-            if (!reach[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)]) {
+            if (stepsTo(c) < 0) {
                 out.push_back(c);
             }
         }
@@ -110,6 +120,18 @@ QStringList playabilityProblems(const Board& board) {
     }
     if (const auto lost = unreachable(bonuses); !lost.empty()) {
         problems << QStringLiteral("до бонуса не дойти от старта: ") + cellsText(lost);
+    }
+    std::vector<Spot> close;
+    for (const Spot c : monsters) {
+        if (stepsTo(c) >= 0 && stepsTo(c) <= kCloseSteps) {
+            close.push_back(c);
+        }
+    }
+    if (!close.empty()) {
+        problems << QStringLiteral(
+                        "монстр (5) не дальше %1 шагов от старта, игрока поймают сразу: ")
+                            .arg(kCloseSteps) +
+                        cellsText(close);
     }
     return problems;
 }

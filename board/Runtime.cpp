@@ -105,14 +105,14 @@ void Runtime::messageBox(const QString& text) {
     services_.messageBox.show(text);
 }
 
-int Runtime::ask(const QString& text, const QStringList& choices) {
+int Runtime::ask(const QString& text, const QStringList& choices, int enterChoice) {
     if (ended_) {
         return static_cast<int>(choices.size()) - 1;
     }
     int answer = 0;
     {
         const OpenBox open(*this);
-        answer = services_.messageBox.ask(text, choices);
+        answer = services_.messageBox.ask(text, choices, enterChoice);
     }
     if (answer < 0 || answer >= choices.size()) {
         answer = static_cast<int>(choices.size()) - 1;

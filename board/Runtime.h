@@ -32,8 +32,9 @@ class MessageBoxService {
     virtual ~MessageBoxService() = default;
     virtual void show(const QString& text) = 0;
     // A modal question with a button for each choice; returns the index of the one pressed.
-    // Closing the box without a choice counts as the last, which is always the safe one.
-    virtual int ask(const QString& text, const QStringList& choices) = 0;
+    // Enter takes the choice `enterChoice`. Closing the box without a choice counts as the
+    // last, which is always the safe one.
+    virtual int ask(const QString& text, const QStringList& choices, int enterChoice) = 0;
 };
 
 // Uniform numbers in [0, 1); reseeding takes a new seed from the clock.
@@ -79,7 +80,7 @@ class Runtime {
     // Modal; every timer is held while it is open.
     void messageBox(const QString& text);
     // A modal question, timers held as for a message box: the index of the choice taken.
-    int ask(const QString& text, const QStringList& choices);
+    int ask(const QString& text, const QStringList& choices, int enterChoice = 0);
 
     // Ends the program. Inside a handler the handler stops here as well.
     void end(int exitCode = 0);

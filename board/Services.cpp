@@ -15,7 +15,7 @@ void QtMessageBox::show(const QString& text) {
     box.exec();
 }
 
-int QtMessageBox::ask(const QString& text, const QStringList& choices) {
+int QtMessageBox::ask(const QString& text, const QStringList& choices, int enterChoice) {
     QMessageBox box(QMessageBox::Question, title_, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     std::vector<QAbstractButton*> buttons;
@@ -26,7 +26,8 @@ int QtMessageBox::ask(const QString& text, const QStringList& choices) {
                                                     : QMessageBox::DestructiveRole;
         buttons.push_back(box.addButton(choices[i], role));
     }
-    box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.setDefaultButton(static_cast<QPushButton*>(buttons[static_cast<std::size_t>(
+        std::clamp<qsizetype>(enterChoice, 0, choices.size() - 1))]));
     box.setEscapeButton(buttons.back());
     box.exec();
     const auto pressed = std::find(buttons.begin(), buttons.end(), box.clickedButton());

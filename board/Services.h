@@ -13,7 +13,7 @@ class QtMessageBox : public MessageBoxService {
   public:
     explicit QtMessageBox(QString title) : title_(std::move(title)) {}
     void show(const QString& text) override;
-    int ask(const QString& text, const QStringList& choices) override;
+    int ask(const QString& text, const QStringList& choices, int enterChoice) override;
 
   private:
     QString title_;

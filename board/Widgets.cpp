@@ -106,7 +106,31 @@ void CanvasBox::paintEvent(QPaintEvent* event) {
     }
 }
 
+namespace {
+// Ctrl, Alt, AltGr or Meta, or Shift pressed while one of those is held: a shortcut is being
+// begun.
+bool isShortcutModifier(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return true;
+        case Qt::Key_Shift:
+            return event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 void CanvasBox::keyPressEvent(QKeyEvent* event) {
+    if (!modifierKeysAlone && isShortcutModifier(*event)) {
+        event->accept();
+        return;
+    }
     const int code = keyCodeFor(event->key(), event->modifiers(), event->nativeScanCode());
     if (onKeyDown) {
         runtime_.dispatch([this, code] { onKeyDown(code); });
@@ -115,7 +139,7 @@ void CanvasBox::keyPressEvent(QKeyEvent* event) {
 
 void CanvasBox::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
-    if (event->isAutoRepeat()) {
+    if (event->isAutoRepeat() || (!modifierKeysAlone && isShortcutModifier(*event))) {
         return;
     }
     const int code = keyCodeFor(event->key(), event->modifiers(), event->nativeScanCode());

@@ -32,6 +32,10 @@ class CanvasBox : public QWidget {
 
     std::function<void(int keyCode)> onKeyDown;
     std::function<void(int keyCode)> onKeyUp;
+    // Whether Ctrl, Alt, AltGr and Meta pressed on their own (and Shift pressed while one of
+    // them is held) reach the handlers as keys. Where they begin shortcuts, a person holds them
+    // before the shortcut's key, and they must do nothing meanwhile.
+    bool modifierKeysAlone = true;
 
     // The whole factor the surface is drawn at on this screen.
     int pixelScale() const;

@@ -5,6 +5,7 @@ namespace editor {
 void EditHistory::commit(const Snapshot& now) {
     if (now.board == committed_.board) {
         committed_.caption = now.caption;  // a caption alone is no step
+        committed_.document = now.document;
         return;
     }
     undo_.push_back(committed_);

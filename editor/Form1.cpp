@@ -67,6 +67,7 @@ Form1::Form1(board::Runtime& runtime)
     redoKey = new QShortcut(this);
     redoKey->setKeys(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    documents_.front().clean = state.board;
     history_ = EditHistory(snapshot());
     connectHandlers();
 }
@@ -144,6 +145,9 @@ void Form1::connectHandlers() {
     connect(redoKey, &QShortcut::activated, this,
             [this] { runtime_.dispatch([this] { redoKey_Activated(); }); });
     Picture1->onKeyDown = [this](int keyCode) { Picture1_KeyDown(keyCode); };
+    // Ctrl and the other modifiers begin the shortcuts of undo and redo: held alone they write
+    // nothing. Shift alone is a key like any other.
+    Picture1->modifierKeysAlone = false;
     Picture1->onKeyUp = [this](int keyCode) { Picture1_KeyUp(keyCode); };
 }
 
@@ -202,8 +206,7 @@ void Form1::new_Click() {
     state.cursorX = 0;
     state.cursorY = 0;
     state.currentTool = 0;
-    savedBoard_ = state.board;
-    lastSavedPath_.clear();
+    beginDocument({});
     history_.restart(before, snapshot());
 }
 

@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "board/Form.h"
 #include "board/Numbers.h"
@@ -94,8 +95,12 @@ class Form1 : public board::Form {
     void fillArea();
     void clearInterior();
 
-    // Whether the board differs from the one last saved or loaded.
-    bool hasUnsavedChanges() const { return !(state.board == savedBoard_); }
+    // Whether the board differs from the one its document last saved or loaded, or, with no
+    // file yet, from the board the document began with.
+    bool hasUnsavedChanges() const { return !(state.board == documents_[document_].clean); }
+    // The file the board would be saved to: the one its document was last loaded from or
+    // saved to; empty when it has none yet.
+    const QString& documentFile() const { return documents_[document_].file; }
     const EditHistory& history() const { return history_; }
 
   protected:
@@ -118,7 +123,10 @@ class Form1 : public board::Form {
     // A user action that may change the board begins: what changed since the last one is a
     // step of the history.
     void beginAction();
-    Snapshot snapshot() const { return {state.board, windowTitle()}; }
+    Snapshot snapshot() const { return {state.board, windowTitle(), document_}; }
+    // A load or `new` begins a document of its own: undo across it gives back the one before,
+    // with its file.
+    void beginDocument(const QString& path);
     void showSnapshot(const Snapshot& shown);
     // The whole Canvas drawn again from the board, with the frame on top, and the counts.
     void repaintBoard();
@@ -127,12 +135,21 @@ class Form1 : public board::Form {
     bool mayDiscardChanges();
     // The save itself; false when the file could not be written (the user has been told).
     bool saveMapTo(const QString& path);
+    // A save as the user asks for it: the playability check with its choice, the save, and
+    // its message. False when the board was not saved.
+    bool checkedSave(const QString& path);
     // Whether the game could finish the board; if not, whether the user saves it anyway.
     bool playableOrConfirmed();
 
     EditHistory history_{Snapshot{}};
-    board::Board savedBoard_;
-    QString lastSavedPath_;
+    // A document's file, and the board as it was last loaded from it or saved to it (or as
+    // the document began, with no file).
+    struct Document {
+        QString file;
+        board::Board clean;
+    };
+    std::vector<Document> documents_{Document{}};
+    std::size_t document_ = 0;
 
     board::DataDirectory dataDirectory_;
     std::unique_ptr<board::FormSlot<Form2>> form2_;

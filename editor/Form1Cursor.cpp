@@ -1,9 +1,9 @@
 // The keyboard cursor: every key press on the board is followed, 100 ms later, by one cursor
 // step that paints the cell left, moves, writes the tool's code and redraws the frame. The
 // code written appears at the next step, and the counts shown lag one step behind.
-#include "editor/Form1.h"
 #include "board/Keys.h"
 #include "board/Painter.h"
+#include "editor/Form1.h"
 
 namespace editor {
 

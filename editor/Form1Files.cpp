@@ -21,12 +21,15 @@ QString Form1::chosenPath(const QString& separator) {
 // the file and the problem.
 void Form1::Timer3_Timer() {
     Timer3->setEnabled(false);
-    if (!playableOrConfirmed()) {
-        return;
+    checkedSave(chosenPath(QStringLiteral("/")));
+}
+
+bool Form1::checkedSave(const QString& path) {
+    if (!playableOrConfirmed() || !saveMapTo(path)) {
+        return false;
     }
-    if (saveMapTo(chosenPath(QStringLiteral("/")))) {
-        runtime_.messageBox(QStringLiteral("Усё сохранено ;-)"));
-    }
+    runtime_.messageBox(QStringLiteral("Усё сохранено ;-)"));
+    return true;
 }
 
 // The count lines are the board's own counts, taken as the cursor step takes them and shown
@@ -50,8 +53,7 @@ bool Form1::saveMapTo(const QString& path) {
     // nothing shows it in between, so it is set once.
     setWindowTitle(numberText(
         static_cast<float>(state.board(board::Board::Playfield - 1, board::Board::Playfield - 1))));
-    savedBoard_ = state.board;
-    lastSavedPath_ = path;
+    documents_[document_] = {path, state.board};
     form2().File1->refresh();  // the new map is listed at once
     return true;
 }
@@ -77,9 +79,13 @@ void Form1::Timer4_Timer() {
     canvas().clear();
     state.board = loaded;
     recountLoadedBoard();
-    savedBoard_ = state.board;
-    lastSavedPath_ = path;
+    beginDocument(path);
     history_.restart(before, snapshot());
+}
+
+void Form1::beginDocument(const QString& path) {
+    documents_.push_back({path, state.board});
+    document_ = documents_.size() - 1;
 }
 
 void Form1::recountLoadedBoard() {

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "editor/Form1.h"
 #include "board/Numbers.h"
 #include "board/Painter.h"
+#include "editor/Form1.h"
 
 namespace editor {
 

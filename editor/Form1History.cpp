@@ -1,10 +1,10 @@
 // Undo and redo of the board, and the question before unsaved work would be lost.
 #include "board/Errors.h"
-#include "editor/Form1.h"
-#include "editor/Form2.h"
 #include "board/Numbers.h"
 #include "board/Painter.h"
 #include "board/Playability.h"
+#include "editor/Form1.h"
+#include "editor/Form2.h"
 
 namespace editor {
 
@@ -27,6 +27,7 @@ void Form1::redoKey_Activated() {
 void Form1::showSnapshot(const Snapshot& shown) {
     Timer2->setEnabled(false);  // a cursor step still waiting would write over it
     state.board = shown.board;
+    document_ = shown.document;
     setWindowTitle(shown.caption);
     repaintBoard();
 }
@@ -56,13 +57,14 @@ bool Form1::mayDiscardChanges() {
         return true;
     }
     if (answer == 0) {
-        if (lastSavedPath_.isEmpty()) {
-            // No file yet: the chooser is where the map gets its name.
+        // The board goes only into the file it came from; with none yet, the chooser is where
+        // the map gets its name.
+        if (documentFile().isEmpty()) {
             form2().show();
             form2().raise();
             return false;
         }
-        return saveMapTo(lastSavedPath_);
+        return checkedSave(documentFile());
     }
     return false;
 }
@@ -79,8 +81,9 @@ bool Form1::playableOrConfirmed() {
     const QString text = QStringLiteral("В игре эту карту не пройти:\n• ") +
                          problems.join(QStringLiteral("\n• ")) +
                          QStringLiteral("\n\nСохранить её всё равно?");
-    return runtime_.ask(text,
-                        {QStringLiteral("Сохранить всё равно"), QStringLiteral("Вернуться")}) == 0;
+    // Enter, like Esc, goes back: the choice that loses nothing.
+    return runtime_.ask(text, {QStringLiteral("Сохранить всё равно"), QStringLiteral("Вернуться")},
+                        1) == 0;
 }
 
 }  // namespace editor

@@ -1,8 +1,9 @@
 #include <QApplication>
 
-#include "editor/Form1.h"
 #include "board/Services.h"
 #include "board/Widgets.h"
+#include "editor/Form1.h"
+#include "editor/Icon.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
     board::installFormFonts();
+    // Every window of the editor carries its icon, for the taskbar and the window switcher.
+    QApplication::setWindowIcon(editor::editorIcon());
 
     board::DesktopServices services(QStringLiteral("gridsmith"));
     board::Runtime& runtime = services.runtime;

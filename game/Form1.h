@@ -132,6 +132,7 @@ class Form1 : public board::Form {
     // rounded half to even, read once as the loop starts, and never past the arrays.
     std::size_t lastMonsterInPlay() const;
     void menuToggle();
+    void endMapSelection();
     // The level label shows `level`, in a size that fits however many digits it has.
     void showLevel();
     void stopPlay();

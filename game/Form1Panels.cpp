@@ -2,6 +2,7 @@
 // exit and options buttons, and the end of the bonus.
 #include "board/Keys.h"
 #include "game/Form1.h"
+#include "game/Form2.h"
 #include "game/Form3.h"
 
 namespace game {
@@ -12,9 +13,10 @@ constexpr int kPanelStep = 5;
 
 // While the panels cover the board (the menu, or the slide into it) and while a map is being
 // chosen, only Esc counts: any other key would start play on a board nobody can see. During the
-// slide away after a start an arrow already turns the player, who sets off at once.
+// slide away after a start an arrow sets the player off at once, on the heading it had.
 void Form1::Picture3_KeyDown(int keyCode) {
     if (keyCode == board::keys::escape) {
+        endMapSelection();
         menuToggle();
         stopPlay();
         return;
@@ -22,7 +24,7 @@ void Form1::Picture3_KeyDown(int keyCode) {
     if (state.panelDirection != 1.0f || state.mapSelecting != kFalse) {
         return;
     }
-    const bool steering = Timer2->enabled() || Timer1->enabled();
+    const bool steering = Timer2->enabled();
     const struct {
         int key;
         std::int16_t heading;
@@ -73,8 +75,21 @@ void Form1::Timer1_Timer() {
 }
 
 void Form1::Command7_Click() {
+    endMapSelection();
     menuToggle();
     stopPlay();
+}
+
+// Back to the menu from a map selection ends it, and the chooser goes with it: the game and the
+// chooser agree that no map is being chosen, and the next start plays as usual.
+void Form1::endMapSelection() {
+    if (state.mapSelecting == kFalse) {
+        return;
+    }
+    state.mapSelecting = kFalse;
+    if (form2Exists()) {
+        form2().hide();
+    }
 }
 
 void Form1::Command6_Click() {

@@ -5,4 +5,6 @@
 
 #include "game/SdlSound.h"
 
-extern "C" Q_DECL_EXPORT game::SoundSystem* gluttoMakeSound() { return new game::SdlSound(); }
+extern "C" Q_DECL_EXPORT game::SoundSystem* gluttoMakeSound() {
+    return new game::SdlSound();
+}

@@ -5,6 +5,7 @@
 
 #include "board/Services.h"
 #include "board/Widgets.h"
+#include "game/Art.h"
 #include "game/DeferredSound.h"
 #include "game/Form1.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
     board::installFormFonts();
+    // Every window of the game carries its icon, for the taskbar and the window switcher.
+    QApplication::setWindowIcon(game::windowIcon());
 
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;

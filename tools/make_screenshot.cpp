@@ -17,7 +17,7 @@ namespace {
 class SilentBox : public board::MessageBoxService {
   public:
     void show(const QString&) override {}
-    int ask(const QString&, const QStringList& choices) override {
+    int ask(const QString&, const QStringList& choices, int) override {
         return static_cast<int>(choices.size()) - 1;
     }
 };

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <string>
+#include <string_view>
 
 #include "StandIns.h"
 #include "board/Board.h"
@@ -364,19 +366,21 @@ TEST(QtMessageBox, AsksWithAButtonForEachChoice) {
     board::QtMessageBox box(QStringLiteral("gridsmith"));
     const QStringList choices = {"Сохранить", "Не сохранять", "Отмена"};
     const struct {
-        const char* press;  // a button's text, or nothing for Esc
+        const char* press;  // a button's text, "Esc" or "Enter"
+        int enterChoice;
         int answer;
-    } cases[] = {{"Сохранить", 0}, {"Не сохранять", 1}, {"Отмена", 2}, {nullptr, 2}};
+    } cases[] = {{"Сохранить", 0, 0}, {"Не сохранять", 0, 1}, {"Отмена", 0, 2}, {"Esc", 0, 2},
+                 {"Esc", 1, 2},       {"Enter", 0, 0},        {"Enter", 1, 1},  {"Enter", 2, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.press ? c.press : "Esc");
+        SCOPED_TRACE(std::string(c.press) + " with Enter on " + std::to_string(c.enterChoice));
         QString title, text;
         QTimer::singleShot(0, [&] {
             auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(shown, nullptr);
             title = shown->windowTitle();
             text = shown->text();
-            if (c.press == nullptr) {
-                QTest::keyClick(shown, Qt::Key_Escape);
+            if (std::string_view(c.press) == "Esc" || std::string_view(c.press) == "Enter") {
+                QTest::keyClick(shown, c.press[1] == 's' ? Qt::Key_Escape : Qt::Key_Return);
                 return;
             }
             for (QAbstractButton* button : shown->buttons()) {
@@ -385,7 +389,8 @@ TEST(QtMessageBox, AsksWithAButtonForEachChoice) {
                 }
             }
         });
-        EXPECT_EQ(box.ask(QStringLiteral("Сохранить изменения?"), choices), c.answer);
+        EXPECT_EQ(box.ask(QStringLiteral("Сохранить изменения?"), choices, c.enterChoice),
+                  c.answer);
         EXPECT_EQ(title, QStringLiteral("gridsmith"));
         EXPECT_EQ(text, QStringLiteral("Сохранить изменения?"));
     }

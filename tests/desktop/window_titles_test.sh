@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs both programs on a real X server (Xvfb) and reads the titles the window system got:
-# each window's title is its caption and nothing more, with no program name added.
+# each window's title is its caption and nothing more, with no program name added; and each
+# main window carries its icon for a taskbar (_NET_WM_ICON).
 #   window_titles_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -49,6 +50,15 @@ window_titled() {
     done
     exit 1
 }
+# Fails unless window $1 ($2 its title) carries an icon of 16 by 16 pixels or more.
+has_icon() {
+    local icon
+    icon=$(xprop -id "$1" _NET_WM_ICON 2> /dev/null || true)
+    if [[ "$icon" != *"Icon (16 x 16)"* ]]; then
+        echo "the window \"$2\" carries no icon"
+        exit 1
+    fi
+}
 # Clicks at x, y of the window's client area.
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # Clicks at x, y of a window until a window titled $4 shows, a click a few seconds: on a busy
@@ -64,6 +74,7 @@ click_for() {
 (cd "$scratch" && SDL_AUDIODRIVER=dummy exec "$build/game/glutto" > /dev/null 2>&1) &
 pids+=($!)
 game=$(window_titled GLUTTO)
+has_icon "$game" GLUTTO
 options=$(click_for "$game" 552 324 "опции")  # «опции» on the bottom panel
 game=$(click_for "$options" 304 104 GLUTTO)    # «назад»
 click_for "$game" 320 324 "save load" > /dev/null  # «выбор карты»
@@ -71,8 +82,9 @@ click_for "$game" 320 324 "save load" > /dev/null  # «выбор карты»
 (cd "$scratch" && exec "$build/editor/editor" > /dev/null 2>&1) &
 pids+=($!)
 editor=$(window_titled gridsmith)
+has_icon "$editor" gridsmith
 spray=$(click_for "$editor" 95 10 spray)  # the menu bar's third item, «spray»
 xdotool windowmove "$spray" 700 0  # with no window manager it opened over the menu bar
 sleep 0.2
 click_for "$editor" 14 10 "save-load" > /dev/null  # its first, «file»
-echo "every window's title is its caption"
+echo "every window's title is its caption, and the main windows carry their icons"

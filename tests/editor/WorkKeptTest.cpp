@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
+#include "Keyboard.h"
 #include "board/MapFile.h"
 #include "board/Painter.h"
 #include "board/Playability.h"
@@ -40,13 +41,14 @@ struct WorkKeptTest : EditorTest {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->Picture1->setFocus();
     }
-    // A key typed through the window, held until its cursor step has run.
-    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyPress(form->windowHandle(), key, modifiers);
-        h.clock.advance(100);
-        QTest::keyRelease(form->windowHandle(), key, modifiers);
+    // A key typed through the window as a person types it, held past its cursor step; the
+    // modifiers pressed and held before it.
+    void type(Qt::Key key, std::initializer_list<Qt::Key> modifiers = {}) {
+        keyboard.type(key, modifiers);
     }
-    void undo() { type(Qt::Key_Z, Qt::ControlModifier); }
+    testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
+                                       [this](int ms) { h.clock.advance(ms); }};
+    void undo() { type(Qt::Key_Z, {Qt::Key_Control}); }
     // The board is `shown`, its picture is the board's own, drawn afresh with the cursor frame
     // on top, and the counts are its counts.
     void expectShowing(const board::Board& shown) {
@@ -66,7 +68,7 @@ struct WorkKeptTest : EditorTest {
         EXPECT_EQ(form->Text1->text(), QString::number(food));
         EXPECT_EQ(form->Text2->text(), QString::number(monsters));
     }
-    void redo() { type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+    void redo() { type(Qt::Key_Z, {Qt::Key_Control, Qt::Key_Shift}); }
     void useName(const QString& name) { form->form2().Text1->setText(name); }
     void clickLater(QPushButton* button) {
         h.runtime.dispatch([&] { QTest::mouseClick(button, Qt::LeftButton); });
@@ -134,7 +136,7 @@ TEST_F(WorkKeptTest, UndoAndRedoTakeBackEachKindOfChange) {
     const QPoint cursor(state().cursorX, state().cursorY);
     undo();
     const board::Board undone = state().board;
-    type(Qt::Key_Y, Qt::ControlModifier);
+    type(Qt::Key_Y, {Qt::Key_Control});
     EXPECT_NE(state().board, undone);
     EXPECT_EQ(QPoint(state().cursorX, state().cursorY), cursor);
     EXPECT_EQ(form->Label4->text(), QString::number(cursor.x()));
@@ -355,6 +357,11 @@ TEST(Playability, TheCheckNamesEveryProblemOfABoard) {
           ".........S",           "", "", "", "", "", "", "", "", "o..................B"},
          {}},
         {"the way round a wall", {"S#o", ".#"}, {}},
+        {"monsters three steps from the start, and four",
+         {"S..M.", "....M", "M..R", "o"},
+         {QStringLiteral("монстр (5) не дальше 3 шагов от старта, игрока поймают сразу: клеток: "
+                         "2, первая (0, 2)")}},
+        {"a monster beside the start but round a wall", {"S#M", ".#.", "...o", "R"}, {}},
         {"no way round through the spare column and row",
          {"",
           "...................#",
@@ -411,6 +418,115 @@ TEST_F(WorkKeptTest, AnUnplayableBoardIsSavedOnlyWhenTheUserSaysSo) {
     save();
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("draft.qxm"))));
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("Усё сохранено ;-)")});
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl held down as a person holds it, with ten Z pressed under it, undoes ten steps; ten Y
+// under it redoes them.
+TEST_F(WorkKeptTest, TenUndosAndRedosUnderOneHeldCtrl) {
+    type(Qt::Key_1);  // walls
+    std::vector<board::Board> boards{state().board};
+    for (int i = 0; i < 10; ++i) {
+        type(i < 5 ? Qt::Key_Right : Qt::Key_Down);
+        boards.push_back(state().board);
+    }
+    ASSERT_NE(boards.front(), boards.back());
+    keyboard.holdDown(Qt::Key_Control);
+    for (int i = 9; i >= 0; --i) {
+        keyboard.type(Qt::Key_Z);
+        EXPECT_EQ(state().board, boards[static_cast<std::size_t>(i)]) << "undo " << 10 - i;
+    }
+    keyboard.letGo(Qt::Key_Control);
+    keyboard.holdDown(Qt::Key_Control);
+    for (int i = 1; i <= 10; ++i) {
+        keyboard.type(Qt::Key_Y);
+        EXPECT_EQ(state().board, boards[static_cast<std::size_t>(i)]) << "redo " << i;
+    }
+    keyboard.letGo(Qt::Key_Control);
+    expectShowing(boards.back());
+}
+
+// Ctrl, Alt, AltGr and Meta held alone write nothing, and what undo took back can still be
+// redone; Shift alone is a key like the others, and its cursor step writes the tool.
+TEST_F(WorkKeptTest, AModifierHeldAloneWritesNothingButShift) {
+    type(Qt::Key_1);  // walls
+    type(Qt::Key_Right);
+    const struct {
+        Qt::Key key;
+        bool writes;
+    } cases[] = {{Qt::Key_Control, false},
+                 {Qt::Key_Alt, false},
+                 {Qt::Key_AltGr, false},
+                 {Qt::Key_Meta, false},
+                 {Qt::Key_Shift, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        form->Picture1->setFocus();
+        type(Qt::Key_Right);
+        const board::Board written = state().board;
+        undo();
+        const board::Board before = state().board;
+        ASSERT_NE(before, written);
+        keyboard.type(c.key, {}, 300);
+        EXPECT_EQ(state().board != before, c.writes);
+        if (!c.writes) {
+            EXPECT_EQ(form->history().redoSteps(), 1u);
+            redo();
+            EXPECT_EQ(state().board, written);
+        }
+    }
+}
+
+// The file a board is saved to follows undo: undoing a load gives back the board with its own
+// file, so «new» asks nothing, and the loaded file is never written with a board it did not
+// hold. A save from the question is a save like any other: checked, then reported.
+TEST_F(WorkKeptTest, AnUndoneLoadKeepsItsFileAndTheBoardKeepsItsOwn) {
+    drawPlayable();
+    const std::string level = board::mapBytes(state().board, "1", "1");
+    folder.write("1.qxm", level);
+    h.messages.answers = {1};  // not saved
+    h.runtime.dispatch([&] { form->new_Click(); });
+    h.runtime.dispatch([&] { QTest::mouseClick(form->Command9, Qt::LeftButton); });  // border
+    const board::Board border = state().board;
+    useName(QStringLiteral("a.qxm"));
+    h.messages.answers = {0};  // saved though the game could not finish it
+    save();
+    useName(QStringLiteral("1.qxm"));
+    load();
+    EXPECT_EQ(form->documentFile(), folder.file(QStringLiteral("1.qxm")));
+    undo();
+    EXPECT_EQ(state().board, border);
+    EXPECT_EQ(form->documentFile(), folder.file(QStringLiteral("a.qxm")));
+    EXPECT_FALSE(form->hasUnsavedChanges());
+    h.messages.questions.clear();
+    h.runtime.dispatch([&] { form->new_Click(); });
+    EXPECT_TRUE(h.messages.questions.isEmpty());
+    EXPECT_EQ(folder.read("1.qxm"), level);
+    // Back to the border, changed: «Сохранить» in the question writes it to a.qxm, after the
+    // playability check, with the message of a save.
+    undo();
+    EXPECT_EQ(state().board, border);
+    type(Qt::Key_3);  // food, written where the cursor stands
+    ASSERT_NE(state().board, border);
+    h.messages.questions.clear();
+    h.messages.texts.clear();
+    h.messages.answers = {0, 1};  // save; then go back from the playability question
+    h.runtime.dispatch([&] { form->new_Click(); });
+    ASSERT_EQ(h.messages.questions.size(), 2);
+    EXPECT_TRUE(h.messages.questions[1].startsWith(u"В игре эту карту не пройти"));
+    EXPECT_EQ(h.messages.enterChoices.value(1), 1);  // Enter goes back, as Esc does
+    EXPECT_NE(state().board, board::Board{});        // nothing saved, nothing lost
+    h.messages.answers = {0, 0};                     // save; save anyway
+    h.runtime.dispatch([&] { form->new_Click(); });
+    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("Усё сохранено ;-)")});
+    EXPECT_EQ(folder.read("1.qxm"), level);
+    board::Board inA;
+    board::readMap(folder.file(QStringLiteral("a.qxm")), inA);
+    EXPECT_NE(inA, border);
+    EXPECT_EQ(state().board, board::Board{});
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace {
 class NoBox : public board::MessageBoxService {
   public:
     void show(const QString&) override {}
-    int ask(const QString&, const QStringList& choices) override {
+    int ask(const QString&, const QStringList& choices, int) override {
         return static_cast<int>(choices.size()) - 1;
     }
 };

@@ -72,15 +72,18 @@ TEST_F(PanelsTest, EscapeTwiceResumesWithTheSameHeading) {
     EXPECT_EQ(state().heading, game::kRight);
 }
 
-TEST_F(PanelsTest, AnArrowDuringTheSlideAwayTurnsThePlayerAndStartsItAtOnce) {
+// The arrow starts the player timer at once but finds it stopped, so the heading stays; the
+// next arrow finds it running and turns the player.
+TEST_F(PanelsTest, AnArrowDuringTheSlideAwayStartsThePlayerWithoutTurningIt) {
     startGame();
     h.runtime.dispatch([&] { form->Command1_Click(); });
     h.clock.advance(10);
+    ASSERT_TRUE(form->Timer1->enabled());
     press(40);
-    EXPECT_EQ(state().heading, game::kDown);
+    EXPECT_EQ(state().heading, game::kNoHeading);
     EXPECT_TRUE(form->Timer2->enabled());
     press(65);  // any other key only starts the player timer
-    EXPECT_EQ(state().heading, game::kDown);
+    EXPECT_EQ(state().heading, game::kNoHeading);
     press(37);
     EXPECT_EQ(state().heading, game::kLeft);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "GameFixture.h"
+#include "Keyboard.h"
 
 #include "board/Painter.h"
 
@@ -342,6 +343,64 @@ TEST_F(SavedGameTest, ClosingTheChooserDuringMapSelectionReturnsToAPlayableMenu)
     startLevel();
     EXPECT_TRUE(form->Timer2->enabled());
     EXPECT_TRUE(h.messages.texts.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every way out of map selection ends it, in the game and in the chooser alike, and then
+// «старт» and an arrow play as usual: the player steps along the corridor.
+TEST_F(SavedGameTest, EveryWayOutOfMapSelectionLeavesAGameThatStarts) {
+    const struct {
+        const char* way;
+        std::function<void(testing_support::Keyboard&)> leave;
+    } ways[] = {
+        {"the menu button",
+         [this](testing_support::Keyboard&) { QTest::mouseClick(form->Command7, Qt::LeftButton); }},
+        {"Esc on the board",
+         [this](testing_support::Keyboard& keys) {
+             form->activateWindow();
+             form->Picture3->setFocus();
+             keys.type(Qt::Key_Escape);
+         }},
+        {"Esc in the chooser",
+         [this](testing_support::Keyboard&) {
+             testing_support::Keyboard chooserKeys([&] { return form->form2().windowHandle(); },
+                                                   [&](int ms) { h.clock.advance(ms); });
+             chooserKeys.type(Qt::Key_Escape);
+         }},
+        {"the chooser's close box", [this](testing_support::Keyboard&) { form->form2().close(); }},
+        {"play, then Esc",
+         [this](testing_support::Keyboard& keys) {
+             QTest::mouseClick(form->form2().Command2, Qt::LeftButton);
+             h.clock.advance(500);
+             keys.type(Qt::Key_Escape);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        startGame();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        testing_support::Keyboard keys([&] { return form->windowHandle(); },
+                                       [&](int ms) { h.clock.advance(ms); });
+        QTest::mouseClick(form->Command4, Qt::LeftButton);  // map select
+        finishSlide();
+        ASSERT_TRUE(form->form2().isVisible());
+        w.leave(keys);
+        EXPECT_EQ(state().mapSelecting, game::kFalse);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(form->form2Exists() && form->form2().isVisible());
+        finishSlide();
+        EXPECT_EQ(form->Picture1->y(), 0);                  // the menu
+        QTest::mouseClick(form->Command1, Qt::LeftButton);  // старт
+        finishSlide();
+        keys.type(Qt::Key_Right);
+        h.clock.advance(500);
+        EXPECT_GT(state().playerX, 1);
+        form.reset();
+    }
 }
 
 }  // namespace

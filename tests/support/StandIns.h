@@ -31,9 +31,11 @@ class RecordingMessageBox : public board::MessageBoxService {
         }
     }
     // Answers the questions in turn from `answers`, recording each in `questions` with its
-    // choices; with no answer left it takes the last choice, the safe one.
-    int ask(const QString& text, const QStringList& choices) override {
+    // choices, and the choice Enter takes in `enterChoices`; with no answer left it takes the
+    // last choice, the safe one.
+    int ask(const QString& text, const QStringList& choices, int enterChoice) override {
         questions << text + " [" + choices.join(QStringLiteral("|")) + "]";
+        enterChoices << enterChoice;
         if (answers.empty()) {
             return static_cast<int>(choices.size()) - 1;
         }
@@ -43,6 +45,7 @@ class RecordingMessageBox : public board::MessageBoxService {
     }
     QStringList texts;
     QStringList questions;
+    QList<int> enterChoices;
     std::deque<int> answers;
     std::function<void()> whileOpen;
 };
