@@ -1,5 +1,8 @@
-// Long runs of both programs on virtual time with a seeded stream of user actions, checking
-// the invariants all along:
+// Long runs of both programs on virtual time with a seeded stream of user actions, typed
+// through the windows as a person types (modifiers held at random), checking the invariants
+// all along and what the user is owed: in the game, «старт» and an arrow play whatever came
+// before; in the editor, undo all the way and redo all the way give back the board it began
+// from, under Ctrl held as a person holds it.
 //   soak [--game-ms N] [--editor-actions N] [--seed N]
 // The game plays every shipped level for N ms of virtual time (default 20000) with random
 // keys and menu buttons; the editor takes N random actions (default 3000). Prints its figures
@@ -13,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "Keyboard.h"
 #include "OpenWindows.h"
 #include "StandIns.h"
 #include "board/Clocks.h"
@@ -57,7 +61,8 @@ bool copyTree(const QString& from, const QString& to) {
 
 struct Figures {
     std::uint64_t ticks = 0, keys = 0, starts = 0, continues = 0, saves = 0, maps = 0, options = 0,
-                  checks = 0, victories = 0, gameOvers = 0, editorActions = 0, roundTrips = 0;
+                  checks = 0, victories = 0, gameOvers = 0, editorActions = 0, roundTrips = 0,
+                  playChecks = 0, undoRuns = 0;
 };
 
 class GameSoak {
@@ -69,6 +74,7 @@ class GameSoak {
         QDir::setCurrent(folder.path());
         form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
         h.runtime.load([this] { form->Form_Load(); });
+        form->show();
         check();
     }
 
@@ -79,10 +85,14 @@ class GameSoak {
             dispatch([this] { form->Command1_Click(); });
             ++figures_.starts;
             const std::int64_t end = h.clock.nowMs() + msPerLevel;
+            int acts = 0;
             while (h.clock.nowMs() < end) {
                 act();
                 h.clock.advance(std::uniform_int_distribution<int>(5, 200)(actions));
                 check();
+                if (++acts % 97 == 0) {
+                    playsAfterStart();
+                }
             }
         }
         figures_.ticks += h.clock.ticksDelivered();
@@ -91,12 +101,8 @@ class GameSoak {
   private:
     void dispatch(const std::function<void()>& handler) { h.runtime.dispatch(handler); }
 
-    // Back in the menu, whatever happened.
+    // Back in the menu, whatever happened, as the user comes back: the menu button.
     void menu() {
-        if (form->state.mapSelecting) {
-            form->form2().close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
         if (form->state.panelDirection == 1.0f) {
             dispatch([this] { form->Command7_Click(); });
         }
@@ -108,12 +114,46 @@ class GameSoak {
         check();
     }
 
+    // What the user is owed: from the menu, «старт» and an arrow set the player stepping.
+    void playsAfterStart() {
+        menu();
+        dispatch([this] { form->Command1_Click(); });
+        ++figures_.starts;
+        while (form->Timer1->enabled()) {
+            h.clock.advance(1);
+        }
+        int steps = 0;
+        h.runtime.setTickObserver(
+            [&](const board::Timer& timer) { steps += &timer == form->Timer2.get() ? 1 : 0; });
+        keyboard.type(Qt::Key_Right);
+        h.clock.advance(3 * form->Timer2->interval());
+        h.runtime.setTickObserver({});
+        require(steps > 0 || h.messages.texts.size() > messagesSeen_,
+                "after «старт» and an arrow the player does not step");
+        ++figures_.playChecks;
+        check();
+    }
+
+    // A key through the window, to whatever has the focus, now and then with Shift or Ctrl
+    // held before it.
+    void typeKey(Qt::Key key) {
+        const int held = std::uniform_int_distribution<int>(0, 5)(actions);
+        if (held == 0) {
+            keyboard.type(key, {Qt::Key_Shift}, 60, 30);
+        } else if (held == 1) {
+            keyboard.type(key, {Qt::Key_Control}, 60, 30);
+        } else {
+            keyboard.type(key, {}, 60);
+        }
+    }
+
     void act() {
         const int roll = std::uniform_int_distribution<int>(0, 99)(actions);
         if (roll < 70) {
-            const int keys[] = {37, 38, 39, 40, 37, 38, 39, 40, 27, 65};
-            const int key = keys[std::uniform_int_distribution<int>(0, 9)(actions)];
-            dispatch([this, key] { form->Picture3_KeyDown(key); });
+            const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down,
+                                    Qt::Key_Left, Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down,
+                                    Qt::Key_A,    Qt::Key_Escape};
+            typeKey(keys[std::uniform_int_distribution<int>(0, 9)(actions)]);
             ++figures_.keys;
         } else if (roll < 76) {
             dispatch([this] { form->Command7_Click(); });
@@ -141,12 +181,28 @@ class GameSoak {
         form->form2().Text1->setText(QString::number(level) + ".qxm");
         dispatch([this] { form->form2().Command1->click(); });
         h.clock.advance(1);
-        if (std::uniform_int_distribution<int>(0, 3)(actions) == 0) {
-            form->form2().close();  // cancels the selection
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        } else {
-            dispatch([this] { form->form2().Command2->click(); });
+        // Every way out: the close box, Esc in the chooser, Esc on the board, the menu button,
+        // or play.
+        switch (std::uniform_int_distribution<int>(0, 5)(actions)) {
+            case 0:
+                form->form2().close();
+                break;
+            case 1:
+                testing_support::Keyboard([this] { return form->form2().windowHandle(); },
+                                          [this](int ms) { h.clock.advance(ms); })
+                    .type(Qt::Key_Escape, {}, 60);
+                break;
+            case 2:
+                dispatch([this] { form->Picture3_KeyDown(27); });
+                break;
+            case 3:
+                dispatch([this] { form->Command7_Click(); });
+                break;
+            default:
+                dispatch([this] { form->form2().Command2->click(); });
+                break;
         }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++figures_.maps;
     }
 
@@ -194,6 +250,8 @@ class GameSoak {
     QTemporaryDir folder;
     game::SilentSound sound;
     std::unique_ptr<testing_support::GameWindow> form;
+    testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
+                                       [this](int ms) { h.clock.advance(ms); }};
     qsizetype messagesSeen_ = 0;
 };
 
@@ -204,6 +262,7 @@ class EditorSoak {
         QDir::setCurrent(folder.path());
         form = std::make_unique<testing_support::EditorWindow>(h.runtime);
         h.runtime.load([this] { form->Form_Load(); });
+        form->show();
     }
 
     void run(std::uint64_t count) {
@@ -211,6 +270,9 @@ class EditorSoak {
             act();
             check();
             ++figures_.editorActions;
+            if (i % 151 == 150) {
+                undoAllAndRedoAll();
+            }
         }
         figures_.ticks += h.clock.ticksDelivered();
     }
@@ -219,17 +281,56 @@ class EditorSoak {
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(actions); }
     void dispatch(const std::function<void()>& handler) { h.runtime.dispatch(handler); }
 
-    void key(int code, int heldMs) {
-        dispatch([&] { form->Picture1_KeyDown(code); });
-        h.clock.advance(heldMs);
-        dispatch([&] { form->Picture1_KeyUp(code); });
+    // A key through the window as a person types it, now and then with Shift, Ctrl or Alt
+    // held before it.
+    void key(Qt::Key code, int heldMs) {
+        form->Picture1->setFocus();
+        const int held = pick(0, 7);
+        const Qt::Key modifiers[] = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt};
+        if (held < 3) {
+            keyboard.type(code, {modifiers[held]}, heldMs, pick(20, 250));
+        } else {
+            keyboard.type(code, {}, heldMs);
+        }
+    }
+
+    // What the user is owed: undo all the way and redo all the way, typed under a held Ctrl,
+    // give back the board of now, and as many steps go forward as went back.
+    void undoAllAndRedoAll() {
+        form->Picture1->setFocus();
+        const board::Board now = form->state.board;
+        keyboard.holdDown(Qt::Key_Control);
+        std::size_t back = 0;
+        while (form->history().undoSteps() > 0 && back <= editor::EditHistory::kSteps) {
+            keyboard.type(Qt::Key_Z, {}, 80);
+            ++back;
+        }
+        keyboard.letGo(Qt::Key_Control);
+        require(form->history().undoSteps() == 0, "undo does not go all the way back");
+        keyboard.holdDown(Qt::Key_Control);
+        std::size_t forward = 0;
+        while (form->history().redoSteps() > 0 && forward <= back) {
+            if (pick(0, 1) == 0) {
+                keyboard.type(Qt::Key_Y, {}, 80);
+            } else {
+                keyboard.type(Qt::Key_Z, {Qt::Key_Shift}, 80, 60);  // Ctrl+Shift+Z
+            }
+            ++forward;
+        }
+        keyboard.letGo(Qt::Key_Control);
+        require(forward == back, "redo does not take as many steps as undo took back");
+        require(form->state.board == now, "undo and redo all the way do not give back the board");
+        ++figures_.undoRuns;
     }
 
     void act() {
         const int roll = pick(0, 99);
-        const int keys[] = {37, 38, 39, 40, 48, 49, 50, 51, 52, 53, 54, 55, 81, 87, 32, 96};
+        const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down,
+                                Qt::Key_0,    Qt::Key_1,  Qt::Key_2,     Qt::Key_3,
+                                Qt::Key_4,    Qt::Key_5,  Qt::Key_6,     Qt::Key_7,
+                                Qt::Key_Q,    Qt::Key_W,  Qt::Key_Space, Qt::Key_F};
         if (roll < 60) {
-            key(keys[pick(0, 15)], pick(0, 3) == 0 ? pick(1, 99) : 100);
+            key(keys[pick(0, 15)], pick(0, 3) == 0 ? pick(1, 99) : 120);
         } else if (roll < 70) {
             QPushButton* tools[] = {form->Command1, form->Command2, form->Command3, form->Command4,
                                     form->Command5, form->Command6, form->Command7, form->Command8};
@@ -323,6 +424,8 @@ class EditorSoak {
     Figures& figures_;
     QTemporaryDir folder;
     std::unique_ptr<testing_support::EditorWindow> form;
+    testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
+                                       [this](int ms) { h.clock.advance(ms); }};
     qsizetype messagesSeen_ = 0;
 };
 
@@ -358,7 +461,7 @@ int main(int argc, char** argv) {
     std::printf(
         "game: %lld ms of virtual time on every level, %llu timer ticks, %llu keys, %llu starts, "
         "%llu continues, %llu saves, %llu chosen maps, %llu option visits, %llu victories, "
-        "%llu game overs, %llu checks\n",
+        "%llu game overs, %llu checks, %llu times «старт» and an arrow set the player stepping\n",
         static_cast<long long>(gameMs), static_cast<unsigned long long>(gameTicks),
         static_cast<unsigned long long>(figures.keys),
         static_cast<unsigned long long>(figures.starts),
@@ -368,10 +471,14 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.options),
         static_cast<unsigned long long>(figures.victories),
         static_cast<unsigned long long>(figures.gameOvers),
-        static_cast<unsigned long long>(figures.checks));
-    std::printf("editor: %llu actions, %llu timer ticks, %llu save-and-load round trips checked\n",
-                static_cast<unsigned long long>(figures.editorActions),
-                static_cast<unsigned long long>(figures.ticks - gameTicks),
-                static_cast<unsigned long long>(figures.roundTrips));
+        static_cast<unsigned long long>(figures.checks),
+        static_cast<unsigned long long>(figures.playChecks));
+    std::printf(
+        "editor: %llu actions, %llu timer ticks, %llu save-and-load round trips checked, "
+        "%llu runs of undo and redo all the way\n",
+        static_cast<unsigned long long>(figures.editorActions),
+        static_cast<unsigned long long>(figures.ticks - gameTicks),
+        static_cast<unsigned long long>(figures.roundTrips),
+        static_cast<unsigned long long>(figures.undoRuns));
     return 0;
 }
