@@ -21,7 +21,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    board::installFormFonts();
+    board::startUp();
     const int steps = argc > 1 ? std::atoi(argv[1]) : 200;
     QDir::setCurrent(QStringLiteral(GAME_DATA_DIR));
     board::DesktopServices services(QStringLiteral("GLUTTO"));

@@ -1,5 +1,13 @@
 #include "board/Items.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,33 +152,59 @@ std::string readWholeFile(const QString& path, qint64 largest) {
     if (info.isDir()) {
         throw FileError(path, "Не удаётся открыть " + shown + ": это папка, а не файл");
     }
+    // A FIFO, a device or a socket in a file's place would block the read, or never end it.
+    const std::string notAFile =
+        "Не удаётся открыть " + shown + ": это не обычный файл (канал, устройство или сокет)";
+    if (!info.isFile()) {
+        throw FileError(path, notAFile);
+    }
     // Refused before it is read: a file far larger than its format is no file of ours, and
     // reading it whole could take all the memory there is.
+    const auto tooLarge = [&](const std::string& size) {
+        return FileError(path, "Не удаётся открыть " + shown + ": файл слишком велик" + size +
+                                   ", а файл этого вида не больше " + std::to_string(largest) +
+                                   " байт");
+    };
     if (info.size() > largest) {
-        throw FileError(path, "Не удаётся открыть " + shown + ": файл слишком велик (" +
-                                  std::to_string(info.size()) +
-                                  " байт), а файл этого вида не больше " + std::to_string(largest) +
-                                  " байт");
+        throw tooLarge(" (" + std::to_string(info.size()) + " байт)");
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const std::string reason =
-            !info.isReadable() ? "нет прав на чтение" : systemReason(file.errorString());
+    // Opened without blocking, and looked at once more: what was a file a moment ago may now
+    // be a FIFO, which an ordinary open would wait on for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const std::string reason = errno == EACCES
+                                       ? "нет прав на чтение"
+                                       : systemReason(QString::fromLocal8Bit(std::strerror(errno)));
         throw FileError(path, "Не удаётся открыть " + shown + ": " + reason);
+    }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        throw FileError(path, notAFile);
     }
     // A file that grew after the size was looked at is cut at the limit, one byte over it, so
     // that the limit still holds.
-    const QByteArray content = file.read(largest + 1);
-    if (content.isEmpty() && file.error() != QFileDevice::NoError) {
-        throw FileError(path,
-                        "Не удаётся прочитать " + shown + ": " + systemReason(file.errorString()));
+    std::string content(static_cast<std::size_t>(largest + 1), '\0');
+    std::size_t got = 0;
+    while (got < content.size()) {
+        const ssize_t step = ::read(fd, content.data() + got, content.size() - got);
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step < 0) {
+            throw FileError(path, "Не удаётся прочитать " + shown + ": " +
+                                      systemReason(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        if (step == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(step);
     }
-    if (content.size() > largest) {
-        throw FileError(path, "Не удаётся открыть " + shown +
-                                  ": файл слишком велик, а файл этого " + "вида не больше " +
-                                  std::to_string(largest) + " байт");
+    if (got > static_cast<std::size_t>(largest)) {
+        throw tooLarge("");
     }
-    return content.toStdString();
+    content.resize(got);
+    return content;
 }
 
 void writeWholeFile(const QString& path, const std::string& bytes) {

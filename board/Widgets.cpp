@@ -1,6 +1,9 @@
 #include "board/Widgets.h"
 
+#include "board/Process.h"
+
 #include <QApplication>
+#include <QBuffer>
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -239,6 +242,38 @@ QString atScale(const QString& path, int scale) {
     return path.left(end) + QStringLiteral("@%1x").arg(scale) + path.mid(end);
 }
 
+// A picture file larger than this is no picture of the game's.
+constexpr qint64 kLargestPicture = 16 << 20;
+
+// A JPEG file ends with its end-of-image marker: one cut short decodes in part, a grey block
+// where the rest was, and its decoder only warns of it.
+bool cutShort(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xFF\xD8")) {
+        return false;  // no JPEG file
+    }
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes[end - 1] == '\0') {
+        --end;  // padding after the marker
+    }
+    return end < 2 || bytes[end - 2] != '\xFF' || bytes[end - 1] != '\xD9';
+}
+
+// The picture in `bytes`, or a null image with `why` set.
+QImage decodePicture(const QByteArray& bytes, QString& why) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        why = reader.errorString();
+    } else if (cutShort(bytes)) {
+        why = QStringLiteral("the file ends before the picture does");
+        image = QImage();
+    }
+    return image;
+}
+
 // The picture of `path` at the densest of the scales up to `scale` that it comes drawn at;
 // safe on any thread.
 QImage readPicture(const QString& path, int scale) {
@@ -252,20 +287,28 @@ QImage readPicture(const QString& path, int scale) {
     }
     // On a dense screen the picture drawn for it, where there is one, so the art is shown at
     // the screen's own pixels; it keeps the logical size of the picture under its own name.
+    QString why;
     for (; scale > 1; --scale) {
-        QImageReader dense(atScale(path, scale));
-        QImage image = dense.read();
-        if (!image.isNull()) {
-            image.setDevicePixelRatio(scale);
-            return image;
+        const QString densePath = atScale(path, scale);
+        if (!QFileInfo::exists(densePath)) {
+            continue;
         }
+        QImage image = decodePicture(
+            QByteArray::fromStdString(readWholeFile(densePath, kLargestPicture)), why);
+        if (image.isNull()) {
+            throw FileError(densePath, "Не удаётся показать " + displayPath(densePath) +
+                                           ": это не картинка или она повреждена (" +
+                                           why.toStdString() + ")");
+        }
+        image.setDevicePixelRatio(scale);
+        return image;
     }
-    QImageReader reader(path);
-    QImage image = reader.read();
+    QImage image =
+        decodePicture(QByteArray::fromStdString(readWholeFile(path, kLargestPicture)), why);
     if (image.isNull()) {
         throw FileError(path, "Не удаётся показать " + displayPath(path) +
-                                  ": это не картинка или она повреждена (" +
-                                  reader.errorString().toStdString() + ")");
+                                  ": это не картинка или она повреждена (" + why.toStdString() +
+                                  ")");
     }
     return image;
 }
@@ -321,6 +364,11 @@ void afterFirstFrame(QWidget* window, std::function<void()> then) {
         std::function<void()> then_;
     };
     new FirstFrame(window, std::move(then));
+}
+
+void startUp() {
+    setProcessSignals();
+    installFormFonts();
 }
 
 void installFormFonts() {

@@ -133,6 +133,9 @@ void afterFirstFrame(QWidget* window, std::function<void()> then);
 // The faces the windows name are replaced by installed free fonts with Cyrillic glyphs, and
 // the forms' default face is set for the whole program.
 void installFormFonts();
+// The start-up of either program, and of the tests that drive their windows: the process's
+// signals, then the fonts.
+void startUp();
 QFont formFont(const QString& family, double pointSize, bool bold = false, bool italic = false);
 
 // No caption is drawn smaller than this.

@@ -1,12 +1,13 @@
 #include "game/SdlSound.h"
 
+#include "board/Errors.h"
+#include "board/Items.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -33,33 +34,11 @@ void raiseAudioThreadPriority() {
 }
 
 QByteArray readSoundFile(const QString& path, qint64 largest) {
-    // Opened without blocking, so that a FIFO in the file's place is seen for what it is
-    // instead of waiting for a writer that never comes.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return {};
+    try {
+        return QByteArray::fromStdString(board::readWholeFile(path, largest));
+    } catch (const board::FileError&) {
+        return {};  // the channel stays silent, and the game says nothing
     }
-    QByteArray bytes;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= largest) {
-        // A file that grew since is read to the limit and a byte over it, and then refused.
-        bytes.resize(static_cast<qsizetype>(largest + 1));
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const ssize_t step =
-                ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-            if (step < 0 && errno == EINTR) {
-                continue;
-            }
-            if (step <= 0) {
-                break;
-            }
-            got += step;
-        }
-        bytes.resize(got > largest ? 0 : got);
-    }
-    ::close(fd);
-    return bytes;
 }
 
 namespace {
@@ -235,7 +214,7 @@ void SdlSound::runLoader() {
             closeDevice();
             retryMs = kFirstRetryMs;
             nextTry = steady_clock::now() + milliseconds(retryMs);
-        } else if (!open_ && steady_clock::now() >= nextTry) {
+        } else if (!open_ && !driver_.empty() && steady_clock::now() >= nextTry) {
             if (openDevice()) {
                 for (const auto& cue : cues_) {
                     loadCue(*cue);
@@ -255,6 +234,11 @@ void SdlSound::runLoader() {
 
 bool SdlSound::openDevice() {
     const std::lock_guard lock(deviceLock_);
+    // A device lost is looked for again through the same driver: through the sound server, not
+    // the sound card under it, which the server takes back when it returns.
+    if (!driver_.empty()) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver_.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
@@ -282,6 +266,7 @@ bool SdlSound::openDevice() {
     }
     // Whatever the events said of devices before, they said it of an older one.
     SDL_FlushEvents(SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED);
+    driver_ = driver;
     open_ = true;
     ++openings_;
     return true;

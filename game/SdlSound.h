@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,8 +41,8 @@ QByteArray readSoundFile(const QString& path, qint64 largest);
 // Nothing the audio thread runs waits on a file or a load: the files are read and the tracks
 // and cues made ready on a loader thread of the sound system's own, and each is handed to the
 // mixer as a pointer. The same thread reopens the device when it was lost, as when the sound
-// server restarts, trying again less and less often while no device opens: the cues play
-// again, and the music goes on with a new track.
+// server restarts, through the same driver, trying again less and less often while no device opens:
+// the cues play again, and the music goes on with a new track.
 //
 // Opening the device may mean connecting to a sound server, and the soundfont is large: the
 // game makes its sound system on a thread of its own (DeferredSound).
@@ -100,6 +101,9 @@ class SdlSound : public SoundSystem {
     void reportTrackEnd(unsigned track);
 
     std::atomic<bool> open_ = false;
+    // The driver the device was opened with; empty while it never was, and then no device is
+    // looked for again: the machine has none.
+    std::string driver_;
     std::atomic<int> openings_ = 0;
 
     // The cues, and the mixer's state: changed on the loader thread under the device lock,

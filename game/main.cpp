@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     // No display name: the toolkit would add it to every window title, and each window
     // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
-    board::installFormFonts();
+    board::startUp();
     // Every window of the game carries its icon, for the taskbar and the window switcher.
     QApplication::setWindowIcon(game::windowIcon());
 

@@ -46,6 +46,38 @@ TEST_F(GameTest, BrokenInstallationFilesEndTheGameWithOneMessage) {
     }
 }
 
+// The shipped pictures themselves, each cut short, are a broken installation: the decoder
+// shows the part it read with a grey block for the rest, and only warns. The game says which
+// file is broken and ends.
+TEST_F(GameTest, AShippedPictureCutShortEndsTheGameWithItsName) {
+    const QStringList shipped =
+        QDir(QStringLiteral(GAME_DATA_DIR "/graphix")).entryList({QStringLiteral("*.jpg")});
+    ASSERT_GE(shipped.size(), 9);
+    for (const QString& name : shipped) {
+        if (name.contains(u'@')) {
+            continue;  // the dense screens' pictures, not read on this screen
+        }
+        SCOPED_TRACE(name.toStdString());
+        writeDataDirectory();
+        for (const QString& each : shipped) {
+            const QString to = folder.file(QStringLiteral("graphix/") + each);
+            QFile::remove(to);
+            QFile::copy(QStringLiteral(GAME_DATA_DIR "/graphix/") + each, to);
+        }
+        const QString path = folder.file(QStringLiteral("graphix/") + name);
+        const std::string whole = fileBytes(path);
+        folder.write(QStringLiteral("graphix/") + name, whole.substr(0, whole.size() / 2));
+        testing_support::Harness local;
+        game_testing::RecordingSound recording;
+        testing_support::GameWindow window(local.runtime, recording);
+        local.runtime.load([&] { window.Form_Load(); });
+        EXPECT_TRUE(local.runtime.ended());
+        ASSERT_EQ(local.messages.texts.size(), 1);
+        EXPECT_TRUE(local.messages.texts[0].contains(path))
+            << local.messages.texts[0].toStdString();
+    }
+}
+
 // What the user's own files get: a message naming the file, and the game plays on.
 TEST_F(GameTest, BrokenSaveFilesAndChosenMapsGetAMessageAndPlayGoesOn) {
     for (const auto& b : allBreakages()) {

@@ -66,6 +66,7 @@ void GameTest::writeDataDirectory() {
         shade += 25;
         const QString path = folder.file(QStringLiteral("graphix/") + QString::fromUtf8(name));
         QDir(path).removeRecursively();
+        QFile::remove(path);  // a FIFO a test put in its place
         image.save(path, "JPEG");
     }
     writeConfig(" 3 \r\n 70 \r\n 2 \r\n");
@@ -98,6 +99,9 @@ void GameTest::writeLevel(const QString& name, std::initializer_list<const char*
             food += cells(x, y) == board::food;
         }
     }
+    // Whatever a test put in the file's place, a folder or a FIFO, goes first.
+    QDir(folder.file(name)).removeRecursively();
+    QFile::remove(folder.file(name));
     board::writeMap(folder.file(name), cells,
                     monsterCount ? std::string(monsterCount) : std::to_string(monsters),
                     foodCount ? std::string(foodCount) : std::to_string(food));

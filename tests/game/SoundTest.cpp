@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <QElapsedTimer>
@@ -294,6 +295,65 @@ TEST_F(RenderedAudio, AMusicFileThatIsNoTrackPlaysSilentlyAndNeverEnds) {
         EXPECT_EQ(ends, 0);
     }
     EXPECT_FALSE(rendersSound());
+}
+
+// A WAV file of 8-bit mono samples at `rate` Hz, `bytes` of them: valid, however long it lasts.
+std::string wavAt(int rate, int bytes) {
+    std::string wav = "RIFF";
+    const auto u32 = [&](quint32 v) {
+        for (int b = 0; b < 4; ++b) {
+            wav += static_cast<char>((v >> (8 * b)) & 0xFF);
+        }
+    };
+    const auto u16 = [&](quint16 v) {
+        wav += static_cast<char>(v & 0xFF);
+        wav += static_cast<char>(v >> 8);
+    };
+    u32(36 + static_cast<quint32>(bytes));
+    wav += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(static_cast<quint32>(rate)), u32(static_cast<quint32>(rate)),
+        u16(1), u16(8);
+    wav += "data";
+    u32(static_cast<quint32>(bytes));
+    for (int i = 0; i < bytes; ++i) {
+        wav += static_cast<char>(i % 2 == 0 ? 0x10 : 0xF0);  // loud, were it ever played
+    }
+    return wav;
+}
+
+// Files no cue or track of the game's would be: a FIFO with no writer in a cue's or a track's
+// place, and a small valid WAV file at 1 Hz, whose sound would last over an hour. None of them
+// blocks the caller or takes the machine's memory; each channel stays silent, and a good cue
+// still plays after them.
+TEST_F(RenderedAudio, HostileCueAndTrackFilesLeaveTheirChannelSilent) {
+    const QString fifo = folder.file(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString slow = folder.write(QStringLiteral("slow.wav"), wavAt(1, 4000));
+    game::SdlSound sound;
+    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
+    int ends = 0;
+    auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] { ++ends; });
+    music->setFileName(fifo);
+    music->open();
+    music->play();
+    for (const QString& path : {fifo, slow}) {
+        SCOPED_TRACE(path.toStdString());
+        auto cue = sound.makeChannel(QStringLiteral("eat"), {});
+        cue->setFileName(path);
+        cue->open();
+        cue->play();
+        cue->prev();
+    }
+    sound.waitUntilLoaded();
+    waitFor(300);
+    EXPECT_FALSE(rendersSound());
+    EXPECT_EQ(ends, 0);
+    auto good = sound.makeChannel(QStringLiteral("win"), {});
+    good->setFileName(writeTone());
+    good->open();
+    good->play();
+    waitFor(5000, [&] { return rendersSound(); });
+    EXPECT_TRUE(rendersSound());
 }
 
 TEST_F(RenderedAudio, MissingFilesAndNoDevicePlayOnInSilence) {

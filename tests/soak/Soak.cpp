@@ -444,7 +444,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    board::installFormFonts();
+    board::startUp();
     const auto gameMs = argument(argc, argv, "--game-ms", 20000);
     const auto editorActions = argument(argc, argv, "--editor-actions", 3000);
     const auto seed = static_cast<std::uint32_t>(argument(argc, argv, "--seed", 1));

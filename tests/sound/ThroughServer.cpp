@@ -710,7 +710,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    board::installFormFonts();
+    board::startUp();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString data =
         argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : QString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -9,7 +11,16 @@
 namespace testing_support {
 
 // The ways a file a program reads can be broken.
-enum class Breakage { missing, empty, truncated, numberTooBig, textForNumber, garbage, folder };
+enum class Breakage {
+    missing,
+    empty,
+    truncated,
+    numberTooBig,
+    textForNumber,
+    garbage,
+    folder,
+    fifo
+};
 
 struct BreakageCase {
     Breakage breakage;
@@ -25,6 +36,7 @@ inline const std::vector<BreakageCase>& allBreakages() {
         {Breakage::textForNumber, "text where a number belongs"},
         {Breakage::garbage, "binary garbage"},
         {Breakage::folder, "a folder in place of the file"},
+        {Breakage::fifo, "a FIFO in place of the file, with no writer"},
     };
     return cases;
 }
@@ -39,6 +51,9 @@ inline void breakFile(const QString& path, const std::string& good, Breakage bre
             return;
         case Breakage::folder:
             QDir().mkpath(path);
+            return;
+        case Breakage::fifo:
+            mkfifo(QFile::encodeName(path).constData(), 0644);
             return;
         case Breakage::empty:
             break;

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
+
 #include <stdexcept>
 
 namespace testing_support {
@@ -14,8 +14,8 @@ FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     previousSoft_ = limit.rlim_cur;
-    // Past the limit a write fails with EFBIG instead of the signal ending the process.
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    // What a write past the limit does, the signal ending the process or an error, is the
+    // start-up's to set, as the programs' start-up sets it.
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
 }
@@ -25,7 +25,6 @@ FileSizeLimit::~FileSizeLimit() {
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = previousSoft_;
     setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previousHandler_);
 }
 
 board::Board boardFrom(std::initializer_list<const char*> rows) {
@@ -65,6 +64,7 @@ TempFolder::TempFolder() {
 QString TempFolder::write(const QString& name, const std::string& bytes) const {
     const QString path = file(name);
     QDir(path).removeRecursively();  // a folder a test put in the file's place
+    QFile::remove(path);             // or a FIFO, which a write would wait on
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) ||

@@ -35,7 +35,6 @@ class FileSizeLimit {
 
   private:
     std::uint64_t previousSoft_;
-    void (*previousHandler_)(int);
 };
 
 // A folder that lives as long as the test, with helpers to put files in it.
