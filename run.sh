@@ -107,7 +107,7 @@ case "$what" in
         exit 0
         ;;
     package)
-        packages+=(dpkg-dev lintian appstream desktop-file-utils)
+        packages+=(dpkg-dev lintian appstream desktop-file-utils devscripts binutils)
         install_missing_packages
         # Installed under /usr, the launchers in /usr/games as Debian keeps games.
         cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLUTTO_WERROR=ON \

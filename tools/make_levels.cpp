@@ -47,7 +47,7 @@ bool convert(const QString& drawing, const QString& folder) {
     const QString target = folder + "/" + QFileInfo(drawing).completeBaseName() + ".qxm";
     try {
         board::writeMap(target, cells, std::to_string(monsters), std::to_string(food));
-    } catch (const board::RuntimeError& error) {
+    } catch (const std::runtime_error& error) {  // a file it cannot write, or a count too large
         std::fprintf(stderr, "make_levels: %s\n", error.what());
         return false;
     }

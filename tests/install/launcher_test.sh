@@ -31,4 +31,21 @@ data="$scratch/home/.local/share/glutto"
 printf ' 10 \r\n 150 \r\n 3 \r\n' > "$data/config.qxc"
 run glutto-editor
 grep -q 150 "$data/config.qxc" || { echo "the player's config was replaced"; exit 1; }
+
+# Without HOME the XDG base directory still gives the folder.
+status=0
+(cd "$scratch/elsewhere" && env -u HOME XDG_DATA_HOME="$scratch/xdg" QT_QPA_PLATFORM=offscreen \
+    SDL_AUDIODRIVER=dummy timeout 2 "$scratch/prefix/bin/glutto" > /dev/null 2>&1) || status=$?
+[ "$status" -eq 124 ] && [ -f "$scratch/xdg/glutto/1.qxm" ] ||
+    { echo "without HOME the game did not start in XDG_DATA_HOME (status $status)"; exit 1; }
+# A folder that cannot be made: the launcher says which, and ends.
+: > "$scratch/a file"
+status=0
+said=$(cd "$scratch/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$scratch/a file" \
+    "$scratch/prefix/bin/glutto" 2>&1 > /dev/null) || status=$?
+[ "$status" -eq 1 ] || { echo "the launcher ended with $status where it could not make its folder"; exit 1; }
+case "$said" in
+    *"Не удаётся создать папку $scratch/a file/glutto"*) ;;
+    *) echo "the launcher did not say why it could not start: $said"; exit 1 ;;
+esac
 echo "installed launchers work"

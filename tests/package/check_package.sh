@@ -22,6 +22,23 @@ for entry in "$scratch"/root/usr/share/applications/*.desktop; do
     [[ -f "$scratch/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]] ||
         { echo "$entry: no icon $icon"; exit 1; }
 done
+# The protections of a Debian package on every program and on the sound module. Debian 12's own
+# start files are built without control-flow protection, so no program linked there carries
+# the mark hardening-check looks for: the protection is checked by its instructions instead.
+# Fortify checks the calls whose sizes the compiler knows; a C++ program on Qt may have none,
+# and hardening-check takes that for a missing protection, so the flag is checked in the build.
+echo "hardening:"
+checked=0
+for program in "$scratch"/root/usr/libexec/glutto/*; do
+    hardening-check --nocfprotection --nofortify "$program"
+    marked=$(objdump -d "$program" | grep -c endbr64 || true)
+    if [[ "$marked" -eq 0 ]]; then
+        echo "$program: no control-flow protection"
+        exit 1
+    fi
+    checked=$((checked + 1))
+done
+[[ "$checked" -eq 3 ]] || { echo "hardening: $checked programs checked, not the three"; exit 1; }
 echo "installing (simulated):"
 apt-get install --simulate "$deb" | tail -2
 echo "the package passes its checks"
