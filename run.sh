@@ -81,7 +81,7 @@ fuzz() {
     cmake --build build-fuzz
     local work
     work=$(mktemp -d)
-    for target in items map config level; do
+    for target in items map config level track; do
         mkdir -p "$work/$target"
         echo "fuzz_$target for $seconds s"
         if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" \
