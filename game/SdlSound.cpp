@@ -56,7 +56,10 @@ constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
                                        "/usr/share/sounds/sf2/default-GM.sf2"};
 
 // The music lies under the cues: at full gain a General MIDI band drowns them out.
-constexpr double kMusicGain = 0.75;
+constexpr double kMusicGain = 0.5;
+// The cues, below the mixer's full volume of 128: two of them at once over the music keep
+// clear of full scale, where the mixer would clip them.
+constexpr int kCueVolume = 86;
 
 // FluidSynth writes a missing instrument or an unreadable file to the standard error; the
 // game plays on without that sound and says nothing.
@@ -258,6 +261,7 @@ bool SdlSound::openDevice() {
         return false;
     }
     Mix_AllocateChannels(16);
+    Mix_Volume(-1, kCueVolume);
     if (device) {
         Mix_SetPostMix(raisePriorityOnce, nullptr);
     }

@@ -93,6 +93,14 @@ TEST_F(SoundLevels, NoCueOverAnyTrackReachesFullScaleAndEachIsClearlyAboveTheMus
             EXPECT_LT(music.peak + cue.peak, 32767);
             EXPECT_GE(20 * std::log10(cue.loudest / music.loudest), 6.0);
         }
+        // Two cues come together (caught, then game over at once when the box is answered
+        // quickly): the two loudest over the track still stay below full scale.
+        std::vector<int> peaks;
+        for (const auto& [cueName, cue] : cues) {
+            peaks.push_back(cue.peak);
+        }
+        std::sort(peaks.rbegin(), peaks.rend());
+        EXPECT_LT(music.peak + peaks[0] + peaks[1], 32767) << qPrintable(trackName);
     }
     for (const auto& [cueName, cue] : cues) {
         std::printf("%s: peak %d, loudest %.1f dBFS\n", qPrintable(cueName), cue.peak,
