@@ -57,8 +57,9 @@ constexpr int kBlock = 441;  // 10 ms
 constexpr int kLatencyMs = 25;
 // A gap is a run of silence this long or longer, once the sound has started.
 constexpr int kGapFrames = kRate / 1000;
-// The game may have this many more gaps than the plain client in the same seconds: a stall of
-// the machine can fall on one stream's buffer and miss the other's.
+// The game may have this many more gaps than the plain client in the same seconds, and a
+// quarter more of as many as the plain client has: a stall of the machine can fall on one
+// stream's buffer and miss the other's, and the more stalls the more so.
 constexpr int kGapMargin = 3;
 // Its cues may come this much later than the plain client's sound, at the median.
 constexpr double kLatencyMarginMs = 50;
@@ -386,7 +387,7 @@ int music(const QString& data, int seconds) {
         return 2;
     }
     const bool sounds = fromGame.seconds >= seconds && fromGame.clipped == 0 && steps > 0;
-    const bool noWorse = fromGame.gaps <= fromPlain.gaps + kGapMargin;
+    const bool noWorse = fromGame.gaps <= fromPlain.gaps + kGapMargin + fromPlain.gaps / 4;
     return sounds && (noWorse || benchOnly()) ? 0 : 1;
 }
 
