@@ -89,8 +89,15 @@ class Recorder {
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.fragsize = kBlock * 4;
         int error = 0;
-        stream_ = pa_simple_new(nullptr, "glutto sound check", PA_STREAM_RECORD,
-                                monitor_.constData(), "monitor", &format, nullptr, &attr, &error);
+        // A server just started may not link a new stream at once (PipeWire's session manager
+        // comes up beside it): tried again for a few seconds.
+        QElapsedTimer trying;
+        trying.start();
+        do {
+            stream_ =
+                pa_simple_new(nullptr, "glutto sound check", PA_STREAM_RECORD, monitor_.constData(),
+                              "monitor", &format, nullptr, &attr, &error);
+        } while (stream_ == nullptr && trying.elapsed() < 10000 && (QTest::qSleep(200), true));
         if (stream_ == nullptr) {
             std::fprintf(stderr, "cannot record %s: %s\n", monitor_.constData(),
                          pa_strerror(error));
