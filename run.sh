@@ -85,7 +85,7 @@ fuzz() {
         mkdir -p "$work/$target"
         echo "fuzz_$target for $seconds s"
         if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" \
-            -max_total_time="$seconds" -print_final_stats=1 "$work/$target" \
+            -max_total_time="$seconds" -timeout=60 -print_final_stats=1 "$work/$target" \
             "$OLDPWD/tests/fuzz/corpus/$target" > "$work/$target.log" 2>&1); then
             # The whole report: the input, the error and its stack trace.
             cat "$work/$target.log"

@@ -2,6 +2,7 @@
 
 #include "board/Errors.h"
 #include "board/Items.h"
+#include "game/MidiHeader.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -423,7 +424,9 @@ void SdlSound::openTrack(const QString& path) {
         fluid_synth_system_reset(synth_.get());
     }
     const QByteArray midi = path.isEmpty() ? QByteArray() : readSoundFile(path, kLargestTrack);
-    if (midi.isEmpty()) {
+    if (midi.isEmpty() ||
+        !midiTimeIsMeasured(reinterpret_cast<const unsigned char*>(midi.constData()),
+                            static_cast<std::size_t>(midi.size()))) {
         return;
     }
     fluid_player_t* player = new_fluid_player(synth_.get());

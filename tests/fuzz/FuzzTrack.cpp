@@ -1,7 +1,9 @@
-// A music track of any bytes, read as the game's sound system reads one: handed to the
-// synthesizer's player, played, and watched for its end the way the game watches for it,
-// block by block, for at most ten seconds of sound.
+// A music track of any bytes, read as the game's sound system reads one: its header looked at,
+// handed to the synthesizer's player, played, and watched for its end the way the game watches for
+// it, block by block, for at most ten seconds of sound.
 #include <fluidsynth.h>
+
+#include "game/MidiHeader.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +30,9 @@ struct Synth {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Synth s;  // one synthesizer for the whole run, as the game has
+    if (!game::midiTimeIsMeasured(data, size)) {
+        return 0;  // the sound system refuses it
+    }
     fluid_player_t* player = new_fluid_player(s.synth);
     fluid_player_add_mem(player, data, size);
     fluid_player_play(player);

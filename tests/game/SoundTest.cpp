@@ -322,9 +322,10 @@ std::string wavAt(int rate, int bytes) {
 }
 
 // Files no cue or track of the game's would be: a FIFO with no writer in a cue's or a track's
-// place, and a small valid WAV file at 1 Hz, whose sound would last over an hour. None of them
-// blocks the caller or takes the machine's memory; each channel stays silent, and a good cue
-// still plays after them.
+// place, a track whose header gives 0 ticks a quarter note (the synthesizer's player would
+// spend minutes of the audio thread on it), and a small valid WAV file at 1 Hz, whose sound
+// would last over an hour. None of them blocks the caller or the audio thread, or takes the
+// machine's memory; each channel stays silent, and a good cue still plays after them.
 TEST_F(RenderedAudio, HostileCueAndTrackFilesLeaveTheirChannelSilent) {
     const QString fifo = folder.file(QStringLiteral("fifo"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
@@ -334,6 +335,13 @@ TEST_F(RenderedAudio, HostileCueAndTrackFilesLeaveTheirChannelSilent) {
     int ends = 0;
     auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] { ++ends; });
     music->setFileName(fifo);
+    music->open();
+    music->play();
+    std::string timeless(
+        "MThd\0\0\0\6\0\0\0\1\0\0MTrk\0\0\0\x0D\0\x90\x3C\x64\x83\x60\x80\x3C\0"
+        "\0\xFF\x2F\0",
+        35);
+    music->setFileName(folder.write(QStringLiteral("timeless.mid"), timeless));
     music->open();
     music->play();
     for (const QString& path : {fifo, slow}) {
