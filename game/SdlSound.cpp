@@ -69,16 +69,16 @@ void quietly(int, const char*, void*) {}
 // How long the sound of a WAV file lasts, in seconds, read from its header and data without
 // converting it; a negative number for a file that is no WAV file.
 double wavSeconds(const QByteArray& bytes) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec sampling{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1,
-                       &spec, &samples, &length) == nullptr) {
+                       &sampling, &samples, &length) == nullptr) {
         return -1;
     }
     SDL_FreeWAV(samples);
-    const double bytesPerSecond =
-        static_cast<double>(spec.freq) * spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8;
+    const double bytesPerSecond = static_cast<double>(sampling.freq) * sampling.channels *
+                                  SDL_AUDIO_BITSIZE(sampling.format) / 8;
     return bytesPerSecond > 0 ? length / bytesPerSecond : -1;
 }
 
@@ -220,7 +220,13 @@ void SdlSound::runLoader() {
             nextTry = steady_clock::now() + milliseconds(retryMs);
         } else if (!open_ && !driver_.empty() && steady_clock::now() >= nextTry) {
             if (openDevice()) {
-                for (const auto& cue : cues_) {
+                // The GUI thread may add a cue meanwhile: the list is taken under the lock.
+                std::vector<std::shared_ptr<Cue>> cues;
+                {
+                    const std::lock_guard device(deviceLock_);
+                    cues = cues_;
+                }
+                for (const auto& cue : cues) {
                     loadCue(*cue);
                 }
                 // The track that played went with the old device: the game chooses the next.
@@ -273,7 +279,6 @@ bool SdlSound::openDevice() {
     SDL_FlushEvents(SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED);
     driver_ = driver;
     open_ = true;
-    ++openings_;
     return true;
 }
 
@@ -327,16 +332,20 @@ void SdlSound::playCue(const std::shared_ptr<Cue>& cue) {
         // Its file is still being read: the cue sounds as soon as it is loaded.
         post([this, cue] {
             const std::lock_guard lock(deviceLock_);
-            if (open_ && cue->chunk != nullptr) {
-                Mix_PlayChannel(cue->mixerChannel, cue->chunk, 0);
-            }
+            playNow(*cue);
         });
         return;
     }
     // The lock is taken only while the device changes, when no cue could sound anyway.
     const std::unique_lock lock(deviceLock_, std::try_to_lock);
-    if (lock.owns_lock() && open_ && cue->chunk != nullptr) {
-        Mix_PlayChannel(cue->mixerChannel, cue->chunk, 0);
+    if (lock.owns_lock()) {
+        playNow(*cue);
+    }
+}
+
+void SdlSound::playNow(const Cue& cue) {
+    if (open_ && cue.chunk != nullptr) {
+        Mix_PlayChannel(cue.mixerChannel, cue.chunk, 0);
     }
 }
 
@@ -389,7 +398,7 @@ void SdlSound::renderMusic(void* self, Uint8* stream, int length) {
     fluid_player_t* player = sound.player_;
     const int total = fluid_player_get_total_ticks(player);
     const bool ended = fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
-                       (total > 0 && fluid_player_get_current_tick(player) >= total);
+                       fluid_player_get_current_tick(player) >= total;
     if (!sound.endReported_ && total > 0 && ended) {
         sound.endReported_ = true;
         sound.reportTrackEnd(sound.playing_);

@@ -41,8 +41,8 @@ QByteArray readSoundFile(const QString& path, qint64 largest);
 // Nothing the audio thread runs waits on a file or a load: the files are read and the tracks
 // and cues made ready on a loader thread of the sound system's own, and each is handed to the
 // mixer as a pointer. The same thread reopens the device when it was lost, as when the sound
-// server restarts, through the same driver, trying again less and less often while no device opens:
-// the cues play again, and the music goes on with a new track.
+// server restarts, through the same driver, trying again less and less often while no device
+// opens: the cues play again, and the music goes on with a new track.
 //
 // Opening the device may mean connecting to a sound server, and the soundfont is large: the
 // game makes its sound system on a thread of its own (DeferredSound).
@@ -69,9 +69,6 @@ class SdlSound : public SoundSystem {
     Q_DISABLE_COPY(SdlSound)
 
     bool deviceOpen() const { return open_; }
-    // How many times the device was opened: once at the start, and again each time it came
-    // back after it was lost.
-    int deviceOpenings() const { return openings_; }
     // Waits until the loader has done what it was asked so far.
     void waitUntilLoaded();
 
@@ -98,13 +95,14 @@ class SdlSound : public SoundSystem {
     static void renderMusic(void* self, unsigned char* stream, int length);
     // On the GUI thread: the cue sounds now, or once its file is loaded.
     void playCue(const std::shared_ptr<Cue>& cue);
+    // With the device lock held.
+    void playNow(const Cue& cue);
     void reportTrackEnd(unsigned track);
 
     std::atomic<bool> open_ = false;
     // The driver the device was opened with; empty while it never was, and then no device is
     // looked for again: the machine has none.
     std::string driver_;
-    std::atomic<int> openings_ = 0;
 
     // The cues, and the mixer's state: changed on the loader thread under the device lock,
     // which a cue played on the GUI thread only tries.
