@@ -32,27 +32,12 @@ struct RenderedAudio : ::testing::Test {
     QString writeTone() {
         // 0.3 s of a 440 Hz tone, 16-bit mono PCM.
         const int rate = 22050, frames = rate * 3 / 10;
-        QByteArray pcm;
+        std::string pcm;
         for (int i = 0; i < frames; ++i) {
-            const auto sample = static_cast<qint16>(12000 * std::sin(2 * M_PI * 440 * i / rate));
-            pcm.append(static_cast<char>(sample & 0xFF))
-                .append(static_cast<char>((sample >> 8) & 0xFF));
+            testing_support::appendSample16(
+                pcm, static_cast<int>(12000 * std::sin(2 * M_PI * 440 * i / rate)));
         }
-        QByteArray wav("RIFF");
-        const auto u32 = [&](quint32 v) {
-            for (int b = 0; b < 4; ++b)
-                wav.append(static_cast<char>((v >> (8 * b)) & 0xFF));
-        };
-        const auto u16 = [&](quint16 v) {
-            wav.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
-        };
-        u32(36 + static_cast<quint32>(pcm.size()));
-        wav.append("WAVEfmt ");
-        u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-        wav.append("data");
-        u32(static_cast<quint32>(pcm.size()));
-        wav.append(pcm);
-        return folder.write(QStringLiteral("tone.wav"), wav.toStdString());
+        return folder.write(QStringLiteral("tone.wav"), testing_support::wavFile(rate, 1, 16, pcm));
     }
     QString writeMidi(unsigned char program = 0) {
         // One track: the program (0 the piano), middle C held for half a second at 120 bpm.

@@ -299,26 +299,11 @@ TEST_F(RenderedAudio, AMusicFileThatIsNoTrackPlaysSilentlyAndNeverEnds) {
 
 // A WAV file of 8-bit mono samples at `rate` Hz, `bytes` of them: valid, however long it lasts.
 std::string wavAt(int rate, int bytes) {
-    std::string wav = "RIFF";
-    const auto u32 = [&](quint32 v) {
-        for (int b = 0; b < 4; ++b) {
-            wav += static_cast<char>((v >> (8 * b)) & 0xFF);
-        }
-    };
-    const auto u16 = [&](quint16 v) {
-        wav += static_cast<char>(v & 0xFF);
-        wav += static_cast<char>(v >> 8);
-    };
-    u32(36 + static_cast<quint32>(bytes));
-    wav += "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(static_cast<quint32>(rate)), u32(static_cast<quint32>(rate)),
-        u16(1), u16(8);
-    wav += "data";
-    u32(static_cast<quint32>(bytes));
+    std::string samples;
     for (int i = 0; i < bytes; ++i) {
-        wav += static_cast<char>(i % 2 == 0 ? 0x10 : 0xF0);  // loud, were it ever played
+        samples += static_cast<char>(i % 2 == 0 ? 0x10 : 0xF0);  // loud, were it ever played
     }
-    return wav;
+    return testing_support::wavFile(rate, 1, 8, samples);
 }
 
 // Files no cue or track of the game's would be: a FIFO with no writer in a cue's or a track's

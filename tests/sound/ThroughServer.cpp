@@ -287,28 +287,17 @@ Heard listen(Recorder& recorder, Clock::time_point from) {
 // A steady 440 Hz tone at the game's rate and format, as a WAV file.
 bool writeTone(const QString& path, int seconds) {
     const int rate = 22050, frames = rate * seconds;
-    QByteArray wav("RIFF");
-    const auto u32 = [&](quint32 v) {
-        for (int b = 0; b < 4; ++b) {
-            wav.append(static_cast<char>((v >> (8 * b)) & 0xFF));
-        }
-    };
-    const auto u16 = [&](quint16 v) {
-        wav.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
-    };
-    const auto bytes = static_cast<quint32>(frames * 4);
-    u32(36 + bytes);
-    wav.append("WAVEfmt ");
-    u32(16), u16(1), u16(2), u32(rate), u32(rate * 4), u16(4), u16(16);
-    wav.append("data");
-    u32(bytes);
+    std::string pcm;
     for (int i = 0; i < frames; ++i) {
-        const auto sample =
-            static_cast<quint16>(static_cast<qint16>(6000 * std::sin(2 * M_PI * 440 * i / rate)));
-        u16(sample), u16(sample);
+        const int sample = static_cast<int>(6000 * std::sin(2 * M_PI * 440 * i / rate));
+        testing_support::appendSample16(pcm, sample);  // left
+        testing_support::appendSample16(pcm, sample);  // right
     }
+    const std::string wav = testing_support::wavFile(rate, 2, 16, pcm);
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size();
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(wav.data(), static_cast<qint64>(wav.size())) ==
+               static_cast<qint64>(wav.size());
 }
 
 // `paplay` at the game's latency, into the plain client's sink, for as long as it lives.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace testing_support {
@@ -59,6 +60,35 @@ TempFolder::TempFolder() {
     if (!dir_.isValid()) {
         throw std::runtime_error("cannot make a temporary folder");
     }
+}
+
+std::string wavFile(int rate, int channels, int bits, const std::string& samples) {
+    std::string wav = "RIFF";
+    const auto u32 = [&](std::uint32_t v) {
+        for (int b = 0; b < 4; ++b) {
+            wav += static_cast<char>((v >> (8 * b)) & 0xFF);
+        }
+    };
+    const auto u16 = [&](std::uint32_t v) {
+        wav += static_cast<char>(v & 0xFF);
+        wav += static_cast<char>((v >> 8) & 0xFF);
+    };
+    const auto frameBytes = static_cast<std::uint32_t>(channels * bits / 8);
+    u32(36 + static_cast<std::uint32_t>(samples.size()));
+    wav += "WAVEfmt ";
+    u32(16), u16(1), u16(static_cast<std::uint32_t>(channels)),
+        u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * frameBytes), u16(frameBytes),
+        u16(static_cast<std::uint32_t>(bits));
+    wav += "data";
+    u32(static_cast<std::uint32_t>(samples.size()));
+    return wav + samples;
+}
+
+void appendSample16(std::string& samples, int sample) {
+    const auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(sample));
+    samples += static_cast<char>(bits & 0xFF);
+    samples += static_cast<char>(bits >> 8);
 }
 
 QString TempFolder::write(const QString& name, const std::string& bytes) const {

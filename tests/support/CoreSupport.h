@@ -38,6 +38,13 @@ class FileSizeLimit {
 };
 
 // A folder that lives as long as the test, with helpers to put files in it.
+// A PCM WAV file: the header for `channels` channels of `bits`-bit samples at `rate` Hz, then
+// `samples` as they are.
+std::string wavFile(int rate, int channels, int bits, const std::string& samples);
+
+// Two bytes of a 16-bit sample, low byte first, appended to `samples`.
+void appendSample16(std::string& samples, int sample);
+
 class TempFolder {
   public:
     TempFolder();
