@@ -17,6 +17,19 @@ std::string fileBytes(const QString& path) {
     return file.readAll().toStdString();
 }
 
+// The game started in the data directory as it stands: one message naming `path`, then the
+// game ends with status 1.
+void expectStartUpEndsNaming(const QString& path) {
+    testing_support::Harness local;
+    game_testing::RecordingSound recording;
+    testing_support::GameWindow window(local.runtime, recording);
+    local.runtime.load([&] { window.Form_Load(); });
+    EXPECT_TRUE(local.runtime.ended());
+    ASSERT_EQ(local.messages.texts.size(), 1);
+    EXPECT_TRUE(local.messages.texts[0].contains(path)) << local.messages.texts[0].toStdString();
+    EXPECT_EQ(local.programEnd.codes, std::vector<int>{1});
+}
+
 // What the game's own installation files get when broken at start-up: one message that names
 // the file, then the game ends. A picture has no numbers, so only the other breakages apply to
 // it.
@@ -33,15 +46,7 @@ TEST_F(GameTest, BrokenInstallationFilesEndTheGameWithOneMessage) {
             writeDataDirectory();
             const QString path = dataPath(f.file);
             breakFile(path, fileBytes(path), b.breakage);
-            testing_support::Harness local;
-            game_testing::RecordingSound recording;
-            testing_support::GameWindow window(local.runtime, recording);
-            local.runtime.load([&] { window.Form_Load(); });
-            EXPECT_TRUE(local.runtime.ended());
-            ASSERT_EQ(local.messages.texts.size(), 1);
-            EXPECT_TRUE(local.messages.texts[0].contains(path))
-                << local.messages.texts[0].toStdString();
-            EXPECT_EQ(local.programEnd.codes, std::vector<int>{1});
+            expectStartUpEndsNaming(path);
         }
     }
 }
@@ -60,21 +65,13 @@ TEST_F(GameTest, AShippedPictureCutShortEndsTheGameWithItsName) {
         SCOPED_TRACE(name.toStdString());
         writeDataDirectory();
         for (const QString& each : shipped) {
-            const QString to = folder.file(QStringLiteral("graphix/") + each);
-            QFile::remove(to);
-            QFile::copy(QStringLiteral(GAME_DATA_DIR "/graphix/") + each, to);
+            QFile::copy(QStringLiteral(GAME_DATA_DIR "/graphix/") + each,
+                        folder.clear(QStringLiteral("graphix/") + each));
         }
         const QString path = folder.file(QStringLiteral("graphix/") + name);
         const std::string whole = fileBytes(path);
         folder.write(QStringLiteral("graphix/") + name, whole.substr(0, whole.size() / 2));
-        testing_support::Harness local;
-        game_testing::RecordingSound recording;
-        testing_support::GameWindow window(local.runtime, recording);
-        local.runtime.load([&] { window.Form_Load(); });
-        EXPECT_TRUE(local.runtime.ended());
-        ASSERT_EQ(local.messages.texts.size(), 1);
-        EXPECT_TRUE(local.messages.texts[0].contains(path))
-            << local.messages.texts[0].toStdString();
+        expectStartUpEndsNaming(path);
     }
 }
 

@@ -64,10 +64,8 @@ void GameTest::writeDataDirectory() {
         QImage image(40, 20, QImage::Format_RGB32);
         image.fill(QColor(200, shade, 40));
         shade += 25;
-        const QString path = folder.file(QStringLiteral("graphix/") + QString::fromUtf8(name));
-        QDir(path).removeRecursively();
-        QFile::remove(path);  // a FIFO a test put in its place
-        image.save(path, "JPEG");
+        // A folder or a FIFO a test put in its place goes first.
+        image.save(folder.clear(QStringLiteral("graphix/") + QString::fromUtf8(name)), "JPEG");
     }
     writeConfig(" 3 \r\n 70 \r\n 2 \r\n");
     writeLevel(QStringLiteral("1.qxm"), kCorridor);
@@ -100,9 +98,7 @@ void GameTest::writeLevel(const QString& name, std::initializer_list<const char*
         }
     }
     // Whatever a test put in the file's place, a folder or a FIFO, goes first.
-    QDir(folder.file(name)).removeRecursively();
-    QFile::remove(folder.file(name));
-    board::writeMap(folder.file(name), cells,
+    board::writeMap(folder.clear(name), cells,
                     monsterCount ? std::string(monsterCount) : std::to_string(monsters),
                     foodCount ? std::string(foodCount) : std::to_string(food));
 }

@@ -92,9 +92,7 @@ void appendSample16(std::string& samples, int sample) {
 }
 
 QString TempFolder::write(const QString& name, const std::string& bytes) const {
-    const QString path = file(name);
-    QDir(path).removeRecursively();  // a folder a test put in the file's place
-    QFile::remove(path);             // or a FIFO, which a write would wait on
+    const QString path = clear(name);  // a FIFO left there would hold up the write
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) ||
@@ -102,6 +100,13 @@ QString TempFolder::write(const QString& name, const std::string& bytes) const {
             static_cast<qint64>(bytes.size())) {
         throw std::runtime_error("cannot write fixture " + path.toStdString());
     }
+    return path;
+}
+
+QString TempFolder::clear(const QString& name) const {
+    const QString path = file(name);
+    QDir(path).removeRecursively();
+    QFile::remove(path);
     return path;
 }
 

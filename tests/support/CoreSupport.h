@@ -51,6 +51,8 @@ class TempFolder {
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.filePath(name); }
     QString write(const QString& name, const std::string& bytes) const;
+    // Whatever a test put at `name`, a file, a folder or a FIFO, goes; returns its path.
+    QString clear(const QString& name) const;
     std::string read(const QString& name) const;
 
   private:
