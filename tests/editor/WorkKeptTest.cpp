@@ -501,6 +501,12 @@ TEST_F(WorkKeptTest, AnUndoneLoadKeepsItsFileAndTheBoardKeepsItsOwn) {
     EXPECT_EQ(state().board, border);
     EXPECT_EQ(form->documentFile(), folder.file(QStringLiteral("a.qxm")));
     EXPECT_FALSE(form->hasUnsavedChanges());
+    // Redo gives the loaded board back with its file, and undo the border with its own again.
+    redo();
+    EXPECT_EQ(form->documentFile(), folder.file(QStringLiteral("1.qxm")));
+    EXPECT_FALSE(form->hasUnsavedChanges());
+    undo();
+    EXPECT_EQ(form->documentFile(), folder.file(QStringLiteral("a.qxm")));
     h.messages.questions.clear();
     h.runtime.dispatch([&] { form->new_Click(); });
     EXPECT_TRUE(h.messages.questions.isEmpty());
