@@ -32,6 +32,29 @@ printf ' 10 \r\n 150 \r\n 3 \r\n' > "$data/config.qxc"
 run glutto-editor
 grep -q 150 "$data/config.qxc" || { echo "the player's config was replaced"; exit 1; }
 
+# Each program's own start-up ignores the signal of the file size limit, so a save past
+# `ulimit -f` fails with a message instead of ending the program: SIGXFSZ (25) is in the set of
+# signals the running program ignores.
+for pair in glutto:glutto glutto-editor:editor; do
+    program=${pair%%:*} binary=${pair#*:}
+    (cd "$scratch/elsewhere" && HOME="$scratch/home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen \
+        SDL_AUDIODRIVER=dummy exec "$scratch/prefix/bin/$program" > /dev/null 2>&1) &
+    launcher=$!
+    ignored=""
+    for _ in $(seq 50); do
+        sleep 0.1
+        ignored=$(awk '/^SigIgn:/ {print $2}' "/proc/$launcher/status" 2> /dev/null || true)
+        # Once the launcher has become the program itself.
+        case "$(readlink "/proc/$launcher/exe" 2> /dev/null)" in
+            */libexec/glutto/"$binary") break ;;
+        esac
+    done
+    kill "$launcher" 2> /dev/null || true
+    wait "$launcher" 2> /dev/null || true
+    [ -n "$ignored" ] && [ $(( 0x$ignored >> 24 & 1 )) -eq 1 ] ||
+        { echo "$program does not ignore SIGXFSZ (ignored signals: $ignored)"; exit 1; }
+done
+
 # Without HOME the XDG base directory still gives the folder.
 status=0
 (cd "$scratch/elsewhere" && env -u HOME XDG_DATA_HOME="$scratch/xdg" QT_QPA_PLATFORM=offscreen \
