@@ -1,8 +1,10 @@
 // Long runs of both programs on virtual time with a seeded stream of user actions, typed
 // through the windows as a person types (modifiers held at random), checking the invariants
 // all along and what the user is owed: in the game, «старт» and an arrow play whatever came
-// before; in the editor, undo all the way and redo all the way give back the board it began
-// from, under Ctrl held as a person holds it.
+// before; in the editor, no file is written but the one the user named or loaded and kept,
+// the question of unsaved changes comes exactly when the board differs from its file, and undo
+// all the way gives the first board and redo all the way the last, under Ctrl held as a person
+// holds it.
 //   soak [--game-ms N] [--editor-actions N] [--seed N]
 // The game plays every shipped level for N ms of virtual time (default 20000) with random
 // keys and menu buttons; the editor takes N random actions (default 3000). Prints its figures
@@ -11,8 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <map>
 #include <random>
 #include <string>
 
@@ -62,7 +67,7 @@ bool copyTree(const QString& from, const QString& to) {
 struct Figures {
     std::uint64_t ticks = 0, keys = 0, starts = 0, continues = 0, saves = 0, maps = 0, options = 0,
                   checks = 0, victories = 0, gameOvers = 0, editorActions = 0, roundTrips = 0,
-                  playChecks = 0, undoRuns = 0;
+                  playChecks = 0, undoRuns = 0, questionChecks = 0, filesWritten = 0;
 };
 
 class GameSoak {
@@ -255,6 +260,35 @@ class GameSoak {
     qsizetype messagesSeen_ = 0;
 };
 
+// What the user is owed by the editor, followed apart from the editor's own history: the
+// documents (a file, or none, and the board as last loaded from it or saved to it), which one
+// each undo and redo step belongs to, the board undo all the way gives, and the folder's files.
+struct Owed {
+    struct Document {
+        QString file;
+        board::Board clean;
+    };
+    std::vector<Document> documents;
+    std::deque<std::size_t> undo, redo;
+    std::size_t current = 0;
+    board::Board first;
+    std::map<QString, QByteArray> files;
+
+    Document& document() { return documents[current]; }
+    bool unsaved(const board::Board& now) const { return !(now == documents[current].clean); }
+};
+
+bool samePlayfield(const board::Board& a, const board::Board& b) {
+    for (int x = 0; x < board::Board::Playfield; ++x) {
+        for (int y = 0; y < board::Board::Playfield; ++y) {
+            if (a(x, y) != b(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 class EditorSoak {
   public:
     EditorSoak(std::uint32_t seed, Figures& figures)
@@ -263,6 +297,9 @@ class EditorSoak {
         form = std::make_unique<testing_support::EditorWindow>(h.runtime);
         h.runtime.load([this] { form->Form_Load(); });
         form->show();
+        owed_.documents = {{QString(), form->state.board}};
+        owed_.first = form->state.board;
+        owed_.files = folderFiles();
     }
 
     void run(std::uint64_t count) {
@@ -278,49 +315,246 @@ class EditorSoak {
     }
 
   private:
+    enum class Kind { edit, save, load, fresh, undo, redo };
+
+    // The editor as it stood before an action.
+    struct Before {
+        std::size_t undo, redo;
+        board::Board board;
+        qsizetype questions, texts;
+    };
+
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(actions); }
     void dispatch(const std::function<void()>& handler) { h.runtime.dispatch(handler); }
+
+    // Runs one action of the user's and follows what it owes: `name` is the file it names,
+    // `answer` the answer to the question of unsaved changes, if one comes.
+    void owed(Kind kind, const std::function<void()>& action, const QString& name = {},
+              int answer = -1) {
+        const Before before{form->history().undoSteps(), form->history().redoSteps(),
+                            form->state.board, h.messages.questions.size(),
+                            h.messages.texts.size()};
+        action();
+        const QStringList said = h.messages.texts.mid(before.texts);
+        const bool saved = said.contains(QStringLiteral("Усё сохранено ;-)"));
+        QString mayWrite;
+        switch (kind) {
+            case Kind::edit:
+                followCommits(before);
+                break;
+            case Kind::save:
+                if (saved) {
+                    mayWrite = name;
+                    owed_.document() = {name, before.board};
+                }
+                followCommits(before);
+                break;
+            case Kind::undo:
+            case Kind::redo:
+                followStep(kind, before);
+                break;
+            case Kind::load:
+            case Kind::fresh: {
+                const bool unsaved = owed_.unsaved(before.board);
+                mayWrite = followQuestion(before, saved, answer);
+                const bool goesOn = !unsaved || answer == 1 || !mayWrite.isEmpty();
+                const bool failed = std::any_of(said.begin(), said.end(), [](const QString& t) {
+                    return t.startsWith(u"Карта не загружена.");
+                });
+                if (goesOn && (kind == Kind::fresh || !failed)) {
+                    followRestart(before, kind == Kind::load ? name : QString());
+                } else {
+                    followCommits(before);
+                }
+                break;
+            }
+        }
+        checkFiles(mayWrite, before.board);
+        require(form->hasUnsavedChanges() == owed_.unsaved(form->state.board),
+                "the editor's unsaved changes differ from the board against its file");
+    }
+
+    // The question «Сохранить изменения?» comes exactly when the board differs from its file;
+    // its «Сохранить» writes the board's own file or none. Gives the file the user may find
+    // written.
+    QString followQuestion(const Before& before, bool saved, int answer) {
+        const bool unsaved = owed_.unsaved(before.board);
+        const bool asked = h.messages.questions.size() > before.questions &&
+                           h.messages.questions[before.questions].startsWith(
+                               QStringLiteral("Сохранить изменения?"));
+        require(asked == unsaved, unsaved ? "unsaved changes dropped with no question"
+                                          : "the question came with nothing unsaved");
+        ++figures_.questionChecks;
+        if (!unsaved || answer != 0 || !saved) {
+            return {};
+        }
+        require(!owed_.document().file.isEmpty(), "a board with no file saved with no name asked");
+        owed_.document().clean = before.board;
+        return owed_.document().file;
+    }
+
+    // Steps are committed as the next action begins: each goes onto the undo list with the
+    // document it belongs to, and empties the redo list.
+    void followCommits(const Before& before) {
+        const std::size_t undo = form->history().undoSteps(), redo = form->history().redoSteps();
+        require(undo < editor::EditHistory::kSteps, "the soak cannot follow a full history");
+        require(undo >= before.undo, "an action that is not undo took steps away");
+        if (undo > before.undo) {
+            require(redo == 0, "a new step left the redo list");
+            owed_.redo.clear();
+            owed_.undo.insert(owed_.undo.end(), undo - before.undo, owed_.current);
+        } else {
+            require(redo == before.redo, "an action that is not a step changed the redo list");
+        }
+    }
+
+    // Undo or redo commits what was pending, then moves a step, which always changes the
+    // board, and brings back the document of that step.
+    void followStep(Kind kind, const Before& before) {
+        const long moved = form->state.board == before.board ? 0 : 1;
+        const long change =
+            static_cast<long>(form->history().undoSteps()) - static_cast<long>(before.undo);
+        const long committed = kind == Kind::undo ? change + moved : change - moved;
+        require(committed == 0 || committed == 1, "undo or redo took more than one step");
+        if (committed == 1) {
+            owed_.redo.clear();
+            owed_.undo.push_back(owed_.current);
+        }
+        auto& from = kind == Kind::undo ? owed_.undo : owed_.redo;
+        auto& to = kind == Kind::undo ? owed_.redo : owed_.undo;
+        if (moved == 1) {
+            require(!from.empty(), "undo or redo moved with no step to take");
+            to.push_back(owed_.current);
+            owed_.current = from.back();
+            from.pop_back();
+        }
+        require(form->history().undoSteps() == owed_.undo.size() &&
+                    form->history().redoSteps() == owed_.redo.size(),
+                "undo and redo lost count of their steps");
+    }
+
+    // A load or `new` begins a document: undo across it gives back the board from before.
+    void followRestart(const Before& before, const QString& file) {
+        const bool changed = !(form->state.board == before.board);
+        owed_.undo.clear();
+        owed_.redo.clear();
+        if (changed) {
+            owed_.undo.push_back(owed_.current);
+        }
+        owed_.first = changed ? before.board : form->state.board;
+        owed_.documents.push_back({file, form->state.board});
+        owed_.current = owed_.documents.size() - 1;
+        require(
+            form->history().undoSteps() == owed_.undo.size() && form->history().redoSteps() == 0,
+            "a load or `new` left steps from before it");
+    }
+
+    std::map<QString, QByteArray> folderFiles() const {
+        std::map<QString, QByteArray> files;
+        for (const QFileInfo& entry : QDir(folder.path()).entryInfoList(QDir::Files)) {
+            QFile file(entry.filePath());
+            require(file.open(QIODevice::ReadOnly),
+                    "cannot read " + entry.fileName().toStdString());
+            files[entry.fileName()] = file.readAll();
+        }
+        return files;
+    }
+
+    // No file is ever written but the one the user named, or loaded and kept, and it holds
+    // the board as it was saved.
+    void checkFiles(const QString& mayWrite, const board::Board& saved) {
+        const std::map<QString, QByteArray> now = folderFiles();
+        for (const auto& [name, bytes] : now) {
+            const auto was = owed_.files.find(name);
+            if (was != owed_.files.end() && was->second == bytes) {
+                continue;
+            }
+            require(name == mayWrite, "the editor wrote " + name.toStdString() +
+                                          ", a file the user neither named nor loaded and kept");
+            board::Board written;
+            board::readMap(folder.filePath(name), written);
+            require(samePlayfield(written, saved), "a save wrote another board than the one shown");
+            ++figures_.filesWritten;
+        }
+        for (const auto& [name, bytes] : owed_.files) {
+            require(now.count(name) == 1, "the editor removed " + name.toStdString());
+        }
+        owed_.files = now;
+    }
+
+    // The user comes back to the board from whichever window was last opened, by a click.
+    void toTheBoard() {
+        form->activateWindow();
+        QApplication::processEvents();
+        form->Picture1->setFocus();
+    }
 
     // A key through the window as a person types it, now and then with Shift, Ctrl or Alt
     // held before it.
     void key(Qt::Key code, int heldMs) {
-        form->Picture1->setFocus();
+        toTheBoard();
         const int held = pick(0, 7);
         const Qt::Key modifiers[] = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt};
-        if (held < 3) {
-            keyboard.type(code, {modifiers[held]}, heldMs, pick(20, 250));
-        } else {
-            keyboard.type(code, {}, heldMs);
-        }
+        owed(Kind::edit, [&] {
+            if (held < 3) {
+                keyboard.type(code, {modifiers[held]}, heldMs, pick(20, 250));
+            } else {
+                keyboard.type(code, {}, heldMs);
+            }
+        });
     }
 
-    // What the user is owed: undo all the way and redo all the way, typed under a held Ctrl,
-    // give back the board of now, and as many steps go forward as went back.
+    // Ctrl+Z, or Ctrl+Y and Ctrl+Shift+Z at random, pressed under one held Ctrl until a press
+    // changes nothing. The last action's change is still pending: the first press takes it as
+    // a step. Gives the presses that changed the board.
+    std::size_t pressWhileItMoves(Kind kind) {
+        owed(Kind::edit, [&] { keyboard.holdDown(Qt::Key_Control); });
+        std::size_t moves = 0;
+        for (bool moved = true; moved && moves <= editor::EditHistory::kSteps;) {
+            const board::Board shown = form->state.board;
+            owed(kind, [&] {
+                if (kind == Kind::undo) {
+                    keyboard.type(Qt::Key_Z, {}, 80);
+                } else if (pick(0, 1) == 0) {
+                    keyboard.type(Qt::Key_Y, {}, 80);
+                } else {
+                    keyboard.type(Qt::Key_Z, {Qt::Key_Shift}, 80, 60);
+                }
+            });
+            moved = !(form->state.board == shown);
+            moves += moved ? 1 : 0;
+        }
+        owed(Kind::edit, [&] { keyboard.letGo(Qt::Key_Control); });
+        return moves;
+    }
+
+    // What the user is owed: undo all the way gives the first board (from before the last load
+    // or `new`, or as the editor began), and redo all the way the last, as many steps forward
+    // as went back.
     void undoAllAndRedoAll() {
-        form->Picture1->setFocus();
-        const board::Board now = form->state.board;
-        keyboard.holdDown(Qt::Key_Control);
-        std::size_t back = 0;
-        while (form->history().undoSteps() > 0 && back <= editor::EditHistory::kSteps) {
-            keyboard.type(Qt::Key_Z, {}, 80);
-            ++back;
-        }
-        keyboard.letGo(Qt::Key_Control);
+        toTheBoard();
+        pressWhileItMoves(Kind::redo);  // what was undone before comes back first
+        const board::Board last = form->state.board;
+        const std::size_t back = pressWhileItMoves(Kind::undo);
         require(form->history().undoSteps() == 0, "undo does not go all the way back");
-        keyboard.holdDown(Qt::Key_Control);
-        std::size_t forward = 0;
-        while (form->history().redoSteps() > 0 && forward <= back) {
-            if (pick(0, 1) == 0) {
-                keyboard.type(Qt::Key_Y, {}, 80);
-            } else {
-                keyboard.type(Qt::Key_Z, {Qt::Key_Shift}, 80, 60);  // Ctrl+Shift+Z
-            }
-            ++forward;
-        }
-        keyboard.letGo(Qt::Key_Control);
+        require(form->state.board == owed_.first, "undo all the way does not give the first board");
+        const std::size_t forward = pressWhileItMoves(Kind::redo);
         require(forward == back, "redo does not take as many steps as undo took back");
-        require(form->state.board == now, "undo and redo all the way do not give back the board");
+        require(form->history().redoSteps() == 0 && form->state.board == last,
+                "redo all the way does not give the last board");
         ++figures_.undoRuns;
+    }
+
+    // A few steps back or forward, under one held Ctrl.
+    void undoOrRedoAFew() {
+        toTheBoard();
+        const bool back = pick(0, 1) == 0;
+        owed(Kind::edit, [&] { keyboard.holdDown(Qt::Key_Control); });
+        for (int presses = pick(1, 4); presses > 0; --presses) {
+            owed(back ? Kind::undo : Kind::redo,
+                 [&] { keyboard.type(back ? Qt::Key_Z : Qt::Key_Y, {}, 80); });
+        }
+        owed(Kind::edit, [&] { keyboard.letGo(Qt::Key_Control); });
     }
 
     void act() {
@@ -329,38 +563,53 @@ class EditorSoak {
                                 Qt::Key_0,    Qt::Key_1,  Qt::Key_2,     Qt::Key_3,
                                 Qt::Key_4,    Qt::Key_5,  Qt::Key_6,     Qt::Key_7,
                                 Qt::Key_Q,    Qt::Key_W,  Qt::Key_Space, Qt::Key_F};
-        if (roll < 60) {
+        if (roll < 50) {
             key(keys[pick(0, 15)], pick(0, 3) == 0 ? pick(1, 99) : 120);
-        } else if (roll < 70) {
+        } else if (roll < 58) {
+            undoOrRedoAFew();
+        } else if (roll < 66) {
             QPushButton* tools[] = {form->Command1, form->Command2, form->Command3, form->Command4,
                                     form->Command5, form->Command6, form->Command7, form->Command8};
-            dispatch([&] { tools[pick(0, 7)]->click(); });
-            h.clock.advance(100);
-        } else if (roll < 76) {
+            owed(Kind::edit, [&] {
+                dispatch([&] { tools[pick(0, 7)]->click(); });
+                h.clock.advance(100);
+            });
+        } else if (roll < 71) {
             const char* codes[] = {"-3", "0", "1", "2",   "3", "4", "5",
                                    "6",  "7", "8", "2.5", "x", "",  "-40000"};
             form->cem->setText(QString::fromUtf8(codes[pick(0, 13)]));
-            dispatch([&] { form->Command10_Click(); });
-        } else if (roll < 79) {
-            dispatch([&] { form->Command11_Click(); });
+            owed(Kind::edit, [&] { dispatch([&] { form->Command10_Click(); }); });
+        } else if (roll < 74) {
+            owed(Kind::edit, [&] { dispatch([&] { form->Command11_Click(); }); });
+        } else if (roll < 77) {
+            owed(Kind::edit, [&] { dispatch([&] { form->Command9_Click(); }); });
         } else if (roll < 82) {
-            dispatch([&] { form->Command9_Click(); });
-        } else if (roll < 87) {
             spray();
-        } else if (roll < 89) {
-            dispatch([&] { form->sprayWindow().Command2->click(); });
-            h.clock.advance(1);
-        } else if (roll < 90) {
-            answerNextQuestion(pick(0, 2));  // save, discard or cancel, if there are changes
-            dispatch([&] { form->new_Click(); });
+        } else if (roll < 84) {
+            owed(Kind::edit, [&] {
+                dispatch([&] { form->sprayWindow().Command2->click(); });
+                h.clock.advance(1);
+            });
+        } else if (roll < 87) {
+            const int answer = pick(0, 2);  // save, discard or cancel, if there are changes
+            answerNextQuestion(answer);
+            owed(
+                Kind::fresh, [&] { dispatch([&] { form->new_Click(); }); }, {}, answer);
             h.messages.answers.clear();
-        } else if (roll < 96) {
+        } else if (roll < 93) {
             saveAndLoad();
         } else {
-            form->form2().Text1->setText(QStringLiteral("%1.qxm").arg(pick(0, 3)));
-            answerNextQuestion(pick(0, 2));
-            dispatch([&] { form->form2().Command2->click(); });
-            h.clock.advance(1);
+            const QString name = QStringLiteral("%1.qxm").arg(pick(0, 3));
+            form->form2().Text1->setText(name);
+            const int answer = pick(0, 2);
+            answerNextQuestion(answer);
+            owed(
+                Kind::load,
+                [&] {
+                    dispatch([&] { form->form2().Command2->click(); });
+                    h.clock.advance(1);
+                },
+                name, answer);
             h.messages.answers.clear();
         }
     }
@@ -375,8 +624,10 @@ class EditorSoak {
         w.Text6->setText(QString::number(pick(-2, 500)));
         const char* codes[] = {"1", "2", "3", "5", "0", "-1", "99999", "7"};
         w.Text1->setText(QString::fromUtf8(codes[pick(0, 7)]));
-        dispatch([&] { w.Command1->click(); });
-        h.clock.advance(1);
+        owed(Kind::edit, [&] {
+            dispatch([&] { w.Command1->click(); });
+            h.clock.advance(1);
+        });
     }
 
     void answerNextQuestion(int answer) { h.messages.answers = {answer}; }
@@ -387,18 +638,23 @@ class EditorSoak {
         form->form2().Text1->setText(name);
         const board::Board before = form->state.board;
         answerNextQuestion(0);  // save a map the game could not finish all the same
-        dispatch([&] { form->form2().Command1->click(); });
-        h.clock.advance(1);
+        owed(
+            Kind::save,
+            [&] {
+                dispatch([&] { form->form2().Command1->click(); });
+                h.clock.advance(1);
+            },
+            name);
         h.messages.answers.clear();
         require(!form->hasUnsavedChanges(), "a save left changes unsaved");
-        dispatch([&] { form->form2().Command2->click(); });
-        h.clock.advance(1);
-        for (int x = 0; x < 20; ++x) {
-            for (int y = 0; y < 20; ++y) {
-                require(form->state.board(x, y) == before(x, y),
-                        "a save and load changed the board");
-            }
-        }
+        owed(
+            Kind::load,
+            [&] {
+                dispatch([&] { form->form2().Command2->click(); });
+                h.clock.advance(1);
+            },
+            name);
+        require(samePlayfield(form->state.board, before), "a save and load changed the board");
         ++figures_.roundTrips;
     }
 
@@ -427,6 +683,7 @@ class EditorSoak {
     testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
                                        [this](int ms) { h.clock.advance(ms); }};
     qsizetype messagesSeen_ = 0;
+    Owed owed_;
 };
 
 long long argument(int argc, char** argv, const char* name, long long fallback) {
@@ -475,10 +732,13 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.playChecks));
     std::printf(
         "editor: %llu actions, %llu timer ticks, %llu save-and-load round trips checked, "
-        "%llu runs of undo and redo all the way\n",
+        "%llu runs of undo and redo all the way, %llu questions of unsaved changes checked, "
+        "%llu written files checked\n",
         static_cast<unsigned long long>(figures.editorActions),
         static_cast<unsigned long long>(figures.ticks - gameTicks),
         static_cast<unsigned long long>(figures.roundTrips),
-        static_cast<unsigned long long>(figures.undoRuns));
+        static_cast<unsigned long long>(figures.undoRuns),
+        static_cast<unsigned long long>(figures.questionChecks),
+        static_cast<unsigned long long>(figures.filesWritten));
     return 0;
 }
