@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "board/Random.h"
+
 namespace board {
 
 class Timer;
@@ -35,14 +37,6 @@ class MessageBoxService {
     // Enter takes the choice `enterChoice`. Closing the box without a choice counts as the
     // last, which is always the safe one.
     virtual int ask(const QString& text, const QStringList& choices, int enterChoice) = 0;
-};
-
-// Uniform numbers in [0, 1); reseeding takes a new seed from the clock.
-class RandomSource {
-  public:
-    virtual ~RandomSource() = default;
-    virtual float next() = 0;
-    virtual void reseedFromClock() = 0;
 };
 
 // Ends the program at once; no window runs its closing steps.

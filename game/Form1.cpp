@@ -11,6 +11,7 @@
 #include "game/Art.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
+#include "game/rules/Tuning.h"
 
 namespace game {
 
@@ -69,9 +70,9 @@ void Form1::buildControls() {
                                               [this, handler] { (this->*handler)(); });
     };
     Timer1 = timer(1, &Form1::Timer1_Timer);
-    Timer2 = timer(70, &Form1::Timer2_Timer);
-    Timer3 = timer(150, &Form1::Timer3_Timer);
-    Timer4 = timer(9000, &Form1::Timer4_Timer);
+    Timer2 = timer(rules::kPlayerStepMs, &Form1::Timer2_Timer);
+    Timer3 = timer(rules::kMonsterStepMs, &Form1::Timer3_Timer);
+    Timer4 = timer(rules::kBonusMs, &Form1::Timer4_Timer);
     Timer5 = timer(1, &Form1::Timer5_Timer);
 
     const auto channel = [this](const char* name) {
@@ -193,14 +194,6 @@ QString Form1::dataPath(const QString& rest) {
 void Form1::cue(SoundChannel& channel) {
     channel.play();
     channel.prev();
-}
-
-std::size_t Form1::lastMonsterInPlay() const {
-    const auto rounded = board::fitInt16(state.monsterCount);
-    if (!rounded || *rounded < 1 || state.monsterX.empty()) {
-        return 0;
-    }
-    return std::min(static_cast<std::size_t>(*rounded), state.monsterX.size() - 1);
 }
 
 void Form1::menuToggle() {

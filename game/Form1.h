@@ -12,8 +12,9 @@
 #include "board/Paths.h"
 #include "board/Runtime.h"
 #include "board/Widgets.h"
-#include "game/GameState.h"
 #include "game/Sound.h"
+#include "game/rules/GameState.h"
+#include "game/rules/PlayerStep.h"
 
 namespace game {
 
@@ -128,9 +129,6 @@ class Form1 : public board::Form {
     void loadPictures();
 
     void cue(SoundChannel& channel);
-    // The number of the last monster a loop over the monsters visits: the monster count
-    // rounded half to even, read once as the loop starts, and never past the arrays.
-    std::size_t lastMonsterInPlay() const;
     void menuToggle();
     void endMapSelection();
     // The level label shows `level`, in a size that fits however many digits it has.
@@ -143,31 +141,23 @@ class Form1 : public board::Form {
     bool readLevelMap(const QString& path, board::Board& into, board::MapCounts& counts);
     bool readSaveFile(std::int16_t& saved);
     void backToMenu();
-    void applyMapCounts(const board::MapCounts& counts);
-    void paintLevelAndPlacePlayer();
-    void placeMonsters();
+    void paintLevel();
     QString levelMapPath();
     void rereadLastLevel();
 
     // Player step.
-    void movePlayer();
     void placeSprite();
+    void faceHeading();
     bool endLevelIfCleared();
     void takeBonus();
-    void checkContact();
     // Who found the player on a monster's cell.
     enum class CaughtBy { playerStep, monsterStep };
     void levelLost(CaughtBy cause);
 
     // Monster step.
     bool monsterStep(std::size_t m);
-    float freeFlag(int x, int y) const;
-    int chooseDirection();
-    int randomWalk();
-    void moveMonster(std::size_t m, int direction);
-    bool sendToRespawn(std::size_t m);
-    // A game over clears columns and rows 1 to 19 of the board without repainting them.
-    void clearAfterGameOver();
+    void repaintLeftCell(rules::Spot cell);
+    bool sendToCage(std::size_t m);
 
     // Options and config.
     void readAndApplyConfig();

@@ -1,6 +1,6 @@
 // Starting a level: the start and continue buttons and the map-start timer all end in the same
-// level start: the map is read, the monster arrays sized, the board painted and the player and
-// the monsters placed on their start cells.
+// level start: the map is read, the rules place the player and the monsters on their start
+// cells, and the board is painted.
 #include <QFileInfo>
 
 #include "board/Errors.h"
@@ -11,6 +11,7 @@
 #include "game/Config.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
+#include "game/rules/LevelStart.h"
 
 namespace game {
 
@@ -22,9 +23,8 @@ void Form1::Command1_Click() {
     if (Timer1->enabled()) {
         return;  // the panels are sliding
     }
-    state.heading = kNoHeading;
     cue(*start);
-    state.bonusActive = kFalse;
+    rules::prepareStart(state);
     // A level map that cannot be read gets its message and the menu stays: the level, the
     // board and the panels are as they were.
     board::Board next = state.board;
@@ -36,15 +36,13 @@ void Form1::Command1_Click() {
     Picture3->canvas().clear();
     menuToggle();
     state.board = next;
-    applyMapCounts(counts);
-    paintLevelAndPlacePlayer();
-    placeMonsters();
+    rules::startLevel(state, counts);
+    paintLevel();
 }
 
 void Form1::Command3_Click() {
-    state.heading = kNoHeading;
     cue(*load);
-    state.bonusActive = kFalse;
+    rules::prepareStart(state);
     Picture3->setFocus();
     Picture3->canvas().clear();
     menuToggle();
@@ -60,11 +58,10 @@ void Form1::Command3_Click() {
     }
     state.level = saved;
     state.board = next;
-    applyMapCounts(counts);
+    rules::startLevel(state, counts);
     rereadLastLevel();
     showLevel();
-    paintLevelAndPlacePlayer();
-    placeMonsters();
+    paintLevel();
 }
 
 // Continue may be undone by what it reads: the slide its click started turns back, so the
@@ -130,49 +127,21 @@ void Form1::Timer5_Timer() {
     }
     Picture3->canvas().clear();
     state.board = chosen;
-    applyMapCounts(counts);
+    rules::startLevel(state, counts);
     rereadLastLevel();
-    paintLevelAndPlacePlayer();
-    placeMonsters();
+    paintLevel();
 }
 
-void Form1::applyMapCounts(const board::MapCounts& counts) {
-    state.monsterCount = counts.monsterCount;
-    state.foodLeft = counts.foodLeft;
-    const int last = board::toInt16(state.monsterCount, "число монстров");
-    // Index 0 .. last, keeping the positions held at the indices that remain.
-    const std::size_t size = last < 0 ? 0 : static_cast<std::size_t>(last) + 1;
-    state.monsterX.resize(size, 0.0f);
-    state.monsterY.resize(size, 0.0f);
-}
-
-void Form1::paintLevelAndPlacePlayer() {
+// Every cell but the start, where the player's sprite stands.
+void Form1::paintLevel() {
     for (int x = 0; x < board::Board::Size; ++x) {
         for (int y = 0; y < board::Board::Size; ++y) {
-            if (state.board(x, y) == board::start) {
-                state.playerX = static_cast<std::int16_t>(x);
-                state.playerY = static_cast<std::int16_t>(y);
-                placeSprite();
-            } else {
+            if (state.board(x, y) != board::start) {
                 board::paintCell(Picture3->canvas(), state.board, x, y, board::PaintMode::overlay);
             }
         }
     }
-}
-
-// Monsters are numbered in scan order. A map with more monster cells than its count has no
-// place for the extra ones: they are left out of play.
-void Form1::placeMonsters() {
-    std::size_t m = 0;
-    for (int x = 0; x < board::Board::Playfield; ++x) {
-        for (int y = 0; y < board::Board::Playfield; ++y) {
-            if (state.board(x, y) == board::monster && m + 1 < state.monsterX.size()) {
-                ++m;
-                state.monsterX.at(m) = static_cast<float>(x);
-                state.monsterY.at(m) = static_cast<float>(y);
-            }
-        }
-    }
+    placeSprite();
 }
 
 }  // namespace game

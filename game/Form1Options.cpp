@@ -3,6 +3,7 @@
 #include "game/Config.h"
 #include "game/Form1.h"
 #include "game/Form3.h"
+#include "game/rules/Tuning.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void Form1::readAndApplyConfig() {
     state.difficulty = config.difficulty;
     Form3& options = form3();
     options.setSpeedValue(config.barValue);
-    if (state.difficulty >= 1 && state.difficulty <= 3) {
+    if (rules::isGrade(state.difficulty)) {
         options.chooseGrade(state.difficulty);
     }
 }

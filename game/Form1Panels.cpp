@@ -4,12 +4,10 @@
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
+#include "game/rules/Catching.h"
+#include "game/rules/Panels.h"
 
 namespace game {
-
-namespace {
-constexpr int kPanelStep = 5;
-}  // namespace
 
 // While the panels cover the board (the menu, or the slide into it) and while a map is being
 // chosen, only Esc counts: any other key would start play on a board nobody can see. During the
@@ -41,35 +39,14 @@ void Form1::Picture3_KeyDown(int keyCode) {
 }
 
 void Form1::Timer1_Timer() {
-    const bool away = state.panelDirection == 1.0f;
-    const bool in = state.panelDirection == -1.0f;
-    const bool startsPlay = state.mapSelecting == kFalse;
-    const auto top = [this] { return static_cast<float>(Picture1->y()); };
-    const auto bottom = [this] { return static_cast<float>(Picture2->y()); };
-    if (top() > -241 && away) {
-        Picture1->move(0, Picture1->y() - kPanelStep);
-    }
-    if (bottom() < 504 && away) {
-        Picture2->move(0, Picture2->y() + kPanelStep);
-    }
-    if (top() < 0 && in) {
-        Picture1->move(0, Picture1->y() + kPanelStep);
-    }
-    if (bottom() > 240 && in) {
-        Picture2->move(0, Picture2->y() - kPanelStep);
-    }
-    if (top() <= -241 && away && startsPlay) {
+    const rules::Slide slide = rules::slidePanels(state, Picture1->y(), Picture2->y());
+    Picture1->move(0, slide.top);
+    Picture2->move(0, slide.bottom);
+    if (slide.startsPlay) {
         Timer2->setEnabled(true);
         Timer3->setEnabled(true);
     }
-    if (bottom() >= 504 && away && startsPlay) {
-        Timer2->setEnabled(true);
-        Timer3->setEnabled(true);
-    }
-    if (bottom() >= 504 && away) {
-        Timer1->setEnabled(false);
-    }
-    if (bottom() <= 240 && in) {
+    if (slide.ends) {
         Timer1->setEnabled(false);
     }
 }
@@ -105,7 +82,7 @@ void Form1::Command2_Click() {
 
 void Form1::Timer4_Timer() {
     Label1->move(700, Label1->y());
-    state.bonusActive = kFalse;
+    rules::endBonus(state);
     Timer4->setEnabled(false);
 }
 

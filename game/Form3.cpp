@@ -3,6 +3,7 @@
 #include "game/Art.h"
 #include "game/Config.h"
 #include "game/Form1.h"
+#include "game/rules/Tuning.h"
 
 namespace game {
 
@@ -54,8 +55,8 @@ Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_
             [this] { runtime_.dispatch([this] { sped_Change(); }); });
 }
 
-void Form3::setIntervals(int offset) {
-    game_.setStepIntervals(sped->barValue(), sped->barValue() + offset);
+void Form3::setIntervals(int grade) {
+    game_.setStepIntervals(sped->barValue(), rules::monsterStepMs(sped->barValue(), grade));
 }
 
 void Form3::setSpeedValue(int value) {
@@ -70,15 +71,18 @@ void Form3::setSpeedValue(int value) {
 }
 
 void Form3::chooseGrade(int grade) {
+    if (!rules::isGrade(grade)) {
+        return;
+    }
     const auto index = static_cast<std::size_t>(grade - 1);
     marker->move(marker->x(), kGradeTops[index]);
-    setIntervals(kGradeOffsets[index]);
+    setIntervals(grade);
 }
 
 void Form3::sped_Change() {
     for (std::size_t i = 0; i < std::size(kGradeTops); ++i) {
         if (marker->y() == kGradeTops[i]) {
-            setIntervals(kGradeOffsets[i]);
+            setIntervals(static_cast<int>(i) + 1);
         }
     }
 }

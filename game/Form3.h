@@ -15,7 +15,6 @@ class Form1;
 class Form3 : public board::Form {
   public:
     static constexpr int kGradeTops[] = {8, 48, 88};
-    static constexpr int kGradeOffsets[] = {300, 80, 20};
 
     Form3(board::Runtime& runtime, Form1& game);
 
@@ -43,7 +42,7 @@ class Form3 : public board::Form {
     void Form_Unload() override;
 
   private:
-    void setIntervals(int offset);
+    void setIntervals(int grade);
     Form1& game_;
 };
 
