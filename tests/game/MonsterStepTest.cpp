@@ -46,108 +46,22 @@ struct MonsterStepTest : GameTest {
     board::Colour pixel(int x, int y) { return form->Picture3->canvas().pixel(x, y); }
 };
 
-std::vector<float> repeated(std::size_t times, float draw, std::vector<float> then) {
-    std::vector<float> draws(times, draw);
-    draws.insert(draws.end(), then.begin(), then.end());
-    return draws;
-}
-
-// A monster at (5, 5) and the walls of each case; the player where the case puts it.
-TEST_F(MonsterStepTest, TheRulesCloseInOrWalkAtRandom) {
-    const struct {
-        const char* what;
-        std::vector<std::pair<int, int>> walls;
-        int playerX, playerY;
-        float chaseDirX;
-        std::vector<float> draws;
-        std::pair<float, float> to;
-    } cases[] = {
-        {"farther along x: right", {}, 8, 6, 0, {}, {6, 5}},
-        {"right walled: down on the nearer axis", {{6, 5}}, 8, 6, 0, {}, {5, 6}},
-        {"right and down walled: random, r = 1 tries right then left",
-         {{6, 5}, {5, 6}},
-         8,
-         6,
-         0,
-         {0.1f},
-         {4, 5}},
-        {"farther along y: up", {}, 6, 1, 0, {}, {5, 4}},
-        {"equal distances always walk at random", {}, 7, 7, 0, {0.6f}, {5, 6}},
-        {"equal distances up and left too", {}, 3, 3, 0, {0.1f}, {6, 5}},
-        {"same column, wall below, no kept sign: random", {{5, 6}}, 5, 9, 0, {0.99f}, {5, 4}},
-        {"same column, wall below, kept sign left", {{5, 6}}, 5, 9, -1, {}, {4, 5}},
-        {"same column, wall below, kept sign right", {{5, 6}}, 5, 9, 1, {}, {6, 5}},
-        {"kept sign right but right walled: random", {{5, 6}, {6, 5}}, 5, 9, 1, {0.3f}, {4, 5}},
-        {"r = 2 with left walled goes down, not right", {{4, 5}}, 7, 7, 0, {0.3f}, {5, 6}},
-        {"r = 4 with up walled draws again", {{5, 4}}, 7, 7, 0, {0.9f, 0.1f}, {6, 5}},
-        {"r = 3 with down and up walled draws again",
-         {{5, 6}, {5, 4}},
-         7,
-         7,
-         0,
-         {0.5f, 0.75f, 0.3f},
-         {4, 5}},
-        {"only left open: found on the thousandth draw",
-         {{6, 5}, {5, 6}, {5, 4}},
-         7,
-         7,
-         0,
-         repeated(999, 0.9f, {0.3f}),
-         {4, 5}},
-        {"not found in a thousand draws: it stays",
-         {{6, 5}, {5, 6}, {5, 4}},
-         7,
-         7,
-         0,
-         repeated(1000, 0.9f, {}),
-         {5, 5}},
-    };
-    for (const auto& c : cases) {
-        field(kOpen);
-        for (const auto& [x, y] : c.walls) {
-            state().board(x, y) = board::wall;
-        }
-        player(c.playerX, c.playerY);
-        monsters({{5, 5}});
-        state().chaseDirX = c.chaseDirX;
-        state().chaseDirY = 0;
-        h.random.script(c.draws);
-        const int reseedsBefore = h.random.reseeds;
-        tick();
-        EXPECT_EQ(monster(1), c.to) << c.what;
-        EXPECT_EQ(h.random.scriptLeft(), 0u) << c.what;
-        EXPECT_EQ(h.random.reseeds - reseedsBefore, static_cast<int>(c.draws.size())) << c.what;
-        EXPECT_FALSE(form->Timer3->enabled()) << c.what;
-        EXPECT_EQ(state().rightFree + state().leftFree + state().downFree + state().upFree, 0.0f);
-    }
-}
-
 // The chase signs start at 0: a monster in the player's row with its way along the row walled
-// has no sideways rule to take before any sign is set, and walks at random.
-TEST_F(MonsterStepTest, BeforeAnySignIsSetAMonsterInThePlayersRowWalksAtRandom) {
+// has no sideways rule to take before any sign is set, and walks at random, reseeding the
+// game's random source for its draw.
+TEST_F(MonsterStepTest, TheRandomWalkDrawsFromTheGamesRandomSource) {
     field(kOpen);
     state().board(4, 5) = board::wall;
     player(2, 5);
     monsters({{5, 5}});
     h.random.script({0.8f});  // r = 4: up, if it is open
+    const int reseedsBefore = h.random.reseeds;
     tick();
     EXPECT_EQ(monster(1), (std::pair<float, float>{5, 4}));
-}
-
-TEST_F(MonsterStepTest, TheChaseSignIsKeptAcrossMonstersAndTicks) {
-    field(kOpen);
-    player(10, 10);
-    monsters({{4, 10}, {10, 3}});
-    state().chaseDirX = 0;
-    tick();
-    // Monster 1 set chaseDirX to +1; monster 2, in the player's column, keeps it.
-    EXPECT_EQ(state().chaseDirX, 1.0f);
-    EXPECT_EQ(state().chaseDirY, 1.0f);
-    EXPECT_EQ(monster(1), (std::pair<float, float>{5, 10}));
-    EXPECT_EQ(monster(2), (std::pair<float, float>{10, 4}));
-    state().board(10, 5) = board::wall;  // monster 2 blocked below: the kept sign sends it right
-    tick();
-    EXPECT_EQ(monster(2), (std::pair<float, float>{11, 4}));
+    EXPECT_EQ(h.random.scriptLeft(), 0u);
+    EXPECT_EQ(h.random.reseeds - reseedsBefore, 1);
+    // The free ways it saw are forgotten after the move.
+    EXPECT_EQ(state().rightFree + state().leftFree + state().downFree + state().upFree, 0.0f);
 }
 
 TEST_F(MonsterStepTest, AMonsterWalledInOnFourSidesStaysAndTheTickEnds) {
@@ -164,17 +78,6 @@ TEST_F(MonsterStepTest, AMonsterWalledInOnFourSidesStaysAndTheTickEnds) {
     EXPECT_FALSE(form->Timer3->enabled());
 }
 
-TEST_F(MonsterStepTest, NeighboursOffTheBoardReadAsWalls) {
-    field(kOpen);
-    player(5, 5);
-    // Column 20 and row 0: the neighbours at 21 and -1 are not on the board.
-    monsters({{20, 0}, {0, 20}});
-    h.random.script({0.0f, 0.0f});
-    tick();
-    EXPECT_EQ(monster(1), (std::pair<float, float>{19, 0}));  // rule 2: left, toward the player
-    EXPECT_EQ(monster(2), (std::pair<float, float>{0, 19}));
-}
-
 TEST_F(MonsterStepTest, WithTheBonusAMonsterOnThePlayersCellGoesToTheLastCageAndMovesOn) {
     field(kOpen);
     for (const auto& [x, y] : {std::pair{3, 5}, {10, 2}, {10, 7}}) {
@@ -189,34 +92,6 @@ TEST_F(MonsterStepTest, WithTheBonusAMonsterOnThePlayersCellGoesToTheLastCageAnd
     EXPECT_EQ(monster(1), (std::pair<float, float>{10, 8}));  // moved on toward the player
     EXPECT_EQ(sound.played().last(), QStringLiteral("gop"));
     EXPECT_EQ(pixel(10 * 25 + 12, 7 * 25 + 6), colours::black);  // the cage repainted behind it
-}
-
-// The cage taken is the last in scan order, column by column, each from the top: the
-// playfield's edges included.
-TEST_F(MonsterStepTest, TheCageTakenIsTheLastInColumnOrder) {
-    const struct {
-        std::vector<std::pair<int, int>> cages;
-        std::pair<int, int> taken;
-    } cases[] = {
-        {{{0, 5}}, {0, 5}},
-        {{{4, 0}}, {4, 0}},
-        {{{0, 19}, {19, 0}}, {19, 0}},
-        {{{19, 3}, {19, 19}, {2, 19}}, {19, 19}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "taken " << c.taken.first << "," << c.taken.second);
-        field(kOpen);
-        for (const auto& [x, y] : c.cages) {
-            state().board(x, y) = board::respaun;
-        }
-        state().bonusActive = game::kTrue;
-        player(10, 10);
-        monsters({{10, 10}});
-        tick();
-        EXPECT_EQ(state().respawnFound, game::kTrue);
-        const std::pair<int, int> taken{state().respawnX, state().respawnY};
-        EXPECT_EQ(taken, c.taken);
-    }
 }
 
 TEST_F(MonsterStepTest, WithTheBonusAMonsterMovingOntoThePlayerShowsOnlyTheCage) {

@@ -30,28 +30,6 @@ struct PlayerStepTest : GameTest {
     }
 };
 
-TEST_F(PlayerStepTest, WallsAndEdgesStopThePlayer) {
-    play(kWalls);
-    const struct {
-        int x, y;
-        std::int16_t heading;
-        int toX, toY;
-    } cases[] = {
-        {3, 3, game::kLeft, 3, 3},    {3, 3, game::kUp, 3, 3},     {3, 3, game::kRight, 3, 3},
-        {3, 3, game::kDown, 3, 4},    {0, 5, game::kLeft, 0, 5},   {5, 0, game::kUp, 5, 0},
-        {19, 5, game::kRight, 19, 5}, {5, 19, game::kDown, 5, 19}, {5, 5, game::kNoHeading, 5, 5},
-        {5, 5, game::kRight, 6, 5},   {5, 5, game::kUp, 5, 4},     {5, 5, 99, 5, 5},
-    };
-    for (const auto& c : cases) {
-        placePlayer(c.x, c.y);
-        state().heading = c.heading;
-        step();
-        EXPECT_EQ(state().playerX, c.toX) << c.x << "," << c.y << " heading " << c.heading;
-        EXPECT_EQ(state().playerY, c.toY) << c.x << "," << c.y << " heading " << c.heading;
-        EXPECT_EQ(form->Picture4->pos(), QPoint(25 * c.toX, 25 * c.toY));
-    }
-}
-
 TEST_F(PlayerStepTest, TheSpriteShowsTheImageOfTheLastMove) {
     play(kWalls);
     game::Form2& stores = form->form2();
@@ -60,6 +38,7 @@ TEST_F(PlayerStepTest, TheSpriteShowsTheImageOfTheLastMove) {
     state().heading = game::kLeft;
     step();
     EXPECT_EQ(form->Picture4->picture().toImage(), stores.Picture3->picture().toImage());
+    EXPECT_EQ(form->Picture4->pos(), QPoint(25 * 4, 25 * 5));  // the sprite stands on its cell
     state().heading = game::kDown;
     step();
     EXPECT_EQ(form->Picture4->picture().toImage(), stores.Picture2->picture().toImage());
@@ -153,18 +132,6 @@ TEST_F(PlayerStepTest, ClearingALevelBeforeTheLastGoesToTheNext) {
     writeLevel(QStringLiteral("4.qxm"), kWalls);
     h.runtime.dispatch([&] { form->Command1_Click(); });
     EXPECT_EQ(state().board(3, 2), board::wall);
-}
-
-TEST_F(PlayerStepTest, BeyondTheLastLevelTheCounterReachesZeroAndPlayGoesOn) {
-    play(game_testing::kCorridor);
-    state().level = 7;  // a continued save beyond the last level, 3
-    state().heading = game::kRight;
-    step();
-    step();
-    EXPECT_EQ(form->Text1->text(), QStringLiteral("0"));
-    EXPECT_TRUE(form->Timer2->enabled());
-    EXPECT_EQ(state().level, 7);
-    EXPECT_TRUE(h.messages.texts.isEmpty());
 }
 
 TEST_F(PlayerStepTest, TheBonusStopsTheMonstersForAnIntervalAndShowsItsMark) {

@@ -4,11 +4,14 @@
 // full disk, and readable output of the toolkit's strings.
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
+#include "board/Random.h"
 
 // Readable test output for the toolkit's strings.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -19,6 +22,24 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 }
 
 namespace testing_support {
+
+// Hands out the given draws in turn, then repeats the last one.
+class ScriptedRandom : public board::RandomSource {
+  public:
+    explicit ScriptedRandom(std::vector<float> draws) : draws_(std::move(draws)) {}
+    float next() override {
+        const float value = draws_.at(std::min(next_, draws_.size() - 1));
+        ++next_;
+        return value;
+    }
+    void reseedFromClock() override { ++reseeds; }
+    std::size_t drawn() const { return next_; }
+    int reseeds = 0;
+
+  private:
+    std::vector<float> draws_;
+    std::size_t next_ = 0;
+};
 
 // A board from 20 rows of 20 characters, row 0 first: '0'..'7' stand for their codes, and
 // also '.' non, '#' wall, ',' floor, 'o' food, 'S' start, 'M' monster, 'R' respaun, 'B' bonus.

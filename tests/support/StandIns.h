@@ -56,23 +56,6 @@ class RecordingEnd : public board::ProgramEnd {
     std::vector<int> codes;
 };
 
-// Hands out the given draws in turn, then repeats the last one.
-class ScriptedRandom : public board::RandomSource {
-  public:
-    explicit ScriptedRandom(std::vector<float> draws) : draws_(std::move(draws)) {}
-    float next() override {
-        const float value = draws_.at(std::min(next_, draws_.size() - 1));
-        ++next_;
-        return value;
-    }
-    void reseedFromClock() override { ++reseeds; }
-    int reseeds = 0;
-
-  private:
-    std::vector<float> draws_;
-    std::size_t next_ = 0;
-};
-
 // A repeatable stream; a test may script the next draws, which come first.
 class TestRandom : public board::RandomSource {
   public:

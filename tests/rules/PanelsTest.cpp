@@ -1,0 +1,85 @@
+// The menu panels' slide and the grades, with no window and no clock.
+#include <gtest/gtest.h>
+
+#include "game/rules/Panels.h"
+#include "game/rules/Tuning.h"
+
+namespace {
+
+namespace rules = game::rules;
+
+struct SlideRun {
+    int ticks = 0;
+    int playFrom = 0;  // the first tick that starts play, 0 for none
+    int top = 0, bottom = 0;
+};
+
+// The slide tick by tick from the panels at `top` and `bottom` until it ends (at most 200).
+SlideRun slide(float direction, game::Flag mapSelecting, int top, int bottom) {
+    game::GameState state;
+    state.panelDirection = direction;
+    state.mapSelecting = mapSelecting;
+    SlideRun run;
+    for (bool ends = false; !ends && run.ticks < 200;) {
+        const rules::Slide s = rules::slidePanels(state, top, bottom);
+        ++run.ticks;
+        top = s.top;
+        bottom = s.bottom;
+        ends = s.ends;
+        if (s.startsPlay && run.playFrom == 0) {
+            run.playFrom = run.ticks;
+        }
+    }
+    run.top = top;
+    run.bottom = bottom;
+    return run;
+}
+
+TEST(Slide, ThePanelsSlideToTheirEndsAndPlayStartsOnTheWayAway) {
+    const struct {
+        const char* what;
+        float direction;
+        game::Flag mapSelecting;
+        int top, bottom;
+        SlideRun run;
+    } cases[] = {
+        {"away from the menu: play from tick 49, over at 53",
+         1,
+         game::kFalse,
+         0,
+         240,
+         {53, 49, -245, 505}},
+        {"away while a map is chosen: no play", 1, game::kTrue, 0, 240, {53, 0, -245, 505}},
+        {"in from play: over at 53", -1, game::kFalse, -245, 505, {53, 0, 0, 240}},
+        {"in from half way", -1, game::kFalse, -120, 360, {24, 0, 0, 240}},
+        {"away from half way", 1, game::kFalse, -120, 360, {29, 25, -245, 505}},
+        {"away, already there: one tick", 1, game::kFalse, -245, 505, {1, 1, -245, 505}},
+        {"no direction: nothing moves, it never ends", 0, game::kFalse, 0, 240, {200, 0, 0, 240}},
+    };
+    for (const auto& c : cases) {
+        const SlideRun run = slide(c.direction, c.mapSelecting, c.top, c.bottom);
+        EXPECT_EQ(run.ticks, c.run.ticks) << c.what;
+        EXPECT_EQ(run.playFrom, c.run.playFrom) << c.what;
+        EXPECT_EQ(run.top, c.run.top) << c.what;
+        EXPECT_EQ(run.bottom, c.run.bottom) << c.what;
+    }
+}
+
+TEST(Grades, EachGradeSlowsTheMonstersByItsOffset) {
+    const struct {
+        int playerMs, grade, monsterMs;
+    } cases[] = {
+        {70, 1, 370}, {70, 2, 150}, {70, 3, 90}, {1, 3, 21}, {1000, 1, 1300},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(rules::isGrade(c.grade));
+        EXPECT_EQ(rules::monsterStepMs(c.playerMs, c.grade), c.monsterMs) << c.grade;
+    }
+    for (const int notAGrade : {0, 4, -1}) {
+        EXPECT_FALSE(rules::isGrade(notAGrade)) << notAGrade;
+    }
+    // The defaults: grade 2 at the default player step.
+    EXPECT_EQ(rules::monsterStepMs(rules::kPlayerStepMs, 2), rules::kMonsterStepMs);
+}
+
+}  // namespace
