@@ -333,4 +333,8 @@ void FileChooser::Option2_Click() {
     File1->setPattern(QStringLiteral("*.qxm*"));
 }
 
+void FileChooser::refreshList() {
+    File1->refresh();
+}
+
 }  // namespace board

@@ -103,6 +103,8 @@ class FileChooser : public Form {
 
     QString dataDirectory() const { return Dir1->path(); }
     QString chosenName() const { return Text1->text(); }
+    // A file was written in the folder: the list shows it at once.
+    void refreshList();
 
     DriveList* Drive1;
     DirList* Dir1;

@@ -66,6 +66,23 @@ class Form1 : public board::Form {
     spra& sprayWindow();
 
     void Form_Load();
+    // What the other windows ask of the editor, each done by a one-shot timer's tick: the
+    // chooser's save and load of the named map, the spray window's spray and clearing.
+    void saveChosenMap() { Timer3->setEnabled(true); }
+    void loadChosenMap() { Timer4->setEnabled(true); }
+    void sprayBoard() { Timer5->setEnabled(true); }
+    void clearBoardInside() { Timer6->setEnabled(true); }
+
+    // Whether the board differs from the one its document last saved or loaded, or, with no
+    // file yet, from the board the document began with.
+    bool hasUnsavedChanges() const { return !(state.board == documents_[document_].clean); }
+    // The file the board would be saved to: the one its document was last loaded from or
+    // saved to; empty when it has none yet.
+    const QString& documentFile() const { return documents_[document_].file; }
+    const EditHistory& history() const { return history_; }
+
+  protected:
+    // The handlers: the window's own controls, keys and timers call them.
     void Tool_Click(int code);
     void Command9_Click();
     void Command10_Click();
@@ -82,28 +99,10 @@ class Form1 : public board::Form {
     void Timer6_Timer();
     void undoKey_Activated();
     void redoKey_Activated();
-
-    // What the other windows ask of the editor, each done by a one-shot timer's tick: the
-    // chooser's save and load of the named map, the spray window's spray and clearing.
-    void saveChosenMap() { Timer3->setEnabled(true); }
-    void loadChosenMap() { Timer4->setEnabled(true); }
-    void sprayBoard() { Timer5->setEnabled(true); }
-    void clearBoardInside() { Timer6->setEnabled(true); }
-
     void cursorStep();
     void rememberCorner();
     void fillArea();
     void clearInterior();
-
-    // Whether the board differs from the one its document last saved or loaded, or, with no
-    // file yet, from the board the document began with.
-    bool hasUnsavedChanges() const { return !(state.board == documents_[document_].clean); }
-    // The file the board would be saved to: the one its document was last loaded from or
-    // saved to; empty when it has none yet.
-    const QString& documentFile() const { return documents_[document_].file; }
-    const EditHistory& history() const { return history_; }
-
-  protected:
     void Form_QueryUnload(bool& cancel) override;
     void Form_Unload() override;
 

@@ -54,7 +54,7 @@ bool Form1::saveMapTo(const QString& path) {
     setWindowTitle(numberText(
         static_cast<float>(state.board(board::Board::Playfield - 1, board::Board::Playfield - 1))));
     documents_[document_] = {path, state.board};
-    form2().File1->refresh();  // the new map is listed at once
+    form2().refreshList();  // the new map is listed at once
     return true;
 }
 

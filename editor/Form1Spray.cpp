@@ -17,7 +17,7 @@ namespace {
 constexpr double kMostTacts = 1'000'000;
 
 struct SprayField {
-    QLineEdit* box;
+    QString text;
     const char* name;
 };
 
@@ -62,15 +62,15 @@ void Form1::clearInterior() {
 void Form1::Timer5_Timer() {
     Timer5->setEnabled(false);
     beginAction();
-    spra& window = sprayWindow();
+    const SprayRequest request = sprayWindow().sprayRequest();
     const SprayField fields[] = {
-        {window.Text6, "количество тактов"}, {window.Text2, "область: x от"},
-        {window.Text3, "область: y от"},     {window.Text4, "область: x до"},
-        {window.Text5, "область: y до"},     {window.Text1, "чем заливать"},
+        {request.tacts, "количество тактов"}, {request.xFrom, "область: x от"},
+        {request.yFrom, "область: y от"},     {request.xTo, "область: x до"},
+        {request.yTo, "область: y до"},       {request.code, "чем заливать"},
     };
     double values[std::size(fields)] = {};
     for (std::size_t i = 0; i < std::size(fields); ++i) {
-        const QString text = fields[i].box->text();
+        const QString& text = fields[i].text;
         const auto value = board::parseDecimal(text.trimmed().toStdString());
         if (!value || !std::isfinite(*value)) {
             runtime_.messageBox(
@@ -87,7 +87,7 @@ void Form1::Timer5_Timer() {
         runtime_.messageBox(
             QStringLiteral(
                 "Распылить нельзя: код «%1» не помещается в 16 бит (от -32768 до 32767).")
-                .arg(window.Text1->text()));
+                .arg(request.code));
         return;
     }
     if (tactCount > kMostTacts) {

@@ -62,4 +62,9 @@ void spra::Command2_Click() {
     editor_.clearBoardInside();
 }
 
+SprayRequest spra::sprayRequest() const {
+    return {Text6->text(), Text2->text(), Text3->text(),
+            Text4->text(), Text5->text(), Text1->text()};
+}
+
 }  // namespace editor

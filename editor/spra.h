@@ -11,6 +11,13 @@ namespace editor {
 
 class Form1;
 
+// What the user typed into the spray window, as it stands.
+struct SprayRequest {
+    QString tacts;
+    QString xFrom, yFrom, xTo, yTo;
+    QString code;
+};
+
 // The spray window: a region, a number of tacts and a code. Its buttons start the main
 // window's one-shot timers that spray and clear; it keeps no state beyond its texts.
 class spra : public board::Form {
@@ -31,6 +38,9 @@ class spra : public board::Form {
     QPushButton* Command1;
     QPushButton* Command2;
 
+    SprayRequest sprayRequest() const;
+
+  protected:
     void Command1_Click();
     void Command2_Click();
 

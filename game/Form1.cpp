@@ -161,13 +161,6 @@ const GamePictures& GamePictures::withSprites() {
 
 Form2* Form1::makeForm2() {
     auto chooser = std::make_unique<Form2>(runtime_, *this);
-    const GamePictures& sprites = pictures_.withSprites();
-    chooser->Picture1->setPicture(sprites.facingUp);
-    chooser->Picture2->setPicture(sprites.facingDown);
-    chooser->Picture3->setPicture(sprites.facingLeft);
-    chooser->Picture4->setPicture(sprites.facingRight);
-    chooser->up->setPicture(pictures_.up);
-    chooser->normal->setPicture(pictures_.normal);
     dataDirectory_.follow(chooser->dataDirectory());
     chooser->Dir1->onPathChanged = [this](const QString& path) { dataDirectory_.follow(path); };
     return chooser.release();

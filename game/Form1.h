@@ -81,11 +81,28 @@ class Form1 : public board::Form {
     bool form3Exists() const;
     bool form2Exists() const;
 
+    // The pictures the chooser's stores show, with the sprites drawn.
+    const GamePictures& pictures() { return pictures_.withSprites(); }
+
     // The data directory followed by `rest` ("/graphix/wall.jpg", "\\save.qxs").
     QString dataPath(const QString& rest);
 
     // Start-up, before the window is first shown.
     void Form_Load();
+
+    // What the other windows ask of the game. The chooser: show the chosen map (its start
+    // timer reads it), play on it, or give up choosing (its close box).
+    void showChosenMap();
+    void playChosenMap();
+    void mapSelectionClosed();
+    // The chooser is gone: the next one starts again in the working directory.
+    void chooserClosed();
+    // The options window: the player's and the monsters' step intervals.
+    void setStepIntervals(int playerMs, int monsterMs);
+    int playerStepMs() const { return Timer2->interval(); }
+
+  protected:
+    // The handlers: the window's own controls, timers and sound call them.
     // Level start.
     void Command1_Click();
     void Command3_Click();
@@ -104,20 +121,8 @@ class Form1 : public board::Form {
     // Saved game and map selection.
     void Command5_Click();
     void Command4_Click();
-    // What the other windows ask of the game. The chooser: show the chosen map (its start
-    // timer reads it), play on it, or give up choosing (its close box).
-    void showChosenMap();
-    void playChosenMap();
-    void mapSelectionClosed();
-    // The chooser is gone: the next one starts again in the working directory.
-    void chooserClosed();
-    // The options window: the player's and the monsters' step intervals.
-    void setStepIntervals(int playerMs, int monsterMs);
-    int playerStepMs() const { return Timer2->interval(); }
     // End of a music track.
     void MMControl1_Done();
-
-  protected:
     void Form_Unload() override;
 
   private:

@@ -20,7 +20,7 @@ void Form1::Command5_Click() {
         return;
     }
     if (form2_->exists()) {
-        form2().File1->refresh();  // the chooser lists the new save file at once
+        form2().refreshList();  // the chooser lists the new save file at once
     }
     runtime_.messageBox(QStringLiteral("сохранились"));
 }

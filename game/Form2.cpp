@@ -53,14 +53,14 @@ Form2::Form2(board::Runtime& runtime, Form1& game) : FileChooser(runtime, &game)
     buildLayout();
     File1->onClick = [this] { runtime_.dispatch([this] { File1_Click(); }); };
     setCursor(windowCursor());
-    // The stores lie outside the window's visible area.
-    // The game window fills them with the pictures it holds.
-    Picture1 = store(this, 400, 0, 25, 25, QPixmap());
-    Picture2 = store(this, 400, 30, 25, 25, QPixmap());
-    Picture3 = store(this, 400, 60, 25, 25, QPixmap());
-    Picture4 = store(this, 400, 90, 25, 25, QPixmap());
-    normal = store(this, 400, 120, 33, 73, QPixmap());
-    up = store(this, 440, 120, 97, 41, QPixmap());
+    // The stores lie outside the window's visible area and show the pictures the game holds.
+    const GamePictures& pictures = game_.pictures();
+    Picture1 = store(this, 400, 0, 25, 25, pictures.facingUp);
+    Picture2 = store(this, 400, 30, 25, 25, pictures.facingDown);
+    Picture3 = store(this, 400, 60, 25, 25, pictures.facingLeft);
+    Picture4 = store(this, 400, 90, 25, 25, pictures.facingRight);
+    normal = store(this, 400, 120, 33, 73, pictures.normal);
+    up = store(this, 440, 120, 97, 41, pictures.up);
     const QColor cream(255, 255, 192);
     const QSize face(181, 37);
     Command1->setIcon(QIcon(chooserFace(QStringLiteral("показать"), cream, face)));

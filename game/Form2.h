@@ -24,10 +24,9 @@ class Form2 : public board::FileChooser {
     board::PictureBox* normal;
     board::PictureBox* up;
 
+  protected:
     // A click in the file list copies the name clicked into the name box.
     void File1_Click();
-
-  protected:
     void Command1_Click() override;
     void Command2_Click() override;
     void Form_Unload() override;

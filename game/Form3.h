@@ -27,18 +27,18 @@ class Form3 : public board::Form {
     QPushButton* Command1;
     QLabel* Label3;
 
-    void Command2_Click() { chooseGrade(1); }
-    void Command3_Click() { chooseGrade(2); }
-    void Command4_Click() { chooseGrade(3); }
-    void sped_Change();
-    void Command1_Click();
-
     // Sets the bar as the program does: its Change handler runs when the shown value changes.
     void setSpeedValue(int value);
     // Moves the marker to the grade's row and sets both intervals from the bar.
     void chooseGrade(int grade);
 
   protected:
+    // The handlers: the window's own controls call them.
+    void Command2_Click() { chooseGrade(1); }
+    void Command3_Click() { chooseGrade(2); }
+    void Command4_Click() { chooseGrade(3); }
+    void sped_Change();
+    void Command1_Click();
     void Form_Unload() override;
 
   private:

@@ -1,9 +1,9 @@
 // Takes a screenshot of the real game window for the package's documentation: the game is
 // started in the built data directory, level 1 is begun and the figure walks a few steps.
 //   make_screenshot <data directory> <output.png>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
-#include <unistd.h>
 #include <cstdio>
 
 #include "board/Clocks.h"
@@ -25,6 +25,13 @@ class SilentBox : public board::MessageBoxService {
 class KeepRunning : public board::ProgramEnd {
   public:
     void end(int) override {}
+};
+
+// The game window, started and steered as its start button and arrow keys would.
+class ScreenshotWindow : public game::Form1 {
+  public:
+    using game::Form1::Command1_Click, game::Form1::Picture3_KeyDown;
+    using game::Form1::Form1;
 };
 
 }  // namespace
@@ -51,7 +58,7 @@ int main(int argc, char** argv) {
     KeepRunning end;
     board::Runtime runtime({clock, messages, random, end});
     game::SilentSound sound;
-    game::Form1 window(runtime, sound);
+    ScreenshotWindow window(runtime, sound);
     runtime.load([&] { window.Form_Load(); });
     window.show();
     runtime.dispatch([&] { window.Command1_Click(); });

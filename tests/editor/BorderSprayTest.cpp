@@ -37,7 +37,7 @@ struct SprayTest : EditorTest {
     editor::spra& window() { return form->sprayWindow(); }
     void set(QLineEdit* box, const char* text) { box->setText(QString::fromUtf8(text)); }
     void sprayNow() {
-        h.runtime.dispatch([&] { window().Command1_Click(); });
+        h.runtime.dispatch([&] { window().Command1->click(); });
         EXPECT_TRUE(form->Timer5->enabled());
         h.clock.advance(1);
         EXPECT_FALSE(form->Timer5->enabled());
@@ -190,7 +190,7 @@ TEST_F(SprayTest, ClearingTheInsideKeepsTheRing) {
     board::drawFoodPicture(form->Picture1->canvas(), 5, 5);  // shown, as a key would leave it
     ASSERT_NE(cellPixel(5, 5, 15, 12), colours::back);
     state().board(20, 5) = 9;
-    h.runtime.dispatch([&] { window().Command2_Click(); });
+    h.runtime.dispatch([&] { window().Command2->click(); });
     h.clock.advance(1);
     EXPECT_EQ(count(state().board, board::wall), 76);
     EXPECT_EQ(state().board(5, 5), board::non);

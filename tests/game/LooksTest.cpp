@@ -120,7 +120,7 @@ TEST_F(GameTest, TheWindowsLookAsChecked) {
     game::Form3& options = form->form3();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
     testing_support::expectMatchesFixture(options.grab().toImage(), QStringLiteral("game-options"));
-    h.runtime.dispatch([&] { options.Command1_Click(); });
+    h.runtime.dispatch([&] { options.Command1->click(); });
     h.runtime.dispatch([&] { form->Command4_Click(); });
     testing_support::expectMatchesFixture(testing_support::chooserWithoutLists(form->form2()),
                                           QStringLiteral("game-chooser"));

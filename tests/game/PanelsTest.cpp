@@ -278,7 +278,7 @@ TEST_F(PanelsTest, TheOptionsButtonSwapsTheWindowsInPlace) {
     EXPECT_TRUE(options.isVisible());
     EXPECT_TRUE(form->isHidden());
     EXPECT_EQ(options.pos(), form->pos());
-    h.runtime.dispatch([&] { options.Command1_Click(); });
+    h.runtime.dispatch([&] { options.Command1->click(); });
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(options.isHidden());
 }

@@ -173,7 +173,7 @@ class GameSoak {
             ++figures_.saves;
         } else if (roll < 92) {
             dispatch([this] { form->Command2_Click(); });
-            dispatch([this] { form->form3().Command1_Click(); });
+            dispatch([this] { form->form3().Command1->click(); });
             ++figures_.options;
         } else if (roll < 95) {
             chooseMap();

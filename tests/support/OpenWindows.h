@@ -21,6 +21,12 @@ class GameWindow : public game::Form1 {
     using game::Form1::state;
     using game::Form1::Timer1, game::Form1::Timer2, game::Form1::Timer3, game::Form1::Timer4,
         game::Form1::Timer5;
+    // The handlers, for the tests that call one as its control would.
+    using game::Form1::Command1_Click, game::Form1::Command3_Click, game::Form1::Timer5_Timer,
+        game::Form1::Timer2_Timer, game::Form1::Timer3_Timer, game::Form1::Picture3_KeyDown,
+        game::Form1::Timer1_Timer, game::Form1::Command7_Click, game::Form1::Command6_Click,
+        game::Form1::Command2_Click, game::Form1::Timer4_Timer, game::Form1::Command5_Click,
+        game::Form1::Command4_Click, game::Form1::MMControl1_Done;
 };
 
 class EditorWindow : public editor::Form1 {
@@ -39,6 +45,14 @@ class EditorWindow : public editor::Form1 {
     using editor::Form1::Timer2, editor::Form1::Timer3, editor::Form1::Timer4,
         editor::Form1::Timer5, editor::Form1::Timer6, editor::Form1::undoKey,
         editor::Form1::redoKey;
+    // The handlers, for the tests that call one as its control would.
+    using editor::Form1::Tool_Click, editor::Form1::Command9_Click, editor::Form1::Command10_Click,
+        editor::Form1::Command11_Click, editor::Form1::file_Click, editor::Form1::new_Click,
+        editor::Form1::spray_Click, editor::Form1::Picture1_KeyDown, editor::Form1::Picture1_KeyUp,
+        editor::Form1::Timer2_Timer, editor::Form1::Timer3_Timer, editor::Form1::Timer4_Timer,
+        editor::Form1::Timer5_Timer, editor::Form1::Timer6_Timer, editor::Form1::undoKey_Activated,
+        editor::Form1::redoKey_Activated, editor::Form1::cursorStep, editor::Form1::rememberCorner,
+        editor::Form1::fillArea, editor::Form1::clearInterior, editor::Form1::Form_QueryUnload;
 };
 
 }  // namespace testing_support
