@@ -115,12 +115,12 @@ class FileChooser : public Form {
     QPushButton* Command1;
     QPushButton* Command2;
 
+  protected:
+    // The handlers: the window's own controls call them.
     void Drive1_Change();
     void Dir1_Change();
     void Option1_Click();
     void Option2_Click();
-
-  protected:
     virtual void Command1_Click() {}
     virtual void Command2_Click() {}
     // The file list is read again each time the window is shown, so a file saved meanwhile

@@ -109,17 +109,21 @@ TEST_F(ChooserTest, OpeningAFolderMovesTheDataDirectoryAndTheFileList) {
 
 TEST_F(ChooserTest, DrivesMoveToTheirLastFolderAndAVanishedFolderFallsBack) {
     FileChooser chooser(h.runtime);
+    // As the user picks a drive from the list: it becomes the current one, and the list
+    // reports it activated.
+    const auto pickDrive = [&](int index) {
+        chooser.Drive1->setCurrentIndex(index);
+        emit chooser.Drive1->activated(index);
+    };
     ASSERT_GE(chooser.Drive1->count(), 1);
     EXPECT_EQ(chooser.Drive1->itemText(0), QStringLiteral("/"));
     // Another drive moves the folder list there, and the root drive back to the folder in
     // use on it.
     ASSERT_GE(chooser.Drive1->count(), 2);
-    chooser.Drive1->setCurrentIndex(1);
-    h.runtime.dispatch([&] { chooser.Drive1_Change(); });
+    pickDrive(1);
     EXPECT_EQ(chooser.dataDirectory(), QDir::homePath());
     EXPECT_EQ(chooser.File1->directory(), QDir::homePath());
-    chooser.Drive1->setCurrentIndex(0);
-    h.runtime.dispatch([&] { chooser.Drive1_Change(); });
+    pickDrive(0);
     EXPECT_EQ(chooser.dataDirectory(), here());
     // Opening a folder of the other drive in the folder list selects that drive.
     emit chooser.Dir1->itemActivated(chooser.Dir1->item(0));  // the root
@@ -127,8 +131,7 @@ TEST_F(ChooserTest, DrivesMoveToTheirLastFolderAndAVanishedFolderFallsBack) {
     chooser.Dir1->onOpen(QDir::homePath());
     EXPECT_EQ(chooser.Drive1->currentIndex(), 1);
     EXPECT_EQ(chooser.File1->directory(), QDir::homePath());
-    chooser.Drive1->setCurrentIndex(0);
-    h.runtime.dispatch([&] { chooser.Drive1_Change(); });
+    pickDrive(0);
     EXPECT_EQ(chooser.dataDirectory(), QStringLiteral("/"));  // the root drive's last folder
     chooser.Dir1->setPath(here() + "/no/such/folder");
     EXPECT_EQ(chooser.Dir1->path(), here());

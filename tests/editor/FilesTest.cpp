@@ -57,8 +57,7 @@ TEST_F(FilesTest, MapsGoWhereTheChooserLooksAndItsCloseBoxBringsBackTheWorkingDi
     state().board = sample();
     const std::string bytes = board::mapBytes(sample(), "2", "2");
     editor::Form2& first = form->form2();
-    first.Dir1->setPath(QDir(folder.file(QStringLiteral("maps"))).canonicalPath());
-    h.runtime.dispatch([&] { first.Dir1_Change(); });
+    first.Dir1->onOpen(QDir(folder.file(QStringLiteral("maps"))).canonicalPath());
     useName(QStringLiteral("there.qxm"));
     save();
     EXPECT_EQ(folder.read("maps/there.qxm"), bytes);

@@ -134,8 +134,7 @@ TEST_F(SavedGameTest, TheChooserKeepsItsStateAndTheDataDirectoryMovesWithIt) {
     writeLevel(QStringLiteral("maps/far.qxm"), kOther);
     selectMap();
     game::Form2& chooser = form->form2();
-    chooser.Dir1->setPath(dataPath("maps"));
-    h.runtime.dispatch([&] { chooser.Dir1_Change(); });
+    chooser.Dir1->onOpen(dataPath("maps"));
     QTest::mouseClick(chooser.Option2, Qt::LeftButton);
     chooseMap(QStringLiteral("far.qxm"));
     EXPECT_EQ(state().playerX, 10);
@@ -209,8 +208,7 @@ TEST_F(SavedGameTest, AMapFromThePlayersOwnFolderPlaysAndNothingEnds) {
     EXPECT_EQ(state().lastLevel, 3);
     selectMap();
     game::Form2& chooser = form->form2();
-    chooser.Dir1->setPath(dataPath("mine"));
-    click([&] { chooser.Dir1_Change(); });
+    click([&] { chooser.Dir1->onOpen(dataPath("mine")); });
     chooseMap(QStringLiteral("maze.qxm"));
     EXPECT_TRUE(h.messages.texts.isEmpty()) << h.messages.texts.join(" ").toStdString();
     EXPECT_EQ(state().lastLevel, 3);  // no config there: the last level stays
