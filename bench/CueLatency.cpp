@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/SdlSound.h"
 #include "game/RenderedAudio.h"
+#include "game/SdlSound.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <memory>
 
 #include "OpenWindows.h"
-#include "game/Form1.h"
-#include "game/Form2.h"
-#include "board/MapFile.h"
-#include "game/Sound.h"
 #include "StandIns.h"
-#include "board/Widgets.h"
+#include "board/MapFile.h"
+#include "board/StartUp.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"
+#include "game/Form1.h"
+#include "game/Form2.h"
+#include "game/Sound.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "OpenWindows.h"
 #include "board/Clocks.h"
+#include "board/Services.h"
+#include "board/StartUp.h"
 #include "game/Form1.h"
 #include "game/SdlSound.h"
-#include "board/Services.h"
-#include "board/Widgets.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

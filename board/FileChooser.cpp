@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "board/Controls.h"
 #include "board/Paths.h"
-#include "board/Widgets.h"
 
 namespace board {
 

@@ -2,7 +2,10 @@
 
 #include <QDir>
 
+#include "board/CanvasBox.h"
+#include "board/Controls.h"
 #include "board/FileChooser.h"
+#include "board/Fonts.h"
 #include "board/Numbers.h"
 #include "board/Painter.h"
 #include "editor/Form2.h"

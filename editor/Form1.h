@@ -13,7 +13,7 @@
 #include "board/Numbers.h"
 #include "board/Paths.h"
 #include "board/Runtime.h"
-#include "board/Widgets.h"
+#include "board/CanvasBox.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorState.h"
 

@@ -1,5 +1,7 @@
 #include "editor/Form2.h"
 
+#include "board/Controls.h"
+#include "board/Fonts.h"
 #include "editor/Form1.h"
 
 namespace editor {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "board/Widgets.h"
+#include "board/Pictures.h"
 
 namespace editor {
 

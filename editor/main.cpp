@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "board/Services.h"
-#include "board/Widgets.h"
+#include "board/StartUp.h"
 #include "editor/Form1.h"
 #include "editor/Icon.h"
 

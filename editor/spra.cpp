@@ -1,6 +1,7 @@
 #include "editor/spra.h"
 
-#include "board/Widgets.h"
+#include "board/Controls.h"
+#include "board/Fonts.h"
 #include "editor/Form1.h"
 
 namespace editor {

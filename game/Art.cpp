@@ -6,7 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "board/Widgets.h"
+#include "board/Fonts.h"
+#include "board/Pictures.h"
 
 namespace game {
 

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/CanvasBox.h"
+#include "board/Controls.h"
 #include "board/FileChooser.h"
+#include "board/Fonts.h"
 #include "board/Numbers.h"
 #include "board/Paths.h"
+#include "board/Pictures.h"
 #include "game/Art.h"
 #include "game/Form2.h"
 #include "game/Form3.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/FileChooser.h"
-#include "board/Widgets.h"
+#include "board/Controls.h"
 
 namespace game {
 

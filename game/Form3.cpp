@@ -1,5 +1,7 @@
 #include "game/Form3.h"
 
+#include "board/Controls.h"
+#include "board/Fonts.h"
 #include "game/Art.h"
 #include "game/Config.h"
 #include "game/Form1.h"

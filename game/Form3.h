@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "board/Form.h"
-#include "board/Widgets.h"
+#include "board/Controls.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "board/Services.h"
-#include "board/Widgets.h"
+#include "board/StartUp.h"
 #include "game/Art.h"
 #include "game/DeferredSound.h"
 #include "game/Form1.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "game/Art.h"
 #include "editor/Icon.h"
+#include "game/Art.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "board/Widgets.h"
+#include "board/Fonts.h"
 
 namespace {
 

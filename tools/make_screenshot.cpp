@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "board/Clocks.h"
+#include "board/Fonts.h"
 #include "board/Services.h"
-#include "board/Widgets.h"
 #include "game/Form1.h"
 #include "game/Sound.h"
 

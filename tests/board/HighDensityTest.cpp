@@ -5,8 +5,10 @@
 #include <QTest>
 
 #include "StandIns.h"
+#include "board/CanvasBox.h"
+#include "board/Controls.h"
 #include "board/Painter.h"
-#include "board/Widgets.h"
+#include "board/Pictures.h"
 
 namespace {
 

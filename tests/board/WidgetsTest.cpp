@@ -8,10 +8,14 @@
 #include <functional>
 
 #include "StandIns.h"
+#include "board/CanvasBox.h"
+#include "board/Controls.h"
 #include "board/Errors.h"
+#include "board/Fonts.h"
 #include "board/Keys.h"
 #include "board/Painter.h"
-#include "board/Widgets.h"
+#include "board/Pictures.h"
+#include "board/StartUp.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "board/Clocks.h"
 #include "board/MapFile.h"
 #include "board/Services.h"
-#include "board/Widgets.h"
+#include "board/StartUp.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"

@@ -43,7 +43,7 @@
 #include "StandIns.h"
 #include "board/Clocks.h"
 #include "board/Services.h"
-#include "board/Widgets.h"
+#include "board/StartUp.h"
 #include "game/DeferredSound.h"
 #include "game/Form1.h"
 

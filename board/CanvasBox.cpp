@@ -1,0 +1,140 @@
+#include "board/CanvasBox.h"
+
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "board/Keys.h"
+
+namespace board {
+
+CanvasBox::CanvasBox(Runtime& runtime, QWidget* parent, Colour backColour)
+    : QWidget(parent), runtime_(runtime), canvas_(backColour) {
+    setFixedSize(Canvas::Width, Canvas::Height);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    canvas_.setChangeListener([this](const QRect& area) { markChanged(area); });
+}
+
+void CanvasBox::markChanged(const QRect& area) {
+    const int left = area.left() / 25, right = area.right() / 25;
+    const int top = area.top() / 25, bottom = area.bottom() / 25;
+    for (int x = left; x <= right; ++x) {
+        for (int y = top; y <= bottom; ++y) {
+            changed_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
+        }
+    }
+    if (!flushPending_) {
+        flushPending_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { flushChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+void CanvasBox::flushChanged() {
+    flushPending_ = false;
+    const QRectF surface = surfaceRect();
+    const double unit = surface.width() / Canvas::Width;
+    QRegion region;
+    for (int y = 0; y < kCells; ++y) {
+        // Runs of changed cells in a row make one rectangle each.
+        for (int x = 0; x < kCells;) {
+            if (!changed_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) {
+                ++x;
+                continue;
+            }
+            const int runStart = x;
+            while (x < kCells &&
+                   changed_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) {
+                changed_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = false;
+                ++x;
+            }
+            region += QRectF(surface.x() + runStart * 25 * unit, surface.y() + y * 25 * unit,
+                             (x - runStart) * 25 * unit, 25 * unit)
+                          .toAlignedRect();
+        }
+    }
+    update(region);
+}
+
+int CanvasBox::pixelScale() const {
+    return std::max(1, static_cast<int>(std::floor(devicePixelRatioF() + 1e-6)));
+}
+
+QRectF CanvasBox::surfaceRect() const {
+    const double side = Canvas::Width * pixelScale() / devicePixelRatioF();
+    return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
+
+QRegion CanvasBox::takePaintedRegion() {
+    QRegion region = painted_;
+    painted_ = QRegion();
+    return region;
+}
+
+void CanvasBox::paintEvent(QPaintEvent* event) {
+    painted_ += event->region();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRectF surface = surfaceRect();
+    if (surface.width() < width()) {
+        painter.fillRect(rect(), QColor(redOf(canvas_.backColour()), greenOf(canvas_.backColour()),
+                                        blueOf(canvas_.backColour())));
+    }
+    const double unit = surface.width() / Canvas::Width;
+    for (const QRect& area : event->region()) {
+        const QRect source =
+            QRectF((area.x() - surface.x()) / unit, (area.y() - surface.y()) / unit,
+                   area.width() / unit, area.height() / unit)
+                .toAlignedRect()
+                .intersected(canvas_.image().rect());
+        const QRectF target(surface.x() + source.x() * unit, surface.y() + source.y() * unit,
+                            source.width() * unit, source.height() * unit);
+        painter.drawImage(target, canvas_.image(), source);
+    }
+}
+
+namespace {
+// Ctrl, Alt, AltGr or Meta, or Shift pressed while one of those is held: a shortcut is being
+// begun.
+bool isShortcutModifier(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return true;
+        case Qt::Key_Shift:
+            return event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+void CanvasBox::keyPressEvent(QKeyEvent* event) {
+    if (!modifierKeysAlone && isShortcutModifier(*event)) {
+        event->accept();
+        return;
+    }
+    const int code = keyCodeFor(event->key(), event->modifiers(), event->nativeScanCode());
+    if (onKeyDown) {
+        runtime_.dispatch([this, code] { onKeyDown(code); });
+    }
+}
+
+void CanvasBox::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->isAutoRepeat() || (!modifierKeysAlone && isShortcutModifier(*event))) {
+        return;
+    }
+    const int code = keyCodeFor(event->key(), event->modifiers(), event->nativeScanCode());
+    if (onKeyUp) {
+        runtime_.dispatch([this, code] { onKeyUp(code); });
+    }
+}
+
+}  // namespace board

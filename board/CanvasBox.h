@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QRegion>
+#include <QWidget>
+
+#include "board/Canvas.h"
+#include "board/Runtime.h"
+
+namespace board {
+
+// A picture box that keeps its drawings: shows a Canvas, repaints only the area a drawing
+// changed, scales by a whole factor on high-density screens so pixels stay crisp, and hands
+// its keys to the form as key codes. Releases that are only key repeat are dropped, so a held
+// key gives repeated presses and one release.
+class CanvasBox : public QWidget {
+  public:
+    CanvasBox(Runtime& runtime, QWidget* parent, Colour backColour = rgb(0, 128, 0));
+
+    Canvas& canvas() { return canvas_; }
+    const Canvas& canvas() const { return canvas_; }
+
+    std::function<void(int keyCode)> onKeyDown;
+    std::function<void(int keyCode)> onKeyUp;
+    // Whether Ctrl, Alt, AltGr and Meta pressed on their own (and Shift pressed while one of
+    // them is held) reach the handlers as keys. Where they begin shortcuts, a person holds them
+    // before the shortcut's key, and they must do nothing meanwhile.
+    bool modifierKeysAlone = true;
+
+    // The whole factor the surface is drawn at on this screen.
+    int pixelScale() const;
+    // What the widget has repainted since the last call: for checking that a drawing
+    // repaints only its own area.
+    QRegion takePaintedRegion();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+  private:
+    QRectF surfaceRect() const;
+    // Drawings mark the 25-pixel cells they touch; the marked cells are handed to the toolkit
+    // as one region once the running handler has returned to the event loop.
+    void markChanged(const QRect& area);
+    void flushChanged();
+    static constexpr int kCells = Canvas::Width / 25;
+    Runtime& runtime_;
+    Canvas canvas_;
+    QRegion painted_;
+    std::array<std::array<bool, kCells>, kCells> changed_{};
+    bool flushPending_ = false;
+};
+
+}  // namespace board

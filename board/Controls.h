@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+#include <functional>
+
+#include "board/Runtime.h"
+
+namespace board {
+
+// A picture box: an optional picture at its top-left corner over a background colour, and
+// room for child controls.
+class PictureBox : public QWidget {
+  public:
+    explicit PictureBox(QWidget* parent, QColor background = QColor());
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPixmap picture_;
+    QColor background_;
+};
+
+// A button that shows only its picture, centred; pressed, it sinks by a pixel.
+class PictureButton : public QAbstractButton {
+  public:
+    explicit PictureButton(QWidget* parent);
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPixmap picture_;
+};
+
+// A push button whose caption wraps onto several lines when the button is too narrow for it.
+class WrappingButton : public QPushButton {
+  public:
+    WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A horizontal scroll bar whose value runs down from `left` at its left end to `right` at its
+// right end (left > right). An arrow click or a track click moves it by one toward the side
+// clicked, and the thumb follows. (The toolkit's inverted bar moves the thumb away instead.)
+class DescendingScrollBar : public QScrollBar {
+  public:
+    DescendingScrollBar(int left, int right, QWidget* parent);
+    int barValue() const { return left_ + right_ - value(); }
+    void setBarValue(int shown) { setValue(left_ + right_ - shown); }
+
+  private:
+    int left_;
+    int right_;
+};
+
+// Runs `handler` through the dispatch point on every click of `button`.
+void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> handler);
+
+// A one-pixel line control from (x1, y1) to (x2, y2), both ends included, horizontal or
+// vertical, in the default colour (black).
+QWidget* makeLine(QWidget* parent, int x1, int y1, int x2, int y2);
+
+// Places a control at left, top, width, height in pixels of its parent.
+void place(QWidget* control, int left, int top, int width, int height);
+
+// Sets the background (and optionally the text) colour of a control.
+void setColours(QWidget* control, QColor background, QColor text = QColor());
+
+}  // namespace board

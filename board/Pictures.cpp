@@ -1,0 +1,150 @@
+#include "board/Pictures.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QScreen>
+#include <future>
+
+#include "board/Errors.h"
+#include "board/Items.h"
+
+namespace board {
+
+namespace {
+
+// The device pixels per logical pixel of the densest screen, as a whole number 1 to 3: the
+// pictures come drawn at those three scales.
+int pictureScale() {
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    return std::clamp(static_cast<int>(std::lround(ratio)), 1, 3);
+}
+
+// "graphix/start.jpg" at scale 2 is "graphix/start@2x.jpg".
+QString atScale(const QString& path, int scale) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype end = dot > slash ? dot : path.size();
+    return path.left(end) + QStringLiteral("@%1x").arg(scale) + path.mid(end);
+}
+
+// A picture file larger than this is no picture of the game's.
+constexpr qint64 kLargestPicture = 16 << 20;
+
+// A JPEG file ends with its end-of-image marker: one cut short decodes in part, a grey block
+// where the rest was, and its decoder only warns of it.
+bool cutShort(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xFF\xD8")) {
+        return false;  // no JPEG file
+    }
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes[end - 1] == '\0') {
+        --end;  // padding after the marker
+    }
+    return end < 2 || bytes[end - 2] != '\xFF' || bytes[end - 1] != '\xD9';
+}
+
+// The picture in `bytes`, or a null image with `why` set.
+QImage decodePicture(const QByteArray& bytes, QString& why) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        why = reader.errorString();
+    } else if (cutShort(bytes)) {
+        why = QStringLiteral("the file ends before the picture does");
+        image = QImage();
+    }
+    return image;
+}
+
+// The picture of `path` at the densest of the scales up to `scale` that it comes drawn at;
+// safe on any thread.
+QImage readPicture(const QString& path, int scale) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw FileError(path, "Не удаётся открыть " + displayPath(path) + ": такого файла нет");
+    }
+    if (info.isDir()) {
+        throw FileError(path,
+                        "Не удаётся открыть " + displayPath(path) + ": это папка, а не картинка");
+    }
+    // On a dense screen the picture drawn for it, where there is one, so the art is shown at
+    // the screen's own pixels; it keeps the logical size of the picture under its own name.
+    QString why;
+    for (; scale > 1; --scale) {
+        const QString densePath = atScale(path, scale);
+        if (!QFileInfo::exists(densePath)) {
+            continue;
+        }
+        QImage image = decodePicture(
+            QByteArray::fromStdString(readWholeFile(densePath, kLargestPicture)), why);
+        if (image.isNull()) {
+            throw FileError(densePath, "Не удаётся показать " + displayPath(densePath) +
+                                           ": это не картинка или она повреждена (" +
+                                           why.toStdString() + ")");
+        }
+        image.setDevicePixelRatio(scale);
+        return image;
+    }
+    QImage image =
+        decodePicture(QByteArray::fromStdString(readWholeFile(path, kLargestPicture)), why);
+    if (image.isNull()) {
+        throw FileError(path, "Не удаётся показать " + displayPath(path) +
+                                  ": это не картинка или она повреждена (" + why.toStdString() +
+                                  ")");
+    }
+    return image;
+}
+
+}  // namespace
+
+QPixmap loadPicture(const QString& path) {
+    return loadPictures({path}).front();
+}
+
+std::vector<QPixmap> loadPictures(const QStringList& paths) {
+    const int scale = pictureScale();
+    std::vector<std::future<QImage>> decoding;
+    for (const QString& path : paths) {
+        decoding.push_back(std::async(std::launch::async, readPicture, path, scale));
+    }
+    std::vector<QImage> images;
+    for (auto& image : decoding) {
+        images.push_back(image.get());  // the first file in the list that fails is reported
+    }
+    // Kept at three bytes a pixel, not four: the photographs have no transparency, and the
+    // panels are many of the game's pixels.
+    std::vector<QPixmap> pictures;
+    for (QImage& image : images) {
+        if (!image.hasAlphaChannel()) {
+            image.convertTo(QImage::Format_RGB888);
+        }
+        pictures.push_back(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
+    }
+    return pictures;
+}
+
+QPixmap drawnSquare(int side, const std::function<void(QPainter&)>& paint) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        paint(painter);
+    }
+    return pixmap;
+}
+
+QIcon drawnIcon(const std::function<void(QPainter&, double side)>& paint) {
+    QIcon icon;
+    for (const int side : {16, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(drawnSquare(side, [&](QPainter& painter) { paint(painter, side); }));
+    }
+    return icon;
+}
+
+}  // namespace board

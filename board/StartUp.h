@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace board {
+
+// The start-up of either program, and of the tests that drive their windows: the process's
+// signals, then the fonts.
+void startUp();
+
+// Runs `then` from the event loop once `window` has painted its first frame: for work the
+// first frame does not show.
+void afterFirstFrame(QWidget* window, std::function<void()> then);
+
+}  // namespace board
