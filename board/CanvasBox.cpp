@@ -1,6 +1,7 @@
 #include "board/CanvasBox.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -134,6 +135,38 @@ void CanvasBox::keyReleaseEvent(QKeyEvent* event) {
     const int code = keyCodeFor(event->key(), event->modifiers(), event->nativeScanCode());
     if (onKeyUp) {
         runtime_.dispatch([this, code] { onKeyUp(code); });
+    }
+}
+
+QPoint CanvasBox::canvasPixel(const QPointF& position) const {
+    const QRectF surface = surfaceRect();
+    return {static_cast<int>(
+                std::floor((position.x() - surface.x()) * Canvas::Width / surface.width())),
+            static_cast<int>(
+                std::floor((position.y() - surface.y()) * Canvas::Height / surface.height()))};
+}
+
+void CanvasBox::mousePressEvent(QMouseEvent* event) {
+    if (onMouseDown) {
+        const Qt::MouseButton button = event->button();
+        const QPoint pixel = canvasPixel(event->position());
+        runtime_.dispatch([this, button, pixel] { onMouseDown(button, pixel); });
+    }
+}
+
+void CanvasBox::mouseMoveEvent(QMouseEvent* event) {
+    if (onMouseMove) {
+        const Qt::MouseButtons held = event->buttons();
+        const QPoint pixel = canvasPixel(event->position());
+        runtime_.dispatch([this, held, pixel] { onMouseMove(held, pixel); });
+    }
+}
+
+void CanvasBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (onMouseUp) {
+        const Qt::MouseButton button = event->button();
+        const QPoint pixel = canvasPixel(event->position());
+        runtime_.dispatch([this, button, pixel] { onMouseUp(button, pixel); });
     }
 }
 

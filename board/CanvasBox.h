@@ -21,6 +21,12 @@ class CanvasBox : public QWidget {
 
     std::function<void(int keyCode)> onKeyDown;
     std::function<void(int keyCode)> onKeyUp;
+    // The mouse over the surface, in the Canvas's pixels: a button pressed, the pointer moved
+    // with the buttons held, a button let go. Points off the surface are reported as they are,
+    // outside 0 .. 499.
+    std::function<void(Qt::MouseButton button, QPoint pixel)> onMouseDown;
+    std::function<void(Qt::MouseButtons held, QPoint pixel)> onMouseMove;
+    std::function<void(Qt::MouseButton button, QPoint pixel)> onMouseUp;
     // Whether Ctrl, Alt, AltGr and Meta pressed on their own (and Shift pressed while one of
     // them is held) reach the handlers as keys. Where they begin shortcuts, a person holds them
     // before the shortcut's key, and they must do nothing meanwhile.
@@ -36,9 +42,13 @@ class CanvasBox : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     QRectF surfaceRect() const;
+    QPoint canvasPixel(const QPointF& position) const;
     // Drawings mark the 25-pixel cells they touch; the marked cells are handed to the toolkit
     // as one region once the running handler has returned to the event loop.
     void markChanged(const QRect& area);

@@ -152,6 +152,15 @@ void Form1::connectHandlers() {
     // nothing. Shift alone is a key like any other.
     Picture1->modifierKeysAlone = false;
     Picture1->onKeyUp = [this](int keyCode) { Picture1_KeyUp(keyCode); };
+    Picture1->onMouseDown = [this](Qt::MouseButton button, QPoint pixel) {
+        Picture1_MouseDown(button, pixel);
+    };
+    Picture1->onMouseMove = [this](Qt::MouseButtons held, QPoint pixel) {
+        Picture1_MouseMove(held, pixel);
+    };
+    Picture1->onMouseUp = [this](Qt::MouseButton button, QPoint pixel) {
+        Picture1_MouseUp(button, pixel);
+    };
 }
 
 Form2& Form1::form2() {

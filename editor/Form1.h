@@ -7,13 +7,14 @@
 #include <QShortcut>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "board/CanvasBox.h"
 #include "board/Form.h"
 #include "board/Numbers.h"
 #include "board/Paths.h"
 #include "board/Runtime.h"
-#include "board/CanvasBox.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorState.h"
 
@@ -100,6 +101,9 @@ class Form1 : public board::Form {
     void undoKey_Activated();
     void redoKey_Activated();
     void cursorStep();
+    void Picture1_MouseDown(Qt::MouseButton button, QPoint pixel);
+    void Picture1_MouseMove(Qt::MouseButtons held, QPoint pixel);
+    void Picture1_MouseUp(Qt::MouseButton button, QPoint pixel);
     void rememberCorner();
     void fillArea();
     void clearInterior();
@@ -116,6 +120,10 @@ class Form1 : public board::Form {
     void tally(std::int16_t code);
     void clearTallies();
     void writeTool();
+    // A cursor step straight to the cell (x, y) of the playfield.
+    void cursorStepTo(int x, int y);
+    // The cell a mouse stroke painted last, while the left button is held over the playfield.
+    std::optional<QPoint> strokeCell_;
     void recountLoadedBoard();
     QString chosenPath(const QString& separator);
 

@@ -95,29 +95,38 @@ void Form1::writeTool() {
 }
 
 void Form1::cursorStep() {
+    const int last = board::Board::Playfield - 1;
+    int x = state.cursorX, y = state.cursorY;
+    switch (state.cursorDirection) {
+        case kLeft:
+            x = std::max(0, x - 1);
+            break;
+        case kUp:
+            y = std::max(0, y - 1);
+            break;
+        case kRight:
+            x = std::min(last, x + 1);
+            break;
+        case kDown:
+            y = std::min(last, y + 1);
+            break;
+        default:
+            break;
+    }
+    cursorStepTo(x, y);
+}
+
+// The cell left is painted from the board and the counts are taken before the move; the code
+// is written into the cell reached, under the frame.
+void Form1::cursorStepTo(int x, int y) {
     board::eraseCell(canvas(), state.cursorX, state.cursorY);
     countBoard();
     Text2->setText(numberText(state.monsterTally));
     Text1->setText(numberText(state.foodTally));
     board::paintCell(canvas(), state.board, state.cursorX, state.cursorY,
                      board::PaintMode::overlay);
-    const int last = board::Board::Playfield - 1;
-    switch (state.cursorDirection) {
-        case kLeft:
-            state.cursorX = static_cast<std::int16_t>(std::max(0, state.cursorX - 1));
-            break;
-        case kUp:
-            state.cursorY = static_cast<std::int16_t>(std::max(0, state.cursorY - 1));
-            break;
-        case kRight:
-            state.cursorX = static_cast<std::int16_t>(std::min(last, state.cursorX + 1));
-            break;
-        case kDown:
-            state.cursorY = static_cast<std::int16_t>(std::min(last, state.cursorY + 1));
-            break;
-        default:
-            break;
-    }
+    state.cursorX = static_cast<std::int16_t>(x);
+    state.cursorY = static_cast<std::int16_t>(y);
     writeTool();
     clearTallies();
     board::drawCursorFrame(canvas(), state.cursorX, state.cursorY);

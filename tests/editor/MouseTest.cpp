@@ -1,0 +1,171 @@
+// Painting with the mouse, through real pointer events on the board.
+#include <QTest>
+#include <set>
+
+#include "EditorFixture.h"
+#include "Keyboard.h"
+#include "board/Painter.h"
+
+namespace {
+
+using editor_testing::EditorTest;
+
+struct MouseTest : EditorTest {
+    // The centre of a cell, in the board's pixels.
+    static QPoint centre(int x, int y) { return {25 * x + 12, 25 * y + 12}; }
+    void pressAt(Qt::MouseButton button, QPoint pixel) {
+        QTest::mousePress(form->Picture1, button, {}, pixel);
+    }
+    void moveTo(QPoint pixel) { QTest::mouseMove(form->Picture1, pixel); }
+    void releaseAt(Qt::MouseButton button, QPoint pixel) {
+        QTest::mouseRelease(form->Picture1, button, {}, pixel);
+    }
+    void tool(QPushButton* button) {
+        click(button);
+        h.clock.advance(100);  // the tool's own cursor step
+    }
+    // The cells holding `code` on the playfield.
+    std::set<std::pair<int, int>> cellsOf(std::int16_t code) {
+        std::set<std::pair<int, int>> cells;
+        for (int x = 0; x < 20; ++x) {
+            for (int y = 0; y < 20; ++y) {
+                if (state().board(x, y) == code) {
+                    cells.insert({x, y});
+                }
+            }
+        }
+        return cells;
+    }
+    testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
+                                       [this](int ms) { h.clock.advance(ms); }};
+};
+
+TEST_F(MouseTest, AClickMovesTheCursorThereAndWritesTheToolAsACursorStepDoes) {
+    form->show();
+    tool(form->Command3);  // food
+    pressAt(Qt::LeftButton, centre(5, 7));
+    releaseAt(Qt::LeftButton, centre(5, 7));
+    EXPECT_EQ(state().cursorX, 5);
+    EXPECT_EQ(state().cursorY, 7);
+    EXPECT_EQ(state().board(5, 7), board::food);
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("5"));
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("7"));
+    EXPECT_EQ(cellPixel(5, 7, 0, 0), board::colours::yellow);  // the frame stands on it
+    // The counts lag a step behind, as the cursor's do: the next click shows the food.
+    pressAt(Qt::LeftButton, centre(19, 19));
+    releaseAt(Qt::LeftButton, centre(19, 19));
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("2"));  // (0, 0) from the tool, and (5, 7)
+    // At most one start: a second click with the start tool writes nothing.
+    tool(form->Command4);
+    pressAt(Qt::LeftButton, centre(8, 8));
+    releaseAt(Qt::LeftButton, centre(8, 8));
+    EXPECT_EQ(state().board(8, 8), board::non);
+    EXPECT_EQ(cellsOf(board::start), (std::set<std::pair<int, int>>{{19, 19}}));
+    // Off the playfield nothing happens; the keys go on from where the mouse left the cursor.
+    pressAt(Qt::LeftButton, {-3, 40});
+    EXPECT_EQ(state().cursorX, 8);
+    keyboard.type(Qt::Key_Left);
+    EXPECT_EQ(state().cursorX, 7);
+}
+
+// One pointer move from (2, 2) to (9, 5) paints a path of cells, each sharing an edge with
+// the one before, from the first cell to the last: no gaps however fast the pointer went.
+TEST_F(MouseTest, AFastDragPaintsEveryCellItPasses) {
+    const struct {
+        std::pair<int, int> from, to;
+    } cases[] = {{{2, 2}, {9, 5}},
+                 {{9, 5}, {2, 2}},
+                 {{10, 0}, {10, 19}},
+                 {{0, 19}, {19, 0}},
+                 {{4, 4}, {4, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.first << "," << c.from.second << " to "
+                                        << c.to.first << "," << c.to.second);
+        click(form->Command8);  // empty cell: nothing painted by the tool itself
+        h.clock.advance(100);
+        state().board.fill(board::non);
+        tool(form->Command1);  // wall
+        state().board.fill(board::non);
+        pressAt(Qt::LeftButton, centre(c.from.first, c.from.second));
+        moveTo(centre(c.to.first, c.to.second));
+        releaseAt(Qt::LeftButton, centre(c.to.first, c.to.second));
+        const auto walls = cellsOf(board::wall);
+        const int length =
+            std::abs(c.to.first - c.from.first) + std::abs(c.to.second - c.from.second) + 1;
+        EXPECT_EQ(static_cast<int>(walls.size()), length);
+        EXPECT_TRUE(walls.count(c.from));
+        EXPECT_TRUE(walls.count(c.to));
+        // A monotone staircase: every cell but the first has a neighbour before it on the way.
+        for (const auto& [x, y] : walls) {
+            if (std::pair(x, y) == c.from) {
+                continue;
+            }
+            const int backX = c.to.first > c.from.first ? -1 : 1;
+            const int backY = c.to.second > c.from.second ? -1 : 1;
+            EXPECT_TRUE(walls.count({x + backX, y}) || walls.count({x, y + backY}))
+                << x << "," << y;
+        }
+        const std::pair<int, int> cursor(state().cursorX, state().cursorY);
+        EXPECT_EQ(cursor, c.to);
+    }
+}
+
+TEST_F(MouseTest, ADragThatLeavesTheFieldGoesOnFromWhereItComesBack) {
+    tool(form->Command3);  // food
+    state().board.fill(board::non);
+    pressAt(Qt::LeftButton, centre(17, 3));
+    moveTo(centre(19, 3));
+    moveTo({520, 3 * 25 + 12});  // off the right edge
+    moveTo(centre(19, 8));       // back, further down
+    releaseAt(Qt::LeftButton, centre(19, 8));
+    EXPECT_EQ(cellsOf(board::food),
+              (std::set<std::pair<int, int>>{{17, 3}, {18, 3}, {19, 3}, {19, 8}}));
+    // Moving with no button held paints nothing.
+    moveTo(centre(2, 2));
+    EXPECT_EQ(state().board(2, 2), board::non);
+}
+
+TEST_F(MouseTest, OneStrokeIsOneUndoStep) {
+    form->show();
+    tool(form->Command1);  // wall, written at (0, 0)
+    const board::Board before = state().board;
+    pressAt(Qt::LeftButton, centre(3, 3));
+    moveTo(centre(6, 3));
+    moveTo(centre(6, 9));
+    releaseAt(Qt::LeftButton, centre(6, 9));
+    const board::Board stroke = state().board;
+    ASSERT_EQ(cellsOf(board::wall).size(), 11u);  // (0, 0) and ten of the stroke
+    form->Picture1->setFocus();
+    keyboard.type(Qt::Key_Z, {Qt::Key_Control});
+    EXPECT_EQ(state().board, before);
+    keyboard.type(Qt::Key_Y, {Qt::Key_Control});
+    EXPECT_EQ(state().board, stroke);
+    // A second stroke is a step of its own.
+    pressAt(Qt::LeftButton, centre(12, 12));
+    releaseAt(Qt::LeftButton, centre(12, 12));
+    keyboard.type(Qt::Key_Z, {Qt::Key_Control});
+    EXPECT_EQ(state().board, stroke);
+}
+
+TEST_F(MouseTest, ARightClickPicksTheCellsCodeAsTheTool) {
+    drawBoard({"....................", "....................", "....................",
+               "....................", "....M...............", "....................",
+               "....................", "....................", "....................",
+               "....................", "....................", "....................",
+               "....................", "....................", "....................",
+               "....................", "....................", "....................",
+               "....................", "...................o"});
+    const board::Board before = state().board;
+    pressAt(Qt::RightButton, centre(4, 4));
+    releaseAt(Qt::RightButton, centre(4, 4));
+    EXPECT_EQ(state().currentTool, board::monster);
+    EXPECT_EQ(form->cem->text(), QStringLiteral("5"));  // shown beside «чем»
+    EXPECT_EQ(state().board, before);                   // picking writes nothing
+    pressAt(Qt::LeftButton, centre(10, 10));
+    releaseAt(Qt::LeftButton, centre(10, 10));
+    EXPECT_EQ(state().board(10, 10), board::monster);
+    pressAt(Qt::RightButton, centre(19, 19));
+    EXPECT_EQ(form->cem->text(), QStringLiteral("3"));
+}
+
+}  // namespace
