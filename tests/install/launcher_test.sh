@@ -40,18 +40,24 @@ for pair in glutto:glutto glutto-editor:editor; do
     (cd "$scratch/elsewhere" && HOME="$scratch/home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen \
         SDL_AUDIODRIVER=dummy exec "$scratch/prefix/bin/$program" > /dev/null 2>&1) &
     launcher=$!
-    ignored=""
-    for _ in $(seq 50); do
+    # Once the launcher has become the program itself, its start-up sets the signal to be
+    # ignored: read the set until it shows, for up to ten seconds on a busy machine.
+    ignored="" ignoring=0
+    for _ in $(seq 100); do
         sleep 0.1
-        ignored=$(awk '/^SigIgn:/ {print $2}' "/proc/$launcher/status" 2> /dev/null || true)
-        # Once the launcher has become the program itself.
         case "$(readlink "/proc/$launcher/exe" 2> /dev/null)" in
-            */libexec/glutto/"$binary") break ;;
+            */libexec/glutto/"$binary") ;;
+            *) continue ;;
         esac
+        ignored=$(awk '/^SigIgn:/ {print $2}' "/proc/$launcher/status" 2> /dev/null || true)
+        if [ -n "$ignored" ] && [ $(( 0x$ignored >> 24 & 1 )) -eq 1 ]; then
+            ignoring=1
+            break
+        fi
     done
     kill "$launcher" 2> /dev/null || true
     wait "$launcher" 2> /dev/null || true
-    [ -n "$ignored" ] && [ $(( 0x$ignored >> 24 & 1 )) -eq 1 ] ||
+    [ "$ignoring" -eq 1 ] ||
         { echo "$program does not ignore SIGXFSZ (ignored signals: $ignored)"; exit 1; }
 done
 
