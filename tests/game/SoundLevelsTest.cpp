@@ -78,7 +78,9 @@ TEST_F(SoundLevels, NoCueOverAnyTrackReachesFullScaleAndEachIsClearlyAboveTheMus
             cue->open();
             cue->play();
             cue->prev();
-            waitFor(50);
+            // The cue is read on the sound system's loader and plays once it is read, which
+            // on a busy machine may take a while: it has to start before its end is waited for.
+            waitFor(10000, [] { return Mix_Playing(-1) != 0; });
             waitFor(10000, [] { return Mix_Playing(-1) == 0; });
         }
         cues.emplace_back(name, levelOf(rendered()));
