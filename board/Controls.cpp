@@ -1,5 +1,6 @@
 #include "board/Controls.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -53,9 +54,22 @@ void PictureButton::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), QColor(255, 255, 255, 28));
     }
     if (hasFocus()) {
-        painter.setPen(QPen(QColor(255, 255, 255, 160), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+        // Yellow on black, three pixels in all: seen on the light panels and the dark ones.
+        painter.setPen(QPen(QColor(0, 0, 0), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(rect().adjusted(3, 3, -4, -4));
+        painter.setPen(QPen(QColor(255, 255, 0), 2));
+        painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
     }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void WrappingButton::paintEvent(QPaintEvent*) {

@@ -27,7 +27,9 @@ class PictureBox : public QWidget {
     QColor background_;
 };
 
-// A button that shows only its picture, centred; pressed, it sinks by a pixel.
+// A button that shows only its picture, centred; pressed, it sinks by a pixel. With the
+// keyboard's focus it shows a ring that stands out on any picture, and Return, Enter or Space
+// press it.
 class PictureButton : public QAbstractButton {
   public:
     explicit PictureButton(QWidget* parent);
@@ -37,6 +39,7 @@ class PictureButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QPixmap picture_;

@@ -1,5 +1,7 @@
 #include "board/Form.h"
 
+#include <QPushButton>
+
 #include <QCloseEvent>
 
 namespace board {
@@ -30,6 +32,13 @@ void Form::setFixedFrame(const QString& caption, int clientWidth, int clientHeig
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(clientWidth, clientHeight);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(true);
+    }
+    QWidget::showEvent(event);
 }
 
 }  // namespace board

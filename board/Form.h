@@ -24,6 +24,8 @@ class Form : public QWidget {
     // The window's close box; the window closes after it unless the program ended.
     virtual void Form_Unload() {}
     void closeEvent(QCloseEvent* event) override;
+    // Return and Enter press the push button that has the focus, as Space does.
+    void showEvent(QShowEvent* event) override;
 
     // Fixed client size, and a frame with a close box but no minimise or maximise box.
     void setFixedFrame(const QString& caption, int clientWidth, int clientHeight);

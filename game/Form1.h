@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <memory>
 
+#include "board/CanvasBox.h"
+#include "board/Controls.h"
 #include "board/Form.h"
 #include "board/MapFile.h"
 #include "board/Numbers.h"
 #include "board/Paths.h"
-#include "board/Runtime.h"
-#include "board/CanvasBox.h"
-#include "board/Controls.h"
 #include "board/Pictures.h"
+#include "board/Runtime.h"
 #include "game/Sound.h"
 #include "game/rules/GameState.h"
 #include "game/rules/PlayerStep.h"
@@ -104,6 +104,10 @@ class Form1 : public board::Form {
     int playerStepMs() const { return Timer2->interval(); }
 
   protected:
+    // In the menu Tab and Shift+Tab go round its buttons in reading order, from «старт»; in
+    // play and in the slide away they do nothing, so the keys stay with the board.
+    bool focusNextPrevChild(bool next) override;
+
     // The handlers: the window's own controls, timers and sound call them.
     // Level start.
     void Command1_Click();

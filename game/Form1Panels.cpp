@@ -1,5 +1,8 @@
 // The board's keys, the slide of the menu panels and the start of play at its end, the menu,
 // exit and options buttons, and the end of the bonus.
+#include <algorithm>
+#include <iterator>
+
 #include "board/Keys.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
@@ -84,6 +87,21 @@ void Form1::Timer4_Timer() {
     Label1->move(700, Label1->y());
     rules::endBonus(state);
     Timer4->setEnabled(false);
+}
+
+bool Form1::focusNextPrevChild(bool next) {
+    if (state.panelDirection != -1.0f) {
+        return true;
+    }
+    QWidget* const menu[] = {Command1, Command3, Command5, Command6, Command4, Command2};
+    const int count = static_cast<int>(std::size(menu));
+    const auto at = std::find(std::begin(menu), std::end(menu), focusWidget());
+    int index = next ? 0 : count - 1;
+    if (at != std::end(menu)) {
+        index = (static_cast<int>(at - std::begin(menu)) + (next ? 1 : count - 1)) % count;
+    }
+    menu[index]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 }  // namespace game

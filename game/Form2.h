@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/FileChooser.h"
 #include "board/Controls.h"
+#include "board/FileChooser.h"
 
 namespace game {
 

@@ -98,4 +98,9 @@ void Form3::Form_Unload() {
     game_.show();
 }
 
+void Form3::showEvent(QShowEvent* event) {
+    board::Form::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace game

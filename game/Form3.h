@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "board/Form.h"
 #include "board/Controls.h"
+#include "board/Form.h"
 
 namespace game {
 
@@ -33,6 +33,10 @@ class Form3 : public board::Form {
     void chooseGrade(int grade);
 
   protected:
+    // Shown, the window itself has the keys: no button has the focus until Tab gives it one,
+    // so a stray key changes nothing.
+    void showEvent(QShowEvent* event) override;
+
     // The handlers: the window's own controls call them.
     void Command2_Click() { chooseGrade(1); }
     void Command3_Click() { chooseGrade(2); }

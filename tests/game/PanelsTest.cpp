@@ -1,7 +1,11 @@
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 
 #include "GameFixture.h"
+#include "Keyboard.h"
+#include "game/Form2.h"
+#include "game/Form3.h"
 
 namespace {
 
@@ -191,6 +195,133 @@ TEST_F(MenuKeysTest, TheStripsControlsClickedLeaveTheKeysWithTheBoard) {
     type(Qt::Key_Escape);
     finishSlide();
     EXPECT_TRUE(form->Timer2->enabled());
+}
+
+// The menu from the keyboard alone, typed as a person types.
+struct KeyboardMenuTest : MenuKeysTest {
+    std::vector<QWidget*> menuButtons() {
+        return {form->Command1, form->Command3, form->Command5,
+                form->Command6, form->Command4, form->Command2};
+    }
+    bool aMenuButtonHasTheFocus() {
+        const auto buttons = menuButtons();
+        return std::find(buttons.begin(), buttons.end(), QApplication::focusWidget()) !=
+               buttons.end();
+    }
+    // Whether the focus ring shows: its yellow two pixels in from the button's corner.
+    static bool ringShows(QWidget* button) {
+        return button->grab().toImage().pixelColor(2, 2) == QColor(255, 255, 0);
+    }
+    testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
+                                       [this](int ms) { h.clock.advance(ms); }};
+};
+
+TEST_F(KeyboardMenuTest, TabGoesRoundTheMenuInReadingOrderWithAVisibleRing) {
+    startGame();
+    showWindow();
+    EXPECT_FALSE(aMenuButtonHasTheFocus());  // a stray key presses nothing
+    const auto buttons = menuButtons();
+    for (std::size_t i = 0; i <= buttons.size(); ++i) {
+        keyboard.type(Qt::Key_Tab);
+        QWidget* expected = buttons[i % buttons.size()];
+        EXPECT_EQ(QApplication::focusWidget(), expected) << i;
+        EXPECT_TRUE(ringShows(expected)) << i;
+    }
+    EXPECT_FALSE(ringShows(form->Command3));
+    keyboard.type(Qt::Key_Tab, {Qt::Key_Shift});
+    EXPECT_EQ(QApplication::focusWidget(), form->Command2);  // back from «старт» to the last
+    keyboard.type(Qt::Key_Tab, {Qt::Key_Shift});
+    EXPECT_EQ(QApplication::focusWidget(), form->Command4);
+    expectNothingStarted("moving the focus");
+}
+
+// A player starts, pauses, continues and quits from the keyboard alone; in play Tab leaves the
+// keys with the board, and the menu comes back with no button focused.
+TEST_F(KeyboardMenuTest, ReturnOrSpacePressesTheFocusedButton) {
+    startGame();
+    showWindow();
+    keyboard.type(Qt::Key_Tab);  // «старт»
+    keyboard.type(Qt::Key_Return);
+    EXPECT_EQ(sound.played().value(0), QStringLiteral("start"));
+    finishSlide();
+    ASSERT_EQ(QApplication::focusWidget(), form->Picture3);
+    keyboard.type(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Picture3);
+    const int x = state().playerX;
+    keyboard.type(Qt::Key_Right, {}, 3 * form->Timer2->interval());
+    EXPECT_GT(state().playerX, x);
+    keyboard.type(Qt::Key_Escape);
+    finishSlide();
+    EXPECT_FALSE(aMenuButtonHasTheFocus());
+    keyboard.type(Qt::Key_Tab);
+    keyboard.type(Qt::Key_Tab);  // «продолжить»
+    ASSERT_EQ(QApplication::focusWidget(), form->Command3);
+    keyboard.type(Qt::Key_Space);
+    EXPECT_EQ(sound.played().last(), QStringLiteral("load"));
+    ASSERT_EQ(h.messages.texts.size(), 1);  // no save yet: the message says so
+    finishSlide();
+    EXPECT_FALSE(aMenuButtonHasTheFocus());
+    for (int i = 0; i < 4; ++i) {
+        keyboard.type(Qt::Key_Tab);  // «старт», «продолжить», «сохранить», «выход»
+    }
+    ASSERT_EQ(QApplication::focusWidget(), form->Command6);
+    keyboard.type(Qt::Key_Enter);  // the keypad's Enter
+    EXPECT_TRUE(h.runtime.ended());
+}
+
+TEST_F(KeyboardMenuTest, TheOptionsWindowFromTheKeyboard) {
+    startGame();
+    showWindow();
+    keyboard.type(Qt::Key_Tab, {Qt::Key_Shift});  // the last button: the options
+    keyboard.type(Qt::Key_Return);
+    game::Form3& options = form->form3();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
+    EXPECT_TRUE(form->isHidden());
+    const std::vector<QWidget*> controls = {options.Command2, options.Command3, options.Command4,
+                                            options.sped, options.Command1};
+    const auto focused = [&] {
+        return std::find(controls.begin(), controls.end(), QApplication::focusWidget()) !=
+               controls.end();
+    };
+    EXPECT_FALSE(focused());  // no button has the focus at first
+    testing_support::Keyboard there([&] { return options.windowHandle(); },
+                                    [this](int ms) { h.clock.advance(ms); });
+    there.type(Qt::Key_Tab);
+    EXPECT_TRUE(focused());
+    EXPECT_TRUE(ringShows(QApplication::focusWidget()));
+    // Space on the first grade button chooses it: the monsters' step is the slowest.
+    ASSERT_EQ(QApplication::focusWidget(), options.Command2);
+    there.type(Qt::Key_Space);
+    EXPECT_EQ(options.marker->y(), 8);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != options.Command1; ++i) {
+        there.type(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), options.Command1);  // «назад»
+    there.type(Qt::Key_Return);
+    EXPECT_TRUE(options.isHidden());
+    EXPECT_FALSE(form->isHidden());
+}
+
+TEST_F(KeyboardMenuTest, TheMapChooserFromTheKeyboard) {
+    startGame();
+    showWindow();
+    for (int i = 0; i < 5; ++i) {
+        keyboard.type(Qt::Key_Tab);  // to «выбор карты»
+    }
+    ASSERT_EQ(QApplication::focusWidget(), form->Command4);
+    keyboard.type(Qt::Key_Return);
+    game::Form2& chooser = form->form2();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+    EXPECT_EQ(state().mapSelecting, game::kTrue);
+    testing_support::Keyboard there([&] { return chooser.windowHandle(); },
+                                    [this](int ms) { h.clock.advance(ms); });
+    for (int i = 0; i < 10 && QApplication::focusWidget() != chooser.Command2; ++i) {
+        there.type(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), chooser.Command2);  // «играть»
+    there.type(Qt::Key_Return);
+    EXPECT_TRUE(chooser.isHidden());
+    EXPECT_EQ(state().mapSelecting, game::kFalse);  // «играть» was pressed
 }
 
 TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {
