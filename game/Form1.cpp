@@ -259,8 +259,8 @@ void Form1::Form_Load() {
     openSoundChannels();
     readAndApplyConfig();
     state.respawnFound = kFalse;
-    Picture1->move(0, 0);
-    Picture2->move(0, 240);
+    Picture1->move(0, rules::kTopShown);
+    Picture2->move(0, rules::kBottomShown);
     state.level = 1;
     state.panelDirection = -1.0f;
     // The menu has the keys, as after a level end: the board gets them when a level starts.
