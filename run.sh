@@ -139,6 +139,8 @@ case "$what" in
         # The sound servers the tests start privately. A desktop runs one of them already: they
         # are not installed only to play.
         packages+=(pulseaudio pipewire pipewire-pulse wireplumber dbus)
+        # The window manager the full-screen test runs under.
+        packages+=(openbox)
         ;;
     game | editor | soak) ;;
     *)

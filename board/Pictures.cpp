@@ -108,7 +108,11 @@ QPixmap loadPicture(const QString& path) {
 }
 
 std::vector<QPixmap> loadPictures(const QStringList& paths) {
-    const int scale = pictureScale();
+    return loadPictures(paths, pictureScale());
+}
+
+std::vector<QPixmap> loadPictures(const QStringList& paths, int scale) {
+    scale = std::clamp(scale, 1, 3);
     std::vector<std::future<QImage>> decoding;
     for (const QString& path : paths) {
         decoding.push_back(std::async(std::launch::async, readPicture, path, scale));

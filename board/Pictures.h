@@ -15,6 +15,8 @@ QPixmap loadPicture(const QString& path);
 // The pictures of several files, read side by side; when some fail, the FileError is that of
 // the first in the list.
 std::vector<QPixmap> loadPictures(const QStringList& paths);
+// The same drawn for `scale` device pixels a pixel (1 to 3), whatever the screens are.
+std::vector<QPixmap> loadPictures(const QStringList& paths, int scale);
 
 // A transparent square of `side` pixels with `paint` painted on it, the painting finished.
 QPixmap drawnSquare(int side, const std::function<void(QPainter&)>& paint);

@@ -139,6 +139,11 @@ void Form1::buildStrip() {
 }
 
 void Form1::connectHandlers() {
+    fullScreenKey = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    // Also from the full-screen picture, which is a window of its own.
+    fullScreenKey->setContext(Qt::ApplicationShortcut);
+    connect(fullScreenKey, &QShortcut::activated, this,
+            [this] { runtime_.dispatch([this] { fullScreenKey_Activated(); }); });
     board::onClick(Command1, runtime_, [this] { Command1_Click(); });
     board::onClick(Command2, runtime_, [this] { Command2_Click(); });
     board::onClick(Command3, runtime_, [this] { Command3_Click(); });
@@ -212,14 +217,15 @@ void Form1::stopPlay() {
 
 // The pictures of the two panels and their buttons, read side by side; "wall.jpg" is the title
 // panel's picture and the one it shows again after a level's.
-void Form1::loadPictures() {
+void Form1::loadPictures(int scale) {
     const char* const files[] = {"wall", "start", "options", "load",   "map select",
                                  "save", "exit",  "walld",   "level n"};
     QStringList paths;
     for (const char* file : files) {
         paths << dataPath(QStringLiteral("/graphix/") + QString::fromUtf8(file) + ".jpg");
     }
-    const std::vector<QPixmap> pictures = board::loadPictures(paths);
+    const std::vector<QPixmap> pictures =
+        scale > 0 ? board::loadPictures(paths, scale) : board::loadPictures(paths);
     Picture1->setPicture(pictures[0]);
     Command1->setPicture(pictures[1]);
     Command2->setPicture(pictures[2]);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <memory>
 
 #include "board/CanvasBox.h"
@@ -14,6 +15,7 @@
 #include "board/Paths.h"
 #include "board/Pictures.h"
 #include "board/Runtime.h"
+#include "board/ScaledScreen.h"
 #include "game/Sound.h"
 #include "game/rules/GameState.h"
 #include "game/rules/PlayerStep.h"
@@ -99,6 +101,8 @@ class Form1 : public board::Form {
     void mapSelectionClosed();
     // The chooser is gone: the next one starts again in the working directory.
     void chooserClosed();
+    // The options window is left: the game shows again, full screen if it was.
+    void returnFromOptions();
     // The options window: the player's and the monsters' step intervals.
     void setStepIntervals(int playerMs, int monsterMs);
     int playerStepMs() const { return Timer2->interval(); }
@@ -129,6 +133,8 @@ class Form1 : public board::Form {
     void Command4_Click();
     // End of a music track.
     void MMControl1_Done();
+    // F11: full screen and back.
+    void fullScreenKey_Activated();
     void Form_Unload() override;
 
   private:
@@ -137,7 +143,8 @@ class Form1 : public board::Form {
     void buildStrip();
     void connectHandlers();
     void openSoundChannels();
-    void loadPictures();
+    // At the screens' scale, or at `scale` device pixels a pixel.
+    void loadPictures(int scale = 0);
 
     void cue(SoundChannel& channel);
     void menuToggle();
@@ -177,6 +184,13 @@ class Form1 : public board::Form {
     // A chooser, made at its first use and again after the user closed it, shows the pictures
     // start-up loaded, and the data directory follows its folder list.
     Form2* makeForm2();
+
+    // Full screen: the scaled picture of the window, and where the window stood before.
+    void enterFullScreen();
+    void leaveFullScreen();
+    QShortcut* fullScreenKey;
+    std::unique_ptr<board::ScaledScreen> fullScreen_;
+    QRect windowedGeometry_;
 
     SoundSystem& sound_;
     board::DataDirectory dataDirectory_;

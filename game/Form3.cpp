@@ -90,12 +90,12 @@ void Form3::sped_Change() {
 }
 
 void Form3::Command1_Click() {
-    game_.show();
+    game_.returnFromOptions();
     hide();
 }
 
 void Form3::Form_Unload() {
-    game_.show();
+    game_.returnFromOptions();
 }
 
 void Form3::showEvent(QShowEvent* event) {

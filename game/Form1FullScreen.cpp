@@ -1,0 +1,55 @@
+// Full screen: F11 shows the window's whole picture on the screen, scaled by the largest whole
+// factor that fits and centred on the board's colour, with the pictures drawn for that density;
+// F11 again gives the window back at its place and size. Clicks and keys work as in the window.
+#include <QScreen>
+
+#include "board/Painter.h"
+#include "game/Form1.h"
+#include "game/Form3.h"
+
+namespace game {
+
+void Form1::fullScreenKey_Activated() {
+    if (fullScreen_ && fullScreen_->isVisible()) {
+        leaveFullScreen();
+    } else if (isVisible()) {
+        enterFullScreen();
+    }
+}
+
+void Form1::enterFullScreen() {
+    windowedGeometry_ = geometry();
+    if (!fullScreen_) {
+        const board::Colour edge = board::colours::back;
+        fullScreen_ = std::make_unique<board::ScaledScreen>(
+            this, QColor(board::redOf(edge), board::greenOf(edge), board::blueOf(edge)));
+        // The window's own shortcut is off while the window is hidden: the picture has one too.
+        auto* again = new QShortcut(fullScreenKey->key(), fullScreen_.get());
+        connect(again, &QShortcut::activated, this,
+                [this] { runtime_.dispatch([this] { fullScreenKey_Activated(); }); });
+    }
+    fullScreen_->setGeometry(screen()->geometry());
+    fullScreen_->showFullScreen();
+    loadPictures(fullScreen_->factor());
+    hide();
+    fullScreen_->activateWindow();
+}
+
+void Form1::leaveFullScreen() {
+    fullScreen_->hide();
+    loadPictures();
+    setGeometry(windowedGeometry_);
+    show();
+    activateWindow();
+}
+
+void Form1::returnFromOptions() {
+    if (fullScreen_ && fullScreen_->isVisible()) {
+        fullScreen_->raise();
+        fullScreen_->activateWindow();
+        return;
+    }
+    show();
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+// Reads the X screen as a person sees it, for the desktop tests:
+//   screen_probe save FILE.png        the whole screen into a picture
+//   screen_probe box RRGGBB           the bounding box "x y width height" of every pixel that
+//                                     is not that colour
+//   screen_probe blocks X Y W H N     how many N by N blocks of the area, from (X, Y), are not
+//                                     of one colour
+//   screen_probe colour X Y           the colour of a pixel, as RRGGBB
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+QImage screenPicture() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: screen_probe save FILE | box RRGGBB | blocks X Y W H N | "
+                 "colour X Y\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        return usage();
+    }
+    const std::string what = argv[1];
+    const QImage shown = screenPicture();
+    if (what == "save" && argc == 3) {
+        return shown.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
+    if (what == "box" && argc == 3) {
+        const QRgb colour = 0xff000000u | static_cast<QRgb>(std::strtoul(argv[2], nullptr, 16));
+        int left = shown.width(), top = shown.height(), right = -1, bottom = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) != colour) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        std::printf("%d %d %d %d\n", left, top, right - left + 1, bottom - top + 1);
+        return 0;
+    }
+    if (what == "blocks" && argc == 7) {
+        const int x0 = std::atoi(argv[2]), y0 = std::atoi(argv[3]), w = std::atoi(argv[4]),
+                  h = std::atoi(argv[5]), n = std::atoi(argv[6]);
+        int mixed = 0;
+        for (int by = y0; by + n <= y0 + h; by += n) {
+            for (int bx = x0; bx + n <= x0 + w; bx += n) {
+                const QRgb first = shown.pixel(bx, by);
+                bool same = true;
+                for (int y = by; y < by + n && same; ++y) {
+                    for (int x = bx; x < bx + n && same; ++x) {
+                        same = shown.pixel(x, y) == first;
+                    }
+                }
+                mixed += same ? 0 : 1;
+            }
+        }
+        std::printf("%d\n", mixed);
+        return 0;
+    }
+    if (what == "colour" && argc == 4) {
+        std::printf("%06x\n", shown.pixel(std::atoi(argv[2]), std::atoi(argv[3])) & 0xffffffu);
+        return 0;
+    }
+    return usage();
+}

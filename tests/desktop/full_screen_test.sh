@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The game full screen under a real window manager (openbox on Xvfb), read from the screen's
+# pixels: F11 shows the whole window scaled by the largest whole factor that fits a 1920 by
+# 1200 screen (2), centred on the board's green, with the pictures drawn for that density;
+# a click starts play there, keys reach the game, the board is drawn in whole pixels, and F11
+# again gives the window back at its place and size.
+#   full_screen_test.sh <build folder>
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+probe="$build/tests/screen_probe"
+scratch=$(mktemp -d)
+display=:$((200 + RANDOM % 300))
+Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    kill "$xvfb" 2> /dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+unset QT_QPA_PLATFORM
+for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.05; done
+openbox > /dev/null 2>&1 &
+pids+=($!)
+cp -r "$build/data/." "$scratch/"
+(cd "$scratch" && SDL_AUDIODRIVER=dummy exec "$build/game/glutto" > /dev/null 2>&1) &
+pids+=($!)
+
+fail() { echo "$1"; "$probe" save "${TMPDIR:-/tmp}/full_screen_test.png" 2> /dev/null || true; exit 1; }
+# Waits up to thirty seconds (a busy machine) for the command's output to be $2.
+wait_for() {
+    local got=""
+    for _ in $(seq 300); do
+        got=$(eval "$1" 2> /dev/null || true)
+        [[ "$got" == "$2" ]] && return 0
+        sleep 0.1
+    done
+    fail "waited for \"$2\" from $1, got \"$got\""
+}
+geometry() { xdotool getwindowgeometry "$1" | sed -n 's/^ *\(Position\|Geometry\): \([0-9,x]*\).*/\2/p' | tr '\n' ' '; }
+game=""
+for _ in $(seq 600); do
+    game=$(xdotool search --onlyvisible --name '^GLUTTO$' 2> /dev/null | head -1 || true)
+    [ -n "$game" ] && break
+    sleep 0.05
+done
+[ -n "$game" ] || fail "the game's window never showed"
+xdotool windowmove "$game" 120 90
+sleep 0.5
+before=$(geometry "$game")
+
+xdotool key F11
+# 657 by 500 at twice its size, centred: from (303, 100), 1314 by 1000, on green all round.
+wait_for "'$probe' box 008000" "303 100 1314 1000"
+# The title panel's picture is the one drawn for twice the density, not each pixel doubled:
+# many of its 2 by 2 blocks are of more than one colour.
+mixed=$("$probe" blocks 303 100 1314 360 2)
+[ "$mixed" -gt 1000 ] || fail "the title panel is its small picture doubled ($mixed mixed blocks)"
+start_button=$("$probe" colour 943 524)
+
+# «старт», at (320, 212) of the window, clicked at its place on the screen: the panels slide
+# away and the board shows, every pixel of it a 2 by 2 block.
+xdotool mousemove 943 524 click 1
+wait_for "'$probe' blocks 303 100 1000 1000 2" "0"
+[ "$("$probe" colour 943 524)" != "$start_button" ] || fail "the start button is still there"
+# Esc, a key, brings the menu back.
+xdotool key Escape
+wait_for "'$probe' colour 943 524" "$start_button"
+
+xdotool key F11
+wait_for "xdotool search --onlyvisible --name '^GLUTTO$' | head -1" "$game"
+after=$(geometry "$game")
+[[ "$after" == "$before" ]] || fail "the window came back at $after, not $before"
+echo "full screen at twice the size, centred, sharp; a click and a key worked; the window came back at $after"
