@@ -1,6 +1,7 @@
 #include "board/ScaledScreen.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +52,11 @@ void ScaledScreen::paintEvent(QPaintEvent*) {
 void ScaledScreen::showEvent(QShowEvent* event) {
     frames_.start();
     QWidget::showEvent(event);
+}
+
+void ScaledScreen::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    source_->close();
 }
 
 void ScaledScreen::hideEvent(QHideEvent* event) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 
@@ -15,6 +17,7 @@
 #include "board/Keys.h"
 #include "board/Painter.h"
 #include "board/Pictures.h"
+#include "board/ScaledScreen.h"
 #include "board/StartUp.h"
 
 namespace {
@@ -344,3 +347,61 @@ TEST(Fonts, TheNamedFacesAreReplacedByInstalledFacesWithCyrillic) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window of 100 by 50 with a button at (60, 10), its clicks counted, and its keys recorded.
+struct Shown : QWidget {
+    Shown() {
+        resize(100, 50);
+        button = new QPushButton(this);
+        button->setGeometry(60, 10, 30, 20);
+        connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
+    }
+    void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+    void closeEvent(QCloseEvent* event) override {
+        ++closes;
+        event->accept();
+    }
+    QPushButton* button;
+    int clicks = 0, closes = 0;
+    QList<int> keys;
+};
+
+}  // namespace
+
+// The scale is the largest whole factor that fits, the picture centred; a click lands on the
+// control under it in the window's own pixels, a key goes to the window, and closing the
+// picture closes the window.
+TEST(ScaledScreen, ScalesByWholeFactorsAndPassesClicksKeysAndTheCloseOn) {
+    Shown source;
+    board::ScaledScreen screen(&source, Qt::green);
+    const struct {
+        QSize room;
+        int factor;
+        QPoint origin;
+    } cases[] = {
+        {{400, 200}, 4, {0, 0}}, {{450, 230}, 4, {25, 15}},     {{299, 500}, 2, {49, 200}},
+        {{99, 49}, 1, {0, 0}},   {{1920, 1200}, 19, {10, 125}},
+    };
+    for (const auto& c : cases) {
+        screen.resize(c.room);
+        EXPECT_EQ(screen.factor(), c.factor) << c.room.width() << "x" << c.room.height();
+        EXPECT_EQ(screen.origin(), c.origin) << c.room.width() << "x" << c.room.height();
+    }
+    screen.resize(450, 230);  // 4 times, from (25, 15)
+    const QPoint onButton(25 + 4 * 70, 15 + 4 * 15);
+    QTest::mouseClick(&screen, Qt::LeftButton, {}, onButton);
+    EXPECT_EQ(source.clicks, 1);
+    QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));  // beside
+    QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(25 + 4 * 58, 15 + 4 * 15));
+    EXPECT_EQ(source.clicks, 1);
+    // A press on the button let go beside it is no click, as on the window itself.
+    QTest::mousePress(&screen, Qt::LeftButton, {}, onButton);
+    QTest::mouseRelease(&screen, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));
+    EXPECT_EQ(source.clicks, 1);
+    QTest::keyClick(&screen, Qt::Key_Left);
+    EXPECT_EQ(source.keys, QList<int>{Qt::Key_Left});
+    screen.close();
+    EXPECT_EQ(source.closes, 1);
+}
