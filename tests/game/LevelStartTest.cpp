@@ -80,6 +80,7 @@ TEST_F(GameTest, ContinueReadsTheSavedLevelAndShowsIt) {
     EXPECT_EQ(form->number->text(), QStringLiteral("3"));
     EXPECT_EQ(state().playerX, 1);
     EXPECT_TRUE(h.messages.texts.isEmpty());
+    EXPECT_EQ(form->focusWidget(), form->Picture3);  // the arrows steer the continued level
 }
 
 TEST_F(GameTest, ContinueWithoutAUsableSaveReturnsToTheMenu) {

@@ -152,6 +152,13 @@ TEST_F(SavedGameTest, TheChooserKeepsItsStateAndTheDataDirectoryMovesWithIt) {
     // Every later path: the save file goes to the new directory too.
     click([&] { form->Command5_Click(); });
     EXPECT_EQ(folder.read("maps/save.qxs"), " 1 \r\n");
+    // The chooser's close box: the next one starts in the working directory, and so does every
+    // path of the game.
+    chooser.close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click([&] { form->Command5_Click(); });
+    EXPECT_EQ(folder.read("save.qxs"), " 1 \r\n");
+    EXPECT_EQ(form->form2().dataDirectory(), QDir(folder.path()).canonicalPath());
 }
 
 TEST_F(SavedGameTest, ANameThatIsNoMapGetsAMessageAndTheUserPicksAgain) {
