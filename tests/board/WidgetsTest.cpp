@@ -402,6 +402,8 @@ TEST(ScaledScreen, ScalesByWholeFactorsAndPassesClicksKeysAndTheCloseOn) {
     EXPECT_EQ(source.clicks, 1);
     QTest::keyClick(&screen, Qt::Key_Left);
     EXPECT_EQ(source.keys, QList<int>{Qt::Key_Left});
+    QTest::keyClick(&screen, Qt::Key_Tab);  // moves the window's own focus
+    EXPECT_EQ(source.focusWidget(), source.button);
     screen.close();
     EXPECT_EQ(source.closes, 1);
 }
