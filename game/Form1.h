@@ -136,6 +136,8 @@ class Form1 : public board::Form {
     // F11: full screen and back.
     void fullScreenKey_Activated();
     void Form_Unload() override;
+    // A double click on the strip, the window's own ground beside the board, is F11 too.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     void buildControls();

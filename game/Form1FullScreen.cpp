@@ -1,6 +1,7 @@
 // Full screen: F11 shows the window's whole picture on the screen, scaled by the largest whole
 // factor that fits and centred on the board's colour, with the pictures drawn for that density;
 // F11 again gives the window back at its place and size. Clicks and keys work as in the window.
+#include <QMouseEvent>
 #include <QScreen>
 
 #include "board/Painter.h"
@@ -14,6 +15,12 @@ void Form1::fullScreenKey_Activated() {
         leaveFullScreen();
     } else if (isVisible()) {
         enterFullScreen();
+    }
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        runtime_.dispatch([this] { fullScreenKey_Activated(); });
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "GameFixture.h"
 #include "Keyboard.h"
+#include "board/ScaledScreen.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
 
@@ -322,6 +323,44 @@ TEST_F(KeyboardMenuTest, TheMapChooserFromTheKeyboard) {
     there.type(Qt::Key_Return);
     EXPECT_TRUE(chooser.isHidden());
     EXPECT_EQ(state().mapSelecting, game::kFalse);  // «играть» was pressed
+}
+
+// Full screen from the keyboard and from the strip, and back; in between the keys steer.
+TEST_F(KeyboardMenuTest, FullScreenByF11OrADoubleClickOnTheStripAndBack) {
+    startGame();
+    showWindow();
+    const QRect windowed = form->geometry();
+    const auto fullScreen = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* shown = dynamic_cast<board::ScaledScreen*>(window);
+                shown != nullptr && shown->isVisible()) {
+                return shown;
+            }
+        }
+        return static_cast<board::ScaledScreen*>(nullptr);
+    };
+    keyboard.type(Qt::Key_F11);
+    board::ScaledScreen* screen = fullScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(form->isHidden());
+    testing_support::Keyboard there([&] { return screen->windowHandle(); },
+                                    [this](int ms) { h.clock.advance(ms); });
+    there.type(Qt::Key_F11);
+    EXPECT_EQ(fullScreen(), nullptr);
+    EXPECT_FALSE(form->isHidden());
+    EXPECT_EQ(form->geometry(), windowed);
+    // In play, a double click on the strip below the counter; the arrows steer there.
+    startLevel();
+    finishSlide();
+    QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(620, 300));
+    screen = fullScreen();
+    ASSERT_NE(screen, nullptr);
+    there.type(Qt::Key_Down);
+    EXPECT_EQ(state().heading, game::kDown);
+    const QPoint strip = screen->origin() + QPoint(620, 300) * screen->factor();
+    QTest::mouseDClick(screen, Qt::LeftButton, {}, strip);
+    EXPECT_EQ(fullScreen(), nullptr);
+    EXPECT_EQ(form->geometry(), windowed);
 }
 
 TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {
