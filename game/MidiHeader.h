@@ -20,4 +20,46 @@ inline bool midiTimeIsMeasured(const unsigned char* bytes, std::size_t size) {
     return (frames == 24 || frames == 25 || frames == 29 || frames == 30) && low != 0;
 }
 
+// Whether a MIDI file's chunks are whole: the header, then chunk after chunk, each named by four
+// letters and as long as its length says, to the file's last byte. The synthesizer's player
+// goes on past a chunk whose name is no name, and on what follows it can spend minutes of the
+// audio thread in one buffer.
+inline bool midiChunksAreWhole(const unsigned char* bytes, std::size_t size) {
+    if (size < 14 || bytes[0] != 'M' || bytes[1] != 'T' || bytes[2] != 'h' || bytes[3] != 'd') {
+        return true;  // no MIDI file: the player reads nothing of it
+    }
+    const auto lengthAt = [bytes](std::size_t at) {
+        return std::uint64_t{bytes[at + 4]} << 24 | std::uint64_t{bytes[at + 5]} << 16 |
+               std::uint64_t{bytes[at + 6]} << 8 | std::uint64_t{bytes[at + 7]};
+    };
+    const auto isLetter = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    if (lengthAt(0) < 6 || lengthAt(0) > size - 8) {
+        return false;
+    }
+    std::size_t at = 8 + static_cast<std::size_t>(lengthAt(0));
+    while (at < size) {
+        if (size - at < 8) {
+            return false;
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (!isLetter(bytes[at + k])) {
+                return false;
+            }
+        }
+        const std::uint64_t length = lengthAt(at);
+        if (length > size - at - 8) {
+            return false;
+        }
+        at += 8 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// What the sound system asks of a track before the player gets it.
+inline bool midiTrackIsPlayable(const unsigned char* bytes, std::size_t size) {
+    return midiTimeIsMeasured(bytes, size) && midiChunksAreWhole(bytes, size);
+}
+
 }  // namespace game

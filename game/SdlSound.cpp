@@ -434,7 +434,7 @@ void SdlSound::openTrack(const QString& path) {
     }
     const QByteArray midi = path.isEmpty() ? QByteArray() : readSoundFile(path, kLargestTrack);
     if (midi.isEmpty() ||
-        !midiTimeIsMeasured(reinterpret_cast<const unsigned char*>(midi.constData()),
+        !midiTrackIsPlayable(reinterpret_cast<const unsigned char*>(midi.constData()),
                             static_cast<std::size_t>(midi.size()))) {
         return;
     }

@@ -1,6 +1,6 @@
-// A music track of any bytes, read as the game's sound system reads one: its header looked at,
-// handed to the synthesizer's player, played, and watched for its end the way the game watches for
-// it, block by block, for at most ten seconds of sound.
+// A music track of any bytes, read as the game's sound system reads one: its header and chunks
+// looked at, handed to the synthesizer's player, played, and watched for its end the way the game
+// watches for it, block by block, for at most ten seconds of sound.
 #include <fluidsynth.h>
 
 #include "game/MidiHeader.h"
@@ -30,7 +30,7 @@ struct Synth {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Synth s;  // one synthesizer for the whole run, as the game has
-    if (!game::midiTimeIsMeasured(data, size)) {
+    if (!game::midiTrackIsPlayable(data, size)) {
         return 0;  // the sound system refuses it
     }
     fluid_player_t* player = new_fluid_player(s.synth);

@@ -43,7 +43,7 @@ struct RenderedAudio : ::testing::Test {
         // One track: the program (0 the piano), middle C held for half a second at 120 bpm.
         const unsigned char bytes[] = {
             'M',  'T', 'h', 'd',  0,    0,  0,   6,    0,    0,    0,    1,    0,    96,   'M',
-            'T',  'r', 'k', 0,    0,    0,  20,  0x00, 0xC0, 0x00, 0x00, 0x90, 60,   100,  0x60,
+            'T',  'r', 'k', 0,    0,    0,  23,  0x00, 0xC0, 0x00, 0x00, 0x90, 60,   100,  0x60,
             0x80, 60,  0,   0x00, 0x90, 64, 100, 0x10, 0x80, 64,   0,    0x00, 0xFF, 0x2F, 0x00};
         std::string file(reinterpret_cast<const char*>(bytes), sizeof bytes);
         file[24] = static_cast<char>(program);

@@ -267,17 +267,26 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceAtItsLastTick) {
 // A file that is no MIDI, or too large to be one of the game's tracks, plays nothing and has
 // no end to report: the game does not skip from track to track.
 TEST_F(RenderedAudio, AMusicFileThatIsNoTrackPlaysSilentlyAndNeverEnds) {
-    const std::string header = "MThd\0\0\0\6\0\0\0\1\0\x60";
+    const std::string header("MThd\0\0\0\6\0\0\0\1\0\x60", 14);
     QFile tune(writeMidi());
     ASSERT_TRUE(tune.open(QIODevice::ReadOnly));
     const std::string track = tune.readAll().toStdString();
+    // Found by the fuzzer: 179 bytes that are no chunk after the header, then a track the
+    // player spent minutes on in a single buffer.
+    QFile found(QStringLiteral(TRACK_CORPUS "/chunk-with-no-name.mid"));
+    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
+    const std::string held = found.readAll().toStdString();
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
         {"no MIDI at all", "RIFF and so on"},
         {"a header and no track", header},
-        {"a track cut short", header + "MTrk\0\0\0\x40\0\xC0"},
+        {"a track cut short", header + std::string("MTrk\0\0\0\x40\0\xC0", 10)},
+        {"a chunk with no name",
+         header + std::string("\x2b\0\0\xff\xff\xff\xff\xff", 8) + track.substr(14)},
+        {"the track that held the player", held},
+        {"a chunk past the end", header + "MTrk\xff\xff\xff\xff" + track.substr(22)},
         {"a track made a byte too large",
          track + std::string(game::SdlSound::kLargestTrack + 1 - track.size(), '\0')},
     };
