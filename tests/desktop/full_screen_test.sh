@@ -8,20 +8,8 @@
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 probe="$build/tests/screen_probe"
-scratch=$(mktemp -d)
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    kill "$xvfb" 2> /dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.05; done
+source "$(dirname "$0")/x_server.sh"
+start_x_server 1920x1200
 openbox > /dev/null 2>&1 &
 pids+=($!)
 cp -r "$build/data/." "$scratch/"
@@ -40,13 +28,7 @@ wait_for() {
     fail "waited for \"$2\" from $1, got \"$got\""
 }
 geometry() { xdotool getwindowgeometry "$1" | sed -n 's/^ *\(Position\|Geometry\): \([0-9,x]*\).*/\2/p' | tr '\n' ' '; }
-game=""
-for _ in $(seq 600); do
-    game=$(xdotool search --onlyvisible --name '^GLUTTO$' 2> /dev/null | head -1 || true)
-    [ -n "$game" ] && break
-    sleep 0.05
-done
-[ -n "$game" ] || fail "the game's window never showed"
+game=$(window_titled GLUTTO)
 xdotool windowmove "$game" 120 90
 sleep 0.5
 before=$(geometry "$game")
@@ -70,7 +52,7 @@ xdotool key Escape
 wait_for "'$probe' colour 943 524" "$start_button"
 
 xdotool key F11
-wait_for "xdotool search --onlyvisible --name '^GLUTTO$' | head -1" "$game"
+wait_for "shown_titled GLUTTO 1" "$game"
 after=$(geometry "$game")
 [[ "$after" == "$before" ]] || fail "the window came back at $after, not $before"
 echo "full screen at twice the size, centred, sharp; a click and a key worked; the window came back at $after"

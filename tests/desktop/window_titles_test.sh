@@ -5,51 +5,10 @@
 #   window_titles_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
-scratch=$(mktemp -d)
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    kill "$xvfb" 2> /dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.05; done
+source "$(dirname "$0")/x_server.sh"
+start_x_server 1024x768
 cp -r "$build/data/." "$scratch/"
 
-# The title a window manager shows: the window's _NET_WM_NAME.
-title_of() {
-    xprop -id "$1" _NET_WM_NAME 2> /dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
-}
-# Looks for a shown window whose whole title is $1 for up to $2 tries 50 ms apart; prints its
-# id, or fails.
-shown_titled() {
-    local id
-    for _ in $(seq "$2"); do
-        for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
-            if [[ "$(title_of "$id")" == "$1" ]]; then
-                echo "$id"
-                return 0
-            fi
-        done
-        sleep 0.05
-    done
-    return 1
-}
-# Waits for a shown window whose whole title is $1; prints its id.
-window_titled() {
-    local title="$1" id
-    shown_titled "$title" 600 && return
-    echo "no window titled \"$title\"; the shown windows are:" >&2
-    for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
-        echo "  \"$(title_of "$id")\"" >&2
-    done
-    exit 1
-}
 # Fails unless window $1 ($2 its title) carries an icon of 16 by 16 pixels or more.
 has_icon() {
     local icon

@@ -1,0 +1,54 @@
+# Sourced by the desktop tests: a private X server (Xvfb) and the windows shown on it.
+#   start_x_server WIDTHxHEIGHT   starts the server, sets DISPLAY, makes $scratch; on exit every
+#                                 process in $pids, the server and $scratch go
+#   window_titled TITLE           waits for a shown window whose whole title is TITLE; its id
+
+start_x_server() {
+    scratch=$(mktemp -d)
+    display=:$((200 + RANDOM % 300))
+    Xvfb "$display" -screen 0 "$1x24" -nolisten tcp > /dev/null 2>&1 &
+    xvfb=$!
+    pids=()
+    trap stop_x_server EXIT
+    export DISPLAY=$display
+    unset QT_QPA_PLATFORM
+    for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.05; done
+}
+
+stop_x_server() {
+    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    kill "$xvfb" 2> /dev/null || true
+    rm -rf "$scratch"
+}
+
+# The title a window manager shows: the window's _NET_WM_NAME.
+title_of() {
+    xprop -id "$1" _NET_WM_NAME 2> /dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# Looks for a shown window whose whole title is $1 for up to $2 tries 50 ms apart; prints its
+# id, or fails.
+shown_titled() {
+    local id
+    for _ in $(seq "$2"); do
+        for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
+            if [[ "$(title_of "$id")" == "$1" ]]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits for a shown window whose whole title is $1; prints its id.
+window_titled() {
+    local title="$1" id
+    shown_titled "$title" 600 && return
+    echo "no window titled \"$title\"; the shown windows are:" >&2
+    for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
+        echo "  \"$(title_of "$id")\"" >&2
+    done
+    exit 1
+}
