@@ -5,11 +5,16 @@
 
 namespace game {
 
+// Whether the bytes begin with a MIDI file's header: its name and the fourteen bytes it takes.
+inline bool hasMidiHeader(const unsigned char* bytes, std::size_t size) {
+    return size >= 14 && bytes[0] == 'M' && bytes[1] == 'T' && bytes[2] == 'h' && bytes[3] == 'd';
+}
+
 // Whether a MIDI file's header gives time a measure: the synthesizer's player takes a
 // division of 0 ticks, or an SMPTE rate with 0 ticks a frame, as endless ticks, and would
 // spend minutes of the audio thread in one buffer. Nothing else of the file is looked at.
 inline bool midiTimeIsMeasured(const unsigned char* bytes, std::size_t size) {
-    if (size < 14 || bytes[0] != 'M' || bytes[1] != 'T' || bytes[2] != 'h' || bytes[3] != 'd') {
+    if (!hasMidiHeader(bytes, size)) {
         return true;  // no MIDI file: the player reads nothing of it
     }
     const unsigned high = bytes[12], low = bytes[13];
@@ -25,7 +30,7 @@ inline bool midiTimeIsMeasured(const unsigned char* bytes, std::size_t size) {
 // goes on past a chunk whose name is no name, and on what follows it can spend minutes of the
 // audio thread in one buffer.
 inline bool midiChunksAreWhole(const unsigned char* bytes, std::size_t size) {
-    if (size < 14 || bytes[0] != 'M' || bytes[1] != 'T' || bytes[2] != 'h' || bytes[3] != 'd') {
+    if (!hasMidiHeader(bytes, size)) {
         return true;  // no MIDI file: the player reads nothing of it
     }
     const auto lengthAt = [bytes](std::size_t at) {
