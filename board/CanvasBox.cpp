@@ -146,12 +146,18 @@ QPoint CanvasBox::canvasPixel(const QPointF& position) const {
                 std::floor((position.y() - surface.y()) * Canvas::Height / surface.height()))};
 }
 
-void CanvasBox::mousePressEvent(QMouseEvent* event) {
-    if (onMouseDown) {
+// A press or a release, with its button and the canvas pixel under it, through the dispatch
+// point.
+void CanvasBox::dispatchButton(const ButtonHandler& handler, QMouseEvent* event) {
+    if (handler) {
         const Qt::MouseButton button = event->button();
         const QPoint pixel = canvasPixel(event->position());
-        runtime_.dispatch([this, button, pixel] { onMouseDown(button, pixel); });
+        runtime_.dispatch([handler, button, pixel] { handler(button, pixel); });
     }
+}
+
+void CanvasBox::mousePressEvent(QMouseEvent* event) {
+    dispatchButton(onMouseDown, event);
 }
 
 void CanvasBox::mouseMoveEvent(QMouseEvent* event) {
@@ -163,11 +169,7 @@ void CanvasBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CanvasBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (onMouseUp) {
-        const Qt::MouseButton button = event->button();
-        const QPoint pixel = canvasPixel(event->position());
-        runtime_.dispatch([this, button, pixel] { onMouseUp(button, pixel); });
-    }
+    dispatchButton(onMouseUp, event);
 }
 
 }  // namespace board

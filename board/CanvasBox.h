@@ -24,9 +24,10 @@ class CanvasBox : public QWidget {
     // The mouse over the surface, in the Canvas's pixels: a button pressed, the pointer moved
     // with the buttons held, a button let go. Points off the surface are reported as they are,
     // outside 0 .. 499.
-    std::function<void(Qt::MouseButton button, QPoint pixel)> onMouseDown;
+    using ButtonHandler = std::function<void(Qt::MouseButton button, QPoint pixel)>;
+    ButtonHandler onMouseDown;
     std::function<void(Qt::MouseButtons held, QPoint pixel)> onMouseMove;
-    std::function<void(Qt::MouseButton button, QPoint pixel)> onMouseUp;
+    ButtonHandler onMouseUp;
     // Whether Ctrl, Alt, AltGr and Meta pressed on their own (and Shift pressed while one of
     // them is held) reach the handlers as keys. Where they begin shortcuts, a person holds them
     // before the shortcut's key, and they must do nothing meanwhile.
@@ -49,6 +50,7 @@ class CanvasBox : public QWidget {
   private:
     QRectF surfaceRect() const;
     QPoint canvasPixel(const QPointF& position) const;
+    void dispatchButton(const ButtonHandler& handler, QMouseEvent* event);
     // Drawings mark the 25-pixel cells they touch; the marked cells are handed to the toolkit
     // as one region once the running handler has returned to the event loop.
     void markChanged(const QRect& area);
