@@ -188,6 +188,8 @@ class Form1 : public board::Form {
     Form2* makeForm2();
 
     // Full screen: the scaled picture of the window, and where the window stood before.
+    // F11 on `window`, for the window and for its full-screen picture.
+    QShortcut* fullScreenKeyOn(QWidget* window);
     void enterFullScreen();
     void leaveFullScreen();
     QShortcut* fullScreenKey;

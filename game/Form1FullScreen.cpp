@@ -18,6 +18,13 @@ void Form1::fullScreenKey_Activated() {
     }
 }
 
+QShortcut* Form1::fullScreenKeyOn(QWidget* window) {
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F11), window);
+    connect(key, &QShortcut::activated, this,
+            [this] { runtime_.dispatch([this] { fullScreenKey_Activated(); }); });
+    return key;
+}
+
 void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         runtime_.dispatch([this] { fullScreenKey_Activated(); });
@@ -31,9 +38,7 @@ void Form1::enterFullScreen() {
         fullScreen_ = std::make_unique<board::ScaledScreen>(
             this, QColor(board::redOf(edge), board::greenOf(edge), board::blueOf(edge)));
         // The window's own shortcut is off while the window is hidden: the picture has one too.
-        auto* again = new QShortcut(fullScreenKey->key(), fullScreen_.get());
-        connect(again, &QShortcut::activated, this,
-                [this] { runtime_.dispatch([this] { fullScreenKey_Activated(); }); });
+        fullScreenKeyOn(fullScreen_.get());
     }
     fullScreen_->setGeometry(screen()->geometry());
     fullScreen_->showFullScreen();
