@@ -5,14 +5,21 @@
 
 start_x_server() {
     scratch=$(mktemp -d)
-    display=:$((200 + RANDOM % 300))
-    Xvfb "$display" -screen 0 "$1x24" -nolisten tcp > /dev/null 2>&1 &
-    xvfb=$!
     pids=()
     trap stop_x_server EXIT
-    export DISPLAY=$display
+    # The server picks a display no other server holds, and writes its number once it takes
+    # connections: tests running side by side each get their own, however busy the machine.
+    local ready="$scratch/display" number=""
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3> "$ready" > /dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 600); do
+        number=$(cat "$ready" 2> /dev/null || true)
+        [ -n "$number" ] && break
+        sleep 0.05
+    done
+    [ -n "$number" ] || { echo "the X server did not start"; exit 1; }
+    export DISPLAY=":$number"
     unset QT_QPA_PLATFORM
-    for _ in $(seq 100); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.05; done
 }
 
 stop_x_server() {
