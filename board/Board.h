@@ -35,6 +35,13 @@ std::string_view cellName(int code);
 // 'R' respaun, 'B' bonus; nothing for any other character.
 std::optional<std::int16_t> cellForGlyph(char glyph);
 
+// A cell of the board, by column and row.
+struct Spot {
+    int x;
+    int y;
+    bool operator==(const Spot&) const = default;
+};
+
 // The playfield grid: 21 by 21 signed 16-bit codes addressed as board(x, y), x the column and
 // y the row, both 0..20. Columns and rows 0..19 are the playfield a map file holds; column 20
 // and row 20 give the neighbour tests of the last column and row a cell to read.

@@ -8,10 +8,6 @@ namespace board {
 
 namespace {
 
-struct Spot {
-    int x, y;
-};
-
 // A monster this many steps from the start, or fewer, catches the player at once.
 constexpr int kCloseSteps = 3;
 

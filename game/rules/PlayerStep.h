@@ -6,12 +6,7 @@
 
 namespace game::rules {
 
-// A cell of the board.
-struct Spot {
-    int x;
-    int y;
-    bool operator==(const Spot&) const = default;
-};
+using board::Spot;
 
 Spot playerSpot(const GameState& state);
 
