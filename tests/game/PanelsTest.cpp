@@ -213,6 +213,16 @@ struct KeyboardMenuTest : MenuKeysTest {
     static bool ringShows(QWidget* button) {
         return button->grab().toImage().pixelColor(2, 2) == QColor(255, 255, 0);
     }
+    // The full-screen picture of the game, when one is shown.
+    static board::ScaledScreen* fullScreen() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* shown = dynamic_cast<board::ScaledScreen*>(window);
+                shown != nullptr && shown->isVisible()) {
+                return shown;
+            }
+        }
+        return nullptr;
+    }
     testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
                                        [this](int ms) { h.clock.advance(ms); }};
 };
@@ -330,15 +340,6 @@ TEST_F(KeyboardMenuTest, FullScreenByF11OrADoubleClickOnTheStripAndBack) {
     startGame();
     showWindow();
     const QRect windowed = form->geometry();
-    const auto fullScreen = [] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* shown = dynamic_cast<board::ScaledScreen*>(window);
-                shown != nullptr && shown->isVisible()) {
-                return shown;
-            }
-        }
-        return static_cast<board::ScaledScreen*>(nullptr);
-    };
     keyboard.type(Qt::Key_F11);
     board::ScaledScreen* screen = fullScreen();
     ASSERT_NE(screen, nullptr);
@@ -361,6 +362,31 @@ TEST_F(KeyboardMenuTest, FullScreenByF11OrADoubleClickOnTheStripAndBack) {
     QTest::mouseDClick(screen, Qt::LeftButton, {}, strip);
     EXPECT_EQ(fullScreen(), nullptr);
     EXPECT_EQ(form->geometry(), windowed);
+}
+
+// The options window, opened from full screen by the keyboard and left by «назад», gives the
+// full screen back, not the window; closing the picture closes the game as its close box does.
+TEST_F(KeyboardMenuTest, TheOptionsWindowLeadsBackToFullScreenAndClosingThePictureEndsTheGame) {
+    startGame();
+    showWindow();
+    keyboard.type(Qt::Key_F11);
+    board::ScaledScreen* screen = fullScreen();
+    ASSERT_NE(screen, nullptr);
+    testing_support::Keyboard there([&] { return screen->windowHandle(); },
+                                    [this](int ms) { h.clock.advance(ms); });
+    there.type(Qt::Key_Tab, {Qt::Key_Shift});  // «опции»
+    there.type(Qt::Key_Return);
+    game::Form3& options = form->form3();
+    ASSERT_TRUE(options.isVisible());
+    QTest::mouseClick(options.Command1, Qt::LeftButton);  // «назад»
+    EXPECT_TRUE(options.isHidden());
+    EXPECT_EQ(fullScreen(), screen);
+    EXPECT_TRUE(form->isHidden());
+    const std::string config = folder.read("config.qxc");
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("config.qxc"))));
+    screen->close();
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{0});
+    EXPECT_EQ(folder.read("config.qxc"), config);  // written again, as the close box writes it
 }
 
 TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {
