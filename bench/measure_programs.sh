@@ -109,10 +109,17 @@ sleep 1
 echo "editor: resident memory $(rss_mb "$pid") MB, idle CPU $(cpu_share "$pid" 10)%"
 stop "$pid"
 
-read -r pid _ < <(launch "$build/game/glutto" GLUTTO none)
-sleep 1
-echo "glutto without sound: resident memory $(rss_mb "$pid") MB, idle in the menu $(cpu_share "$pid" 10)% CPU"
-stop "$pid"
+# Without a device: no driver that opens, SDL's null driver, and a server that never was.
+for audio in none dummy never; do
+    if [[ "$audio" == never ]]; then
+        read -r pid _ < <(PULSE_SERVER="unix:$scratch/no-server" launch "$build/game/glutto" GLUTTO pulseaudio)
+    else
+        read -r pid _ < <(launch "$build/game/glutto" GLUTTO "$audio")
+    fi
+    sleep 2
+    echo "glutto without sound ($audio): resident memory $(rss_mb "$pid") MB, idle in the menu $(cpu_share "$pid" 10)% CPU"
+    stop "$pid"
+done
 
 # Tracks of the same instruments, a few bars long: the intro and the first verse of each song.
 songs="$scratch/songs"

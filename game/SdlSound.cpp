@@ -196,10 +196,17 @@ void SdlSound::runLoader() {
     auto nextTry = steady_clock::now() + milliseconds(retryMs);
     std::unique_lock lock(jobsLock_);
     while (!stopping_) {
-        // While the device is open it is looked at a few times a second.
-        jobsChanged_.wait_until(lock,
-                                open_ ? steady_clock::now() + milliseconds(kFirstRetryMs) : nextTry,
-                                [this] { return stopping_ || !jobs_.empty(); });
+        // While the device is open it is looked at a few times a second; a device once had and
+        // lost is tried again at its time; a machine that never had one is not looked at
+        // again, and the loader sleeps until it is given work.
+        const auto hasWork = [this] { return stopping_ || !jobs_.empty(); };
+        if (open_) {
+            jobsChanged_.wait_for(lock, milliseconds(kFirstRetryMs), hasWork);
+        } else if (!driver_.empty()) {
+            jobsChanged_.wait_until(lock, nextTry, hasWork);
+        } else {
+            jobsChanged_.wait(lock, hasWork);
+        }
         while (!jobs_.empty() && !stopping_) {
             std::function<void()> job = std::move(jobs_.front());
             jobs_.pop_front();
@@ -252,12 +259,18 @@ bool SdlSound::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
+    const std::string_view driver = SDL_GetCurrentAudioDriver();
+    // SDL's null driver plays to nowhere, yet its thread would mix and render the music all
+    // the while: the game takes it for no device at all, which costs nothing.
+    if (driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     // A sound card or a sound server: the mixing thread asks for real-time scheduling where
     // the system grants it (directly, or through RealtimeKit on a desktop), so a busy machine
-    // does not starve the music. The file and null drivers of the tests run as fast as they
-    // can and never wait for a device: they keep the ordinary priority.
-    const std::string_view driver = SDL_GetCurrentAudioDriver();
-    const bool device = driver != "disk" && driver != "dummy";
+    // does not starve the music. The file driver of the tests runs as fast as it can and never
+    // waits for a device: it keeps the ordinary priority.
+    const bool device = driver != "disk";
     if (device) {
         SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
     }
@@ -435,7 +448,7 @@ void SdlSound::openTrack(const QString& path) {
     const QByteArray midi = path.isEmpty() ? QByteArray() : readSoundFile(path, kLargestTrack);
     if (midi.isEmpty() ||
         !midiTrackIsPlayable(reinterpret_cast<const unsigned char*>(midi.constData()),
-                            static_cast<std::size_t>(midi.size()))) {
+                             static_cast<std::size_t>(midi.size()))) {
         return;
     }
     fluid_player_t* player = new_fluid_player(synth_.get());
