@@ -10,11 +10,9 @@ build="$(cd "$1" && pwd)"
 probe="$build/tests/screen_probe"
 source "$(dirname "$0")/x_server.sh"
 start_x_server 1920x1200
-openbox > /dev/null 2>&1 &
-pids+=($!)
+start_window_manager openbox
 cp -r "$build/data/." "$scratch/"
-(cd "$scratch" && SDL_AUDIODRIVER=dummy exec "$build/game/glutto" > /dev/null 2>&1) &
-pids+=($!)
+run_program glutto "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
 
 fail() { echo "$1"; "$probe" save "${TMPDIR:-/tmp}/full_screen_test.png" 2> /dev/null || true; exit 1; }
 # Waits up to thirty seconds (a busy machine) for the command's output to be $2.

@@ -30,16 +30,14 @@ click_for() {
     window_titled "$4"
 }
 
-(cd "$scratch" && SDL_AUDIODRIVER=dummy exec "$build/game/glutto" > /dev/null 2>&1) &
-pids+=($!)
+run_program glutto "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
 game=$(window_titled GLUTTO)
 has_icon "$game" GLUTTO
 options=$(click_for "$game" 552 324 "опции")  # «опции» on the bottom panel
 game=$(click_for "$options" 304 104 GLUTTO)    # «назад»
 click_for "$game" 320 324 "save load" > /dev/null  # «выбор карты»
 
-(cd "$scratch" && exec "$build/editor/editor" > /dev/null 2>&1) &
-pids+=($!)
+run_program editor "$scratch" "$build/editor/editor"
 editor=$(window_titled gridsmith)
 has_icon "$editor" gridsmith
 spray=$(click_for "$editor" 95 10 spray)  # the menu bar's third item, «spray»

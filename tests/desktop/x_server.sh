@@ -1,6 +1,9 @@
 # Sourced by the desktop tests: a private X server (Xvfb) and the windows shown on it.
 #   start_x_server WIDTHxHEIGHT   starts the server, sets DISPLAY, makes $scratch; on exit every
-#                                 process in $pids, the server and $scratch go
+#                                 process in $pids, the server and $scratch go, and when the
+#                                 test failed, the output of every program it ran is printed
+#   start_window_manager NAME     starts openbox (or another) and waits until it manages windows
+#   run_program NAME DIR CMD...   runs CMD in DIR in the background, its output kept as NAME
 #   window_titled TITLE           waits for a shown window whose whole title is TITLE; its id
 
 start_x_server() {
@@ -23,9 +26,41 @@ start_x_server() {
 }
 
 stop_x_server() {
+    local status=$?
     for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
     kill "$xvfb" 2> /dev/null || true
+    if ((status != 0)); then
+        for log in "$scratch"/output/*; do
+            [ -e "$log" ] || continue
+            echo "--- the output of $(basename "$log"):"
+            cat "$log"
+        done
+    fi
     rm -rf "$scratch"
+}
+
+run_program() {
+    local name="$1" dir="$2"
+    shift 2
+    mkdir -p "$scratch/output"
+    (cd "$dir" && exec "$@" > "$scratch/output/$name" 2>&1) &
+    pids+=($!)
+}
+
+# A window manager that is still starting loses a window mapped meanwhile: the window stays
+# unmapped, and never shows. It manages windows once it has named itself on the root window
+# (_NET_SUPPORTING_WM_CHECK) and taken the root's redirection, which shows as a client window
+# of ours being framed: the test's windows start after that.
+start_window_manager() {
+    run_program "$1" "$scratch" "$1"
+    local wm="${pids[-1]}"
+    for _ in $(seq 600); do
+        kill -0 "$wm" 2> /dev/null || { echo "the window manager $1 ended at its start"; exit 1; }
+        xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
+        sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" ||
+        { echo "the window manager $1 did not start"; exit 1; }
 }
 
 # The title a window manager shows: the window's _NET_WM_NAME.
