@@ -37,10 +37,58 @@ std::string quoted(std::string_view item) {
     return "«" + text.toStdString() + "»";
 }
 
-// The system's own wording of a failure is English; it is kept after a Russian lead-in, for
-// whoever has to look the problem up.
+// The system's failures that a user of these files may meet, in the user's own words.
+struct KnownFailure {
+    int code;
+    const char* reason;
+};
+constexpr KnownFailure kKnownFailures[] = {
+    {ENOENT, "такого файла нет"},
+    {EACCES, "нет прав"},
+    {EPERM, "нет прав"},
+    {EROFS, "диск открыт только для чтения"},
+    {ENOSPC, "на диске нет места"},
+    {EDQUOT, "исчерпана дисковая квота"},
+    {EFBIG, "файл больше, чем позволено"},
+    {EIO, "ошибка чтения или записи на диске"},
+    {ELOOP, "символические ссылки замкнуты в петлю"},
+    {ENAMETOOLONG, "слишком длинное имя"},
+    {ENOTDIR, "часть пути — не папка"},
+    {EISDIR, "это папка, а не файл"},
+    {EMFILE, "открыто слишком много файлов"},
+    {ENFILE, "открыто слишком много файлов"},
+    {ENOMEM, "не хватает памяти"},
+    {EBUSY, "файл занят"},
+    {ETXTBSY, "файл занят"},
+    {EAGAIN, "файл временно недоступен"},
+};
+
+// The reason of a failure with the system's error code.
+std::string systemReason(int code) {
+    for (const KnownFailure& failure : kKnownFailures) {
+        if (failure.code == code) {
+            return failure.reason;
+        }
+    }
+    return "сбой системы, код ошибки " + std::to_string(code);
+}
+
+// The reason of a failure the toolkit reported as the system's text of its error code: the
+// same reason as for the code, never the system's English.
 std::string systemReason(const QString& systemText) {
-    return "ошибка системы (" + systemText.toStdString() + ")";
+    for (const KnownFailure& failure : kKnownFailures) {
+        if (systemText.contains(QString::fromLocal8Bit(std::strerror(failure.code)),
+                                Qt::CaseInsensitive)) {
+            return failure.reason;
+        }
+    }
+    return "сбой системы";
+}
+
+// Whether the path is a symbolic link that leads, link by link, back to itself.
+bool linkLoop(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == ELOOP;
 }
 
 }  // namespace
@@ -147,7 +195,8 @@ std::string readWholeFile(const QString& path, qint64 largest) {
     const QFileInfo info(path);
     const std::string shown = displayPath(path);
     if (!info.exists()) {
-        throw FileError(path, "Не удаётся открыть " + shown + ": такого файла нет");
+        throw FileError(path, "Не удаётся открыть " + shown + ": " +
+                                  systemReason(linkLoop(path) ? ELOOP : ENOENT));
     }
     if (info.isDir()) {
         throw FileError(path, "Не удаётся открыть " + shown + ": это папка, а не файл");
@@ -172,9 +221,7 @@ std::string readWholeFile(const QString& path, qint64 largest) {
     // be a FIFO, which an ordinary open would wait on for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        const std::string reason = errno == EACCES
-                                       ? "нет прав на чтение"
-                                       : systemReason(QString::fromLocal8Bit(std::strerror(errno)));
+        const std::string reason = errno == EACCES ? "нет прав на чтение" : systemReason(errno);
         throw FileError(path, "Не удаётся открыть " + shown + ": " + reason);
     }
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
@@ -182,18 +229,26 @@ std::string readWholeFile(const QString& path, qint64 largest) {
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         throw FileError(path, notAFile);
     }
-    // A file that grew after the size was looked at is cut at the limit, one byte over it, so
-    // that the limit still holds.
-    std::string content(static_cast<std::size_t>(largest + 1), '\0');
+    // The buffer is the file's own size and one byte more, which shows whether it grew since
+    // its size was looked at; one that grew is read on in larger buffers up to the limit and
+    // one byte over it, so that the limit still holds.
+    const auto limit = static_cast<std::size_t>(largest + 1);
+    const auto ownSize = static_cast<std::size_t>(std::clamp<qint64>(status.st_size, 0, largest));
+    std::string content(ownSize + 1, '\0');
     std::size_t got = 0;
-    while (got < content.size()) {
+    while (true) {
+        if (got == content.size()) {
+            if (content.size() == limit) {
+                break;
+            }
+            content.resize(std::min(limit, 2 * content.size()));
+        }
         const ssize_t step = ::read(fd, content.data() + got, content.size() - got);
         if (step < 0 && errno == EINTR) {
             continue;
         }
         if (step < 0) {
-            throw FileError(path, "Не удаётся прочитать " + shown + ": " +
-                                      systemReason(QString::fromLocal8Bit(std::strerror(errno))));
+            throw FileError(path, "Не удаётся прочитать " + shown + ": " + systemReason(errno));
         }
         if (step == 0) {
             break;
@@ -212,6 +267,16 @@ void writeWholeFile(const QString& path, const std::string& bytes) {
     const QFileInfo info(path);
     if (info.isDir()) {
         throw FileError(path, "Не удаётся записать " + shown + ": это папка, а не файл");
+    }
+    if (linkLoop(path)) {
+        throw FileError(path, "Не удаётся записать " + shown + ": " + systemReason(ELOOP));
+    }
+    // The file is written through a symbolic link into the link's target, and the link is
+    // kept; a target that is no regular file (a device, a FIFO, a socket) is refused, as the
+    // reader refuses it, rather than replaced by a file.
+    if (info.exists() && !info.isFile()) {
+        throw FileError(path, "Не удаётся записать " + shown +
+                                  ": это не обычный файл (канал, устройство или сокет)");
     }
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir()) {

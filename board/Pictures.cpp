@@ -46,6 +46,18 @@ bool cutShort(const QByteArray& bytes) {
     return end < 2 || bytes[end - 2] != '\xFF' || bytes[end - 1] != '\xD9';
 }
 
+// The decoder's failure in the user's words: its own text is English.
+QString decoderReason(QImageReader::ImageReaderError error) {
+    switch (error) {
+        case QImageReader::UnsupportedFormatError:
+            return QStringLiteral("такой вид картинок не читается");
+        case QImageReader::InvalidDataError:
+            return QStringLiteral("данные картинки испорчены");
+        default:
+            return QStringLiteral("картинку не удаётся разобрать");
+    }
+}
+
 // The picture in `bytes`, or a null image with `why` set.
 QImage decodePicture(const QByteArray& bytes, QString& why) {
     QBuffer buffer;
@@ -54,9 +66,9 @@ QImage decodePicture(const QByteArray& bytes, QString& why) {
     QImageReader reader(&buffer);
     QImage image = reader.read();
     if (image.isNull()) {
-        why = reader.errorString();
+        why = decoderReason(reader.error());
     } else if (cutShort(bytes)) {
-        why = QStringLiteral("the file ends before the picture does");
+        why = QStringLiteral("файл кончается раньше картинки");
         image = QImage();
     }
     return image;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <limits>
@@ -243,6 +246,78 @@ TEST(TextFiles, AFileFarLargerThanItsFormatIsRefusedUnread) {
                   ": файл слишком велик (300000000 байт), а файл этого вида не больше 65536 байт");
     EXPECT_TRUE(errorOf([&] { board::readWholeFile(justOver); }).find("65537 байт") !=
                 std::string::npos);
+}
+
+// The buffer a file is read into is the file's own size: a small file under a large limit
+// costs no more memory than its bytes. A file whose size is not known in advance (the
+// kernel's files say 0) is read whole all the same, and still refused past the limit.
+TEST(TextFiles, AFileIsReadIntoABufferOfItsOwnSize) {
+    testing_support::TempFolder folder;
+    const QString small = folder.write("small.qxs", " 3 \r\n");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(board::readWholeFile(small, qint64{1} << 30), " 3 \r\n");
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at the peak";
+
+    const QString growing = QStringLiteral("/proc/self/maps");
+    const std::string maps = board::readWholeFile(growing, 1 << 20);
+    EXPECT_GT(maps.size(), 100u);
+    EXPECT_NE(maps.find("\n"), std::string::npos);
+    EXPECT_TRUE(errorOf([&] { board::readWholeFile(growing, 10); }).find("не больше 10 байт") !=
+                std::string::npos);
+}
+
+// A save through a symbolic link goes into the link's target and keeps the link; a target
+// that is no regular file is refused, and left as it was.
+TEST(TextFiles, WritingThroughALinkWritesItsTargetAndRefusesWhatIsNoFile) {
+    testing_support::TempFolder folder;
+    const QString target = folder.write("real.qxs", " 1 \r\n");
+    const QString link = folder.file("save.qxs");
+    ASSERT_TRUE(QFile::link(target, link));
+    board::writeWholeFile(link, " 5 \r\n");
+    EXPECT_EQ(folder.read("real.qxs"), " 5 \r\n");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    const QString fifo = folder.file("fifo.qxs");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        const char* name;
+        QString path;
+        QString linkTarget;
+    } refused[] = {{"a link to a device", folder.file("device.qxs"), QStringLiteral("/dev/null")},
+                   {"a link to a FIFO", folder.file("to-fifo.qxs"), fifo},
+                   {"a FIFO", fifo, {}}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        if (!c.linkTarget.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.linkTarget, c.path));
+        }
+        EXPECT_EQ(errorOf([&] { board::writeWholeFile(c.path, " 5 \r\n"); }),
+                  "Не удаётся записать " + c.path.toStdString() +
+                      ": это не обычный файл (канал, устройство или сокет)");
+    }
+    struct stat device {};
+    ASSERT_EQ(stat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &device), 0);
+    EXPECT_TRUE(S_ISFIFO(device.st_mode));
+}
+
+// Two links that lead to each other are named as such, not as a missing file.
+TEST(TextFiles, ALoopOfLinksIsNamedAsOne) {
+    testing_support::TempFolder folder;
+    const QString first = folder.file("a.qxm");
+    const QString second = folder.file("b.qxm");
+    ASSERT_TRUE(QFile::link(second, first));
+    ASSERT_TRUE(QFile::link(first, second));
+    const std::string reason = ": символические ссылки замкнуты в петлю";
+    EXPECT_EQ(errorOf([&] { board::readWholeFile(first); }),
+              "Не удаётся открыть " + first.toStdString() + reason);
+    EXPECT_EQ(errorOf([&] { board::writeWholeFile(first, " 1 \r\n"); }),
+              "Не удаётся записать " + first.toStdString() + reason);
+    EXPECT_TRUE(QFileInfo(first).isSymLink());
 }
 
 TEST(TextFiles, WritingReplacesTheWholeFile) {

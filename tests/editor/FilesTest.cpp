@@ -166,8 +166,8 @@ TEST_F(FilesTest, AMapSaveThatFailsPartWayLeavesTheOldMapWhole) {
     EXPECT_EQ(folder.read("level.qxm"), old);
     ASSERT_EQ(h.messages.texts.size(), 1);
     EXPECT_TRUE(h.messages.texts[0].startsWith(u"Карта не сохранена."));
-    // The user learns why: the system's own words for a file the disk would not take.
-    EXPECT_TRUE(h.messages.texts[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+    // The user learns why, in their own language: the file is larger than the system allows.
+    EXPECT_TRUE(h.messages.texts[0].endsWith(u"level.qxm: файл больше, чем позволено"))
         << h.messages.texts[0].toStdString();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("gridsmith"));
 }

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QTest>
 
 #include "BrokenFiles.h"
@@ -27,6 +28,12 @@ void expectStartUpEndsNaming(const QString& path) {
     EXPECT_TRUE(local.runtime.ended());
     ASSERT_EQ(local.messages.texts.size(), 1);
     EXPECT_TRUE(local.messages.texts[0].contains(path)) << local.messages.texts[0].toStdString();
+    // The reason is the user's language throughout: no word of a library's English. The
+    // file's own words are quoted.
+    QString reason = local.messages.texts[0];
+    reason.remove(path).remove(QRegularExpression(QStringLiteral("«[^»]*»")));
+    EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
+        << local.messages.texts[0].toStdString();
     EXPECT_EQ(local.programEnd.codes, std::vector<int>{1});
 }
 

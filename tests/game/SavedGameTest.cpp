@@ -84,8 +84,8 @@ TEST_F(SavedGameTest, ASaveThatFailsPartWayLeavesTheOldSaveWhole) {
     EXPECT_EQ(folder.read("save.qxs"), " 7 \r\n");
     ASSERT_EQ(h.messages.texts.size(), 1);
     EXPECT_TRUE(h.messages.texts[0].startsWith(u"Игра не сохранена."));
-    // The user learns why: the system's own words for a file the disk would not take.
-    EXPECT_TRUE(h.messages.texts[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+    // The user learns why, in their own language: the file is larger than the system allows.
+    EXPECT_TRUE(h.messages.texts[0].endsWith(u"save.qxs: файл больше, чем позволено"))
         << h.messages.texts[0].toStdString();
     EXPECT_EQ(
         QDir(folder.path()).entryList({QStringLiteral("save.qxs*")}, QDir::Files | QDir::Hidden),
