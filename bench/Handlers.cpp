@@ -15,7 +15,7 @@
 #include "editor/spra.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
-#include "game/Sound.h"
+#include "game/play/Sound.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "board/Keys.h"
 
+#include "board/Board.h"
+
 #include <string_view>
 
 namespace board {
@@ -68,5 +70,20 @@ int layoutKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
 }
 
 }  // namespace
+
+std::int16_t keys::arrowDirection(int keyCode) {
+    switch (keyCode) {
+        case left:
+            return kLeft;
+        case up:
+            return kUp;
+        case right:
+            return kRight;
+        case down:
+            return kDown;
+        default:
+            return kNoDirection;
+    }
+}
 
 }  // namespace board

@@ -2,6 +2,7 @@
 
 #include <Qt>
 #include <QtGlobal>
+#include <cstdint>
 
 namespace board {
 
@@ -27,6 +28,10 @@ constexpr int digit0 = 48;
 constexpr int digit7 = 55;
 constexpr int q = 81;
 constexpr int w = 87;
+
+// The direction an arrow key names (board::kLeft, kUp, kRight, kDown), or kNoDirection for
+// any other key.
+std::int16_t arrowDirection(int keyCode);
 }  // namespace keys
 
 }  // namespace board

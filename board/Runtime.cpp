@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "board/Errors.h"
+
 namespace board {
 
 namespace {
@@ -195,6 +197,16 @@ void Timer::setInterval(int intervalMs) {
     if (enabled_) {
         runtime_.services_.clock.arm(*this);
     }
+}
+
+bool reportFileError(Runtime& runtime, const QString& lead, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const FileError& error) {
+        runtime.messageBox(lead + QStringLiteral("\n\n") + QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace board

@@ -146,4 +146,9 @@ class Timer {
     std::uint64_t creationOrder_ = 0;
 };
 
+// Runs `work`, which reads or writes a file the user picked or may fix. A file that fails is
+// told in a message box, `lead` and then what is wrong with which file, and the caller goes on;
+// any other failure takes the fatal path as usual. Returns whether the work was done.
+bool reportFileError(Runtime& runtime, const QString& lead, const std::function<void()>& work);
+
 }  // namespace board

@@ -20,17 +20,9 @@ void Form1::Picture1_KeyDown(int keyCode) {
         state.currentTool = static_cast<std::int16_t>(keyCode - board::keys::digit0);
     }
     cem->setText(QString::number(state.currentTool));
-    const struct {
-        int key;
-        std::int16_t direction;
-    } arrows[] = {{board::keys::left, kLeft},
-                  {board::keys::up, kUp},
-                  {board::keys::right, kRight},
-                  {board::keys::down, kDown}};
-    for (const auto& arrow : arrows) {
-        if (keyCode == arrow.key) {
-            state.cursorDirection = arrow.direction;
-        }
+    if (const std::int16_t direction = board::keys::arrowDirection(keyCode);
+        direction != kNoDirection) {
+        state.cursorDirection = direction;
     }
     Timer2->setEnabled(true);
 }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/Sound.h"
+#include "game/play/Sound.h"
 
 namespace game {
 

@@ -25,16 +25,17 @@ const QString kComic = QStringLiteral("Comic Sans MS");
 const QString kTahoma = QStringLiteral("Tahoma");
 }  // namespace
 
-Form1::Form1(board::Runtime& runtime, SoundSystem& sound)
-    : Form(runtime, nullptr),
-      sound_(sound),
-      dataDirectory_(board::DirList::folderFor(QDir::currentPath())) {
+Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullptr) {
     setFixedFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
     setWindowIcon(windowIcon());
     setCursor(windowCursor());
     board::setColours(this, kCream);
     move(117, 98);
     buildControls();
+    // The play's timers come after the controls' own, as their order of creation decides
+    // which of two ticks due at once comes first.
+    play_ = std::make_unique<Play>(runtime_, sound, static_cast<PlayView&>(*this),
+                                   board::DirList::folderFor(QDir::currentPath()));
     form2_ = std::make_unique<board::FormSlot<Form2>>([this] { return makeForm2(); });
     form3_ =
         std::make_unique<board::FormSlot<Form3>>([this] { return new Form3(runtime_, *this); });
@@ -68,30 +69,6 @@ void Form1::buildControls() {
 
     buildPanels();
     buildStrip();
-
-    const auto timer = [this](int interval, void (Form1::*handler)()) {
-        return std::make_unique<board::Timer>(runtime_, interval,
-                                              [this, handler] { (this->*handler)(); });
-    };
-    Timer1 = timer(1, &Form1::Timer1_Timer);
-    Timer2 = timer(rules::kPlayerStepMs, &Form1::Timer2_Timer);
-    Timer3 = timer(rules::kMonsterStepMs, &Form1::Timer3_Timer);
-    Timer4 = timer(rules::kBonusMs, &Form1::Timer4_Timer);
-    Timer5 = timer(1, &Form1::Timer5_Timer);
-
-    const auto channel = [this](const char* name) {
-        return sound_.makeChannel(QString::fromLatin1(name), {});
-    };
-    MMControl1 = sound_.makeChannel(QStringLiteral("MMControl1"),
-                                    [this] { runtime_.post([this] { MMControl1_Done(); }); });
-    start = channel("start");
-    eat = channel("eat");
-    win = channel("win");
-    gop = channel("gop");
-    gameover = channel("gameover");
-    bonus1 = channel("bonus1");
-    save = channel("save");
-    load = channel("load");
 }
 
 void Form1::buildPanels() {
@@ -168,14 +145,14 @@ const GamePictures& GamePictures::withSprites() {
 
 Form2* Form1::makeForm2() {
     auto chooser = std::make_unique<Form2>(runtime_, *this);
-    dataDirectory_.follow(chooser->dataDirectory());
-    chooser->Dir1->onPathChanged = [this](const QString& path) { dataDirectory_.follow(path); };
+    play_->followFolder(chooser->dataDirectory());
+    chooser->Dir1->onPathChanged = [this](const QString& path) { play_->followFolder(path); };
     return chooser.release();
 }
 
 // The next chooser starts again in the working directory, and so does the data directory.
 void Form1::chooserClosed() {
-    dataDirectory_.follow(board::DirList::folderFor(QDir::currentPath()));
+    play_->followFolder(board::DirList::folderFor(QDir::currentPath()));
 }
 Form3& Form1::form3() {
     return form3_->get();
@@ -187,32 +164,6 @@ bool Form1::form2Exists() const {
     return form2_->exists();
 }
 
-QString Form1::dataPath(const QString& rest) {
-    return dataDirectory_.file(rest);
-}
-
-void Form1::cue(SoundChannel& channel) {
-    channel.play();
-    channel.prev();
-}
-
-void Form1::menuToggle() {
-    state.panelDirection = -state.panelDirection;
-    Timer1->setEnabled(true);
-}
-
-void Form1::showLevel() {
-    const QString text = numberText(state.level);
-    number->setFont(board::formFont(kTahoma, 36, true));
-    board::fitFontToWidth(number, text, 4);
-    number->setText(text);
-}
-
-void Form1::stopPlay() {
-    Timer2->setEnabled(false);
-    Timer3->setEnabled(false);
-}
-
 // The pictures of the two panels and their buttons, read side by side; "wall.jpg" is the title
 // panel's picture and the one it shows again after a level's.
 void Form1::loadPictures(int scale) {
@@ -220,11 +171,14 @@ void Form1::loadPictures(int scale) {
                                  "save", "exit",  "walld",   "level n"};
     QStringList paths;
     for (const char* file : files) {
-        paths << dataPath(QStringLiteral("/graphix/") + QString::fromUtf8(file) + ".jpg");
+        paths << play_->dataPath(QStringLiteral("/graphix/") + QString::fromUtf8(file) + ".jpg");
     }
     const std::vector<QPixmap> pictures =
         scale > 0 ? board::loadPictures(paths, scale) : board::loadPictures(paths);
-    Picture1->setPicture(pictures[0]);
+    pictures_.up = pictures[8];
+    pictures_.normal = pictures[0];
+    // The top panel keeps the picture the play showed on it.
+    showTopPicture(topPicture_);
     Command1->setPicture(pictures[1]);
     Command2->setPicture(pictures[2]);
     Command3->setPicture(pictures[3]);
@@ -232,56 +186,15 @@ void Form1::loadPictures(int scale) {
     Command5->setPicture(pictures[5]);
     Command6->setPicture(pictures[6]);
     Picture2->setPicture(pictures[7]);
-    pictures_.up = pictures[8];
-    pictures_.normal = pictures[0];
-}
-
-void Form1::openSoundChannels() {
-    const struct {
-        SoundChannel* channel;
-        const char* file;
-    } cues[] = {
-        {save.get(), "save.wav"},        {load.get(), "load.wav"},    {start.get(), "start.wav"},
-        {eat.get(), "dead.wav"},         {win.get(), "win.wav"},      {gop.get(), "gop.wav"},
-        {gameover.get(), "gamover.wav"}, {bonus1.get(), "bonus.wav"},
-    };
-    for (const auto& c : cues) {
-        c.channel->setFileName(dataPath(QStringLiteral("\\sound\\") + QString::fromLatin1(c.file)));
-        c.channel->open();
-    }
 }
 
 void Form1::Form_Load() {
-    state.mapSelecting = kFalse;
-    state.level = 1;
-    runtime_.random().reseedFromClock();
-    state.musicTrack = std::floor(runtime_.random().next() * 4) + 1;
     loadPictures();
-    MMControl1->setFileName(dataPath("\\music\\" + numberText(state.musicTrack) + ".mid"));
-    MMControl1->open();
-    MMControl1->play();
-    openSoundChannels();
-    readAndApplyConfig();
-    state.respawnFound = kFalse;
-    Picture1->move(0, rules::kTopShown);
-    Picture2->move(0, rules::kBottomShown);
-    state.level = 1;
-    state.panelDirection = -1.0f;
-    // The menu has the keys, as after a level end: the board gets them when a level starts.
-    Picture1->setFocus();
+    play_->startUp();
 }
 
 void Form1::Form_Unload() {
-    writeConfig();
-    runtime_.end();
-}
-
-void Form1::MMControl1_Done() {
-    runtime_.random().reseedFromClock();
-    state.musicTrack = std::floor(runtime_.random().next() * 5) + 1;
-    MMControl1->setFileName(dataPath("\\music\\" + numberText(state.musicTrack) + ".mid"));
-    MMControl1->open();
-    MMControl1->play();
+    play_->close();
 }
 
 }  // namespace game

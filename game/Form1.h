@@ -16,9 +16,7 @@
 #include "board/Pictures.h"
 #include "board/Runtime.h"
 #include "board/ScaledScreen.h"
-#include "game/Sound.h"
-#include "game/rules/GameState.h"
-#include "game/rules/PlayerStep.h"
+#include "game/play/Play.h"
 
 namespace game {
 
@@ -37,9 +35,10 @@ struct GamePictures {
     const GamePictures& withSprites();
 };
 
-// The game's main window: the board, the player sprite, the food counter, the two sliding
-// menu panels with their buttons, five timers and nine sound channels. It owns GameState.
-class Form1 : public board::Form {
+// The game's main window: the board, the player sprite, the food counter and the two sliding
+// menu panels with their buttons. It shows the play, which owns the game's state, timers and
+// sound, and it forwards its controls' events to it.
+class Form1 : public board::Form, private PlayView {
   public:
     // Client area: the 657-pixel width of the panels by the 500-pixel height of the board.
     static constexpr int kClientWidth = 657;
@@ -48,34 +47,29 @@ class Form1 : public board::Form {
     Form1(board::Runtime& runtime, SoundSystem& sound);
     ~Form1() override;
 
+    Play& play() { return *play_; }
+
   protected:
-    // The state and the controls are the window's own: the other windows ask for what they
-    // need through the methods below.
-    GameState state;
-
     // Top panel and its start button.
-    board::PictureBox* Picture1;
-    board::PictureButton* Command1;
-    QPushButton* Command7;
-    QLineEdit* Text1;
+    board::PictureBox* Picture1;     // the top panel: the title, or the level's picture
+    board::PictureButton* Command1;  // «старт»
+    QPushButton* Command7;           // «меню», on the strip: back to the menu
+    QLineEdit* Text1;                // the food counter, on the strip
     // Bottom panel and its buttons.
-    board::PictureBox* Picture2;
-    board::PictureButton* Command3;
-    QLabel* number;
-    board::PictureButton* Command5;
-    board::PictureButton* Command6;
-    board::PictureButton* Command4;
-    board::PictureButton* Command2;
+    board::PictureBox* Picture2;     // the bottom panel
+    board::PictureButton* Command3;  // continue the saved game
+    QLabel* number;                  // the level label
+    board::PictureButton* Command5;  // save the level reached
+    board::PictureButton* Command6;  // exit
+    board::PictureButton* Command4;  // «выбор карты»: play a map of one's own
+    board::PictureButton* Command2;  // options
     // The board and the player sprite on it.
-    board::CanvasBox* Picture3;
-    board::PictureBox* Picture4;
-    QLabel* Label2;
-    QLabel* Label1;
-    QWidget* Line2;  // right of the food counter
-    QWidget* Line1;  // below it
-
-    std::unique_ptr<SoundChannel> MMControl1, start, eat, win, gop, gameover, bonus1, save, load;
-    std::unique_ptr<board::Timer> Timer1, Timer2, Timer3, Timer4, Timer5;
+    board::CanvasBox* Picture3;   // the board
+    board::PictureBox* Picture4;  // the player's sprite
+    QLabel* Label2;               // «жрачка», the counter's caption
+    QLabel* Label1;               // «Б», the bonus mark: on the strip while the bonus lasts
+    QWidget* Line2;               // right of the food counter
+    QWidget* Line1;               // below it
 
   public:
     // The file chooser, created hidden at its first use, with its picture stores. The options
@@ -88,9 +82,6 @@ class Form1 : public board::Form {
     // The pictures the chooser's stores show, with the sprites drawn.
     const GamePictures& pictures() { return pictures_.withSprites(); }
 
-    // The data directory followed by `rest` ("/graphix/wall.jpg", "\\save.qxs").
-    QString dataPath(const QString& rest);
-
     // Start-up, before the window is first shown.
     void Form_Load();
 
@@ -101,38 +92,29 @@ class Form1 : public board::Form {
     void mapSelectionClosed();
     // The chooser is gone: the next one starts again in the working directory.
     void chooserClosed();
-    // The options window is left: the game shows again, full screen if it was.
+    // The options window: a grade chosen, the bar moved; left by «назад» or by its close box,
+    // which discards it. The game shows again, full screen if it was.
+    void chooseGrade(int grade);
+    void moveSpeedBar(int value);
     void returnFromOptions();
-    // The options window: the player's and the monsters' step intervals.
-    void setStepIntervals(int playerMs, int monsterMs);
-    int playerStepMs() const { return Timer2->interval(); }
+    void optionsDiscarded();
+    int speedBar() const { return play_->speedBar(); }
+    int grade() const { return play_->grade(); }
 
   protected:
     // In the menu Tab and Shift+Tab go round its buttons in reading order, from «старт»; in
     // play and in the slide away they do nothing, so the keys stay with the board.
     bool focusNextPrevChild(bool next) override;
 
-    // The handlers: the window's own controls, timers and sound call them.
-    // Level start.
+    // The handlers: the window's own controls call them.
     void Command1_Click();
     void Command3_Click();
-    void Timer5_Timer();
-    // Player step.
-    void Timer2_Timer();
-    // Monster step.
-    void Timer3_Timer();
-    // Keys and panels.
     void Picture3_KeyDown(int keyCode);
-    void Timer1_Timer();
     void Command7_Click();
     void Command6_Click();
     void Command2_Click();
-    void Timer4_Timer();
-    // Saved game and map selection.
     void Command5_Click();
     void Command4_Click();
-    // End of a music track.
-    void MMControl1_Done();
     // F11: full screen and back.
     void fullScreenKey_Activated();
     void Form_Unload() override;
@@ -144,44 +126,26 @@ class Form1 : public board::Form {
     void buildPanels();
     void buildStrip();
     void connectHandlers();
-    void openSoundChannels();
     // At the screens' scale, or at `scale` device pixels a pixel.
     void loadPictures(int scale = 0);
 
-    void cue(SoundChannel& channel);
-    void menuToggle();
-    void endMapSelection();
-    // The level label shows `level`, in a size that fits however many digits it has.
-    void showLevel();
-    void stopPlay();
-
-    // Level start.
-    // Reads a level map into `into`; one that cannot be read gets a message naming the file,
-    // and nothing else changes.
-    bool readLevelMap(const QString& path, board::Board& into, board::MapCounts& counts);
-    bool readSaveFile(std::int16_t& saved);
-    void backToMenu();
-    void paintLevel();
-    QString levelMapPath();
-    void rereadLastLevel();
-
-    // Player step.
-    void placeSprite();
-    void faceHeading();
-    bool endLevelIfCleared();
-    void takeBonus();
-    // Who found the player on a monster's cell.
-    enum class CaughtBy { playerStep, monsterStep };
-    void levelLost(CaughtBy cause);
-
-    // Monster step.
-    bool monsterStep(std::size_t m);
-    void repaintLeftCell(rules::Spot cell);
-    bool sendToCage(std::size_t m);
-
-    // Options and config.
-    void readAndApplyConfig();
-    void writeConfig();
+    // What the play tells its view.
+    void clearBoard() override;
+    void paintCell(board::Board& board, int x, int y) override;
+    void eraseCell(int x, int y) override;
+    void drawFigure(Figure figure, int x, int y) override;
+    void placeSprite(int x, int y) override;
+    void faceSprite(std::int16_t heading) override;
+    void placePanels(int top, int bottom) override;
+    void showTopPicture(TopPicture picture) override;
+    void showFoodLeft(const QString& text) override;
+    void showLevel(const QString& text) override;
+    void showBonus(bool inForce) override;
+    void showTitle(const QString& text) override;
+    void giveKeysTo(KeysTo where) override;
+    void showChooser(bool shown) override;
+    void refreshChooser() override;
+    void showOptions(int speedBar, int grade) override;
 
     // A chooser, made at its first use and again after the user closed it, shows the pictures
     // start-up loaded, and the data directory follows its folder list.
@@ -196,11 +160,11 @@ class Form1 : public board::Form {
     std::unique_ptr<board::ScaledScreen> fullScreen_;
     QRect windowedGeometry_;
 
-    SoundSystem& sound_;
-    board::DataDirectory dataDirectory_;
     GamePictures pictures_;
+    TopPicture topPicture_ = TopPicture::title;
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<Form3>> form3_;
+    std::unique_ptr<Play> play_;
 };
 
 using board::numberText;

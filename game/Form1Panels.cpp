@@ -1,75 +1,36 @@
-// The board's keys, the slide of the menu panels and the start of play at its end, the menu,
-// exit and options buttons, and the end of the bonus.
+// The menu's buttons and the board's keys, forwarded to the play; the options window, and the
+// menu's order of buttons for Tab.
 #include <algorithm>
 #include <iterator>
 
-#include "board/Keys.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
-#include "game/rules/Catching.h"
-#include "game/rules/Panels.h"
 
 namespace game {
 
-// While the panels cover the board (the menu, or the slide into it) and while a map is being
-// chosen, only Esc counts: any other key would start play on a board nobody can see. During the
-// slide away after a start an arrow sets the player off at once, on the heading it had.
-void Form1::Picture3_KeyDown(int keyCode) {
-    if (keyCode == board::keys::escape) {
-        endMapSelection();
-        menuToggle();
-        stopPlay();
-        return;
-    }
-    if (state.panelDirection != 1.0f || state.mapSelecting != kFalse) {
-        return;
-    }
-    const bool steering = Timer2->enabled();
-    const struct {
-        int key;
-        std::int16_t heading;
-    } arrows[] = {{board::keys::left, kLeft},
-                  {board::keys::up, kUp},
-                  {board::keys::right, kRight},
-                  {board::keys::down, kDown}};
-    for (const auto& arrow : arrows) {
-        if (keyCode == arrow.key && steering) {
-            state.heading = arrow.heading;
-        }
-    }
-    Timer2->setEnabled(true);
+void Form1::Command1_Click() {
+    play_->startLevel();
 }
 
-void Form1::Timer1_Timer() {
-    const rules::Slide slide = rules::slidePanels(state, Picture1->y(), Picture2->y());
-    Picture1->move(0, slide.top);
-    Picture2->move(0, slide.bottom);
-    if (slide.startsPlay) {
-        Timer2->setEnabled(true);
-        Timer3->setEnabled(true);
-    }
-    if (slide.ends) {
-        Timer1->setEnabled(false);
-    }
+void Form1::Command3_Click() {
+    play_->continueSaved();
+}
+
+void Form1::Command5_Click() {
+    play_->saveGame();
+}
+
+void Form1::Command4_Click() {
+    play_->selectMap();
 }
 
 void Form1::Command7_Click() {
-    endMapSelection();
-    menuToggle();
-    stopPlay();
+    play_->backToMenu();
 }
 
-// Back to the menu from a map selection ends it, and the chooser goes with it: the game and the
-// chooser agree that no map is being chosen, and the next start plays as usual.
-void Form1::endMapSelection() {
-    if (state.mapSelecting == kFalse) {
-        return;
-    }
-    state.mapSelecting = kFalse;
-    if (form2Exists()) {
-        form2().hide();
-    }
+void Form1::Picture3_KeyDown(int keyCode) {
+    play_->keyDown(keyCode);
 }
 
 void Form1::Command6_Click() {
@@ -83,14 +44,33 @@ void Form1::Command2_Click() {
     hide();
 }
 
-void Form1::Timer4_Timer() {
-    Label1->move(700, Label1->y());
-    rules::endBonus(state);
-    Timer4->setEnabled(false);
+void Form1::showChosenMap() {
+    play_->showChosenMap(form2().chosenName());
+}
+
+void Form1::playChosenMap() {
+    play_->playChosenMap();
+}
+
+void Form1::mapSelectionClosed() {
+    play_->mapSelectionClosed();
+}
+
+void Form1::chooseGrade(int grade) {
+    play_->chooseGrade(grade);
+}
+
+void Form1::moveSpeedBar(int value) {
+    play_->moveSpeedBar(value);
+}
+
+void Form1::optionsDiscarded() {
+    play_->discardOptions();
+    returnFromOptions();
 }
 
 bool Form1::focusNextPrevChild(bool next) {
-    if (state.panelDirection != -1.0f) {
+    if (!play_->inMenu()) {
         return true;
     }
     QWidget* const menu[] = {Command1, Command3, Command5, Command6, Command4, Command2};

@@ -3,8 +3,8 @@
 #include "board/Controls.h"
 #include "board/Fonts.h"
 #include "game/Art.h"
-#include "game/Config.h"
 #include "game/Form1.h"
+#include "game/play/Config.h"
 #include "game/rules/Tuning.h"
 
 namespace game {
@@ -34,7 +34,7 @@ Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_
     // Left end the slowest step, right end the fastest: the further right, the faster.
     sped = new board::DescendingScrollBar(Config::kSlowest, Config::kFastest, this);
     board::place(sped, 160, 8, 145, 17);
-    sped->setBarValue(70);
+    showOptions(game_.speedBar(), game_.grade());
     Label1 = new QLabel(QStringLiteral("скорость"), this);
     board::place(Label1, 168, 24, 129, 33);
     Label1->setAlignment(Qt::AlignCenter);
@@ -57,36 +57,22 @@ Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_
             [this] { runtime_.dispatch([this] { sped_Change(); }); });
 }
 
-void Form3::setIntervals(int grade) {
-    game_.setStepIntervals(sped->barValue(), rules::monsterStepMs(sped->barValue(), grade));
-}
-
-void Form3::setSpeedValue(int value) {
-    if (value == sped->barValue()) {
-        return;
-    }
+void Form3::showOptions(int speedBar, int grade) {
     {
         const QSignalBlocker quiet(sped);
-        sped->setBarValue(value);
+        sped->setBarValue(speedBar);
     }
-    sped_Change();
+    if (rules::isGrade(grade)) {
+        marker->move(marker->x(), kGradeTops[static_cast<std::size_t>(grade - 1)]);
+    }
 }
 
 void Form3::chooseGrade(int grade) {
-    if (!rules::isGrade(grade)) {
-        return;
-    }
-    const auto index = static_cast<std::size_t>(grade - 1);
-    marker->move(marker->x(), kGradeTops[index]);
-    setIntervals(grade);
+    game_.chooseGrade(grade);
 }
 
 void Form3::sped_Change() {
-    for (std::size_t i = 0; i < std::size(kGradeTops); ++i) {
-        if (marker->y() == kGradeTops[i]) {
-            setIntervals(static_cast<int>(i) + 1);
-        }
-    }
+    game_.moveSpeedBar(sped->barValue());
 }
 
 void Form3::Command1_Click() {
@@ -95,7 +81,7 @@ void Form3::Command1_Click() {
 }
 
 void Form3::Form_Unload() {
-    game_.returnFromOptions();
+    game_.optionsDiscarded();
 }
 
 void Form3::showEvent(QShowEvent* event) {

@@ -11,7 +11,8 @@ namespace game {
 class Form1;
 
 // The options window: the speed bar sets the player's step interval and three grade buttons
-// how much slower the monsters move. The marker's top tells the grade: 8, 48 or 88.
+// how much slower the monsters move. The marker stands on the chosen grade's row: 8, 48 or
+// 88. The play keeps the bar's value and the grade; the window shows them.
 class Form3 : public board::Form {
   public:
     static constexpr int kGradeTops[] = {8, 48, 88};
@@ -27,9 +28,9 @@ class Form3 : public board::Form {
     QPushButton* Command1;
     QLabel* Label3;
 
-    // Sets the bar as the program does: its Change handler runs when the shown value changes.
-    void setSpeedValue(int value);
-    // Moves the marker to the grade's row and sets both intervals from the bar.
+    // Shows the bar's value and the grade's row; no handler runs.
+    void showOptions(int speedBar, int grade);
+    // A grade button's click.
     void chooseGrade(int grade);
 
   protected:
@@ -46,7 +47,6 @@ class Form3 : public board::Form {
     void Form_Unload() override;
 
   private:
-    void setIntervals(int grade);
     Form1& game_;
 };
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/Sound.h"
+#include "game/play/Sound.h"
 
 struct Mix_Chunk;
 

@@ -10,7 +10,7 @@
 #include "board/Fonts.h"
 #include "board/Services.h"
 #include "game/Form1.h"
-#include "game/Sound.h"
+#include "game/play/Sound.h"
 
 namespace {
 
@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     runtime.dispatch([&] { window.Command1_Click(); });
     clock.advance(60);                                       // the panels slide away
     runtime.dispatch([&] { window.Picture3_KeyDown(40); });  // down
-    clock.advance(5 * window.playerStepMs());
+    clock.advance(5 * window.play().Timer2->interval());
     runtime.dispatch([&] { window.Picture3_KeyDown(39); });  // right
-    clock.advance(4 * window.playerStepMs());
+    clock.advance(4 * window.play().Timer2->interval());
     QApplication::processEvents();
     if (runtime.ended() || !window.grab().save(output)) {
         std::fprintf(stderr, "make_screenshot: no screenshot written to %s\n", qPrintable(output));

@@ -16,6 +16,9 @@ constexpr int kMonsterStepMs = 150;
 constexpr int kGrades = 3;
 constexpr int kGradeOffsets[kGrades] = {300, 80, 20};
 
+// The grade the options window shows until the config or the user chooses one.
+constexpr int kDesignedGrade = 2;
+
 bool isGrade(int grade);
 // The monsters' step interval at `grade` (1 to 3) for the player's `playerMs`.
 int monsterStepMs(int playerMs, int grade);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/Errors.h"
-#include "game/Config.h"
+#include "game/play/Config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -34,7 +34,7 @@
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
-#include "game/Sound.h"
+#include "game/play/Sound.h"
 
 namespace {
 

@@ -7,26 +7,32 @@
 
 namespace testing_support {
 
+// The game's window, with its controls open to the tests, and the play's state, timers,
+// channels and timer handlers under the names they have always had.
 class GameWindow : public game::Form1 {
   public:
     using game::Form1::Form1;
-    using game::Form1::MMControl1, game::Form1::start, game::Form1::eat, game::Form1::win,
-        game::Form1::gop, game::Form1::gameover, game::Form1::bonus1, game::Form1::save,
-        game::Form1::load;
     using game::Form1::Picture1, game::Form1::Command1, game::Form1::Command7, game::Form1::Text1,
         game::Form1::Picture2, game::Form1::Command3, game::Form1::number, game::Form1::Command5,
         game::Form1::Command6, game::Form1::Command4, game::Form1::Command2, game::Form1::Picture3,
         game::Form1::Picture4, game::Form1::Label2, game::Form1::Label1, game::Form1::Line2,
         game::Form1::Line1;
-    using game::Form1::state;
-    using game::Form1::Timer1, game::Form1::Timer2, game::Form1::Timer3, game::Form1::Timer4,
-        game::Form1::Timer5;
-    // The handlers, for the tests that call one as its control would.
-    using game::Form1::Command1_Click, game::Form1::Command3_Click, game::Form1::Timer5_Timer,
-        game::Form1::Timer2_Timer, game::Form1::Timer3_Timer, game::Form1::Picture3_KeyDown,
-        game::Form1::Timer1_Timer, game::Form1::Command7_Click, game::Form1::Command6_Click,
-        game::Form1::Command2_Click, game::Form1::Timer4_Timer, game::Form1::Command5_Click,
-        game::Form1::Command4_Click, game::Form1::MMControl1_Done;
+    game::GameState& state = play().state;
+    std::unique_ptr<board::Timer>&Timer1 = play().Timer1, &Timer2 = play().Timer2,
+    &Timer3 = play().Timer3, &Timer4 = play().Timer4, &Timer5 = play().Timer5;
+    std::unique_ptr<game::SoundChannel>&MMControl1 = play().MMControl1, &start = play().start,
+    &eat = play().eat, &win = play().win, &gop = play().gop, &gameover = play().gameover,
+    &bonus1 = play().bonus1, &save = play().save, &load = play().load;
+    // The handlers, for the tests that call one as its control or its timer would.
+    using game::Form1::Command1_Click, game::Form1::Command3_Click, game::Form1::Picture3_KeyDown,
+        game::Form1::Command7_Click, game::Form1::Command6_Click, game::Form1::Command2_Click,
+        game::Form1::Command5_Click, game::Form1::Command4_Click;
+    void Timer1_Timer() { play().Timer1_Timer(); }
+    void Timer2_Timer() { play().Timer2_Timer(); }
+    void Timer3_Timer() { play().Timer3_Timer(); }
+    void Timer4_Timer() { play().Timer4_Timer(); }
+    void Timer5_Timer() { play().Timer5_Timer(); }
+    void MMControl1_Done() { play().MMControl1_Done(); }
 };
 
 class EditorWindow : public editor::Form1 {

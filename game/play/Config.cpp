@@ -1,4 +1,4 @@
-#include "game/Config.h"
+#include "game/play/Config.h"
 
 #include "board/Errors.h"
 #include "board/Numbers.h"

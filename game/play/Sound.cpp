@@ -1,4 +1,4 @@
-#include "game/Sound.h"
+#include "game/play/Sound.h"
 
 namespace game {
 
