@@ -40,11 +40,9 @@ bool Form1::saveMapTo(const QString& path) {
     const QString monsters = numberText(state.monsterTally);
     const QString food = numberText(state.foodTally);
     clearTallies();
-    try {
-        board::writeMap(path, state.board, monsters.toStdString(), food.toStdString());
-    } catch (const board::FileError& error) {
-        runtime_.messageBox(QStringLiteral("Карта не сохранена.\n\n") +
-                            QString::fromStdString(error.what()));
+    if (!board::reportFileError(runtime_, QStringLiteral("Карта не сохранена."), [&] {
+            board::writeMap(path, state.board, monsters.toStdString(), food.toStdString());
+        })) {
         return false;
     }
     Text2->setText(monsters);
@@ -69,11 +67,8 @@ void Form1::Timer4_Timer() {
     const Snapshot before = snapshot();
     const QString path = chosenPath(QStringLiteral("\\"));
     board::Board loaded = state.board;
-    try {
-        board::readMapKeepingCountText(path, loaded);
-    } catch (const board::FileError& error) {
-        runtime_.messageBox(QStringLiteral("Карта не загружена.\n\n") +
-                            QString::fromStdString(error.what()));
+    if (!board::reportFileError(runtime_, QStringLiteral("Карта не загружена."),
+                                [&] { board::readMapKeepingCountText(path, loaded); })) {
         return;
     }
     canvas().clear();

@@ -7,6 +7,7 @@
 #include "board/ScaledScreen.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
+#include "game/rules/Tuning.h"
 
 namespace {
 
@@ -399,29 +400,9 @@ TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {
     EXPECT_EQ(form->Picture1->y(), -245);
 }
 
-TEST_F(PanelsTest, TheBonusLasts9000MsThroughAMenuAndALevelStart) {
-    writeLevel(QStringLiteral("1.qxm"), kBonusBesideTheStart);
-    startGame();
-    startLevel();
-    state().heading = game::kRight;
-    while (state().bonusActive != game::kTrue) {
-        h.clock.advance(1);
-    }
-    const std::int64_t pickup = h.clock.nowMs();
-    press(27);
-    finishSlide();
-    h.runtime.dispatch([&] { form->Command1_Click(); });  // start sets the flag false
-    EXPECT_EQ(state().bonusActive, game::kFalse);
-    EXPECT_EQ(form->Label1->x(), 504);
-    h.clock.advance(pickup + 8999 - h.clock.nowMs());
-    EXPECT_EQ(form->Label1->x(), 504);
-    h.clock.advance(1);
-    EXPECT_EQ(form->Label1->x(), 700);
-    EXPECT_FALSE(form->Timer4->enabled());
-}
-
-// The bonus ends 9000 ms after its pickup: the player is no longer safe.
-TEST_F(PanelsTest, TheBonusEndsAfter9000Ms) {
+// The window shows the bonus while it lasts: a green «Б» under the food counter, gone when the
+// bonus ends. How long it lasts is the play's.
+TEST_F(PanelsTest, TheBonusMarkShowsWhileTheBonusLasts) {
     writeLevel(QStringLiteral("1.qxm"), kBonusBesideTheStart);
     startGame();
     startLevel();
@@ -440,11 +421,9 @@ TEST_F(PanelsTest, TheBonusEndsAfter9000Ms) {
         }
     }
     EXPECT_TRUE(green);
-    h.clock.advance(pickup + 8999 - h.clock.nowMs());
-    EXPECT_EQ(state().bonusActive, game::kTrue);
-    h.clock.advance(1);
+    h.clock.advance(pickup + game::rules::kBonusMs - h.clock.nowMs());
     EXPECT_EQ(state().bonusActive, game::kFalse);
-    EXPECT_FALSE(form->Timer4->enabled());
+    EXPECT_GE(form->Label1->x(), game::Form1::kClientWidth);
 }
 
 TEST_F(PanelsTest, TheExitButtonEndsWithoutWritingTheConfig) {

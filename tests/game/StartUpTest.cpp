@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 #include "OpenWindows.h"
+#include "game/rules/Tuning.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_F(GameTest, StartsInTheMenuWithEveryControlInPlace) {
         EXPECT_FALSE(t->enabled());
     }
     EXPECT_EQ(f.Timer1->interval(), 1);
-    EXPECT_EQ(f.Timer4->interval(), 9000);
+    EXPECT_EQ(f.Timer4->interval(), game::rules::kBonusMs);
     EXPECT_EQ(f.Timer5->interval(), 1);
     EXPECT_EQ(state().board, board::Board{});
     EXPECT_EQ(state().level, 1);

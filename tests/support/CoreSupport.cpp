@@ -29,18 +29,18 @@ FileSizeLimit::~FileSizeLimit() {
 }
 
 board::Board boardFrom(std::initializer_list<const char*> rows) {
-    if (rows.size() != 20) {
-        throw std::invalid_argument("a board fixture has 20 rows");
+    if (rows.size() > 20) {
+        throw std::invalid_argument("a board fixture has at most 20 rows");
     }
     board::Board result;
     int y = 0;
     for (const char* row : rows) {
         const std::string line(row);
-        if (line.size() != 20) {
-            throw std::invalid_argument("a board fixture row has 20 characters: " + line);
+        if (line.size() > 20) {
+            throw std::invalid_argument("a board fixture row has at most 20 characters: " + line);
         }
-        for (int x = 0; x < 20; ++x) {
-            const char c = line[static_cast<std::size_t>(x)];
+        for (std::size_t x = 0; x < line.size(); ++x) {
+            const char c = line[x];
             std::int16_t code = 0;
             if (const auto drawn = board::cellForGlyph(c)) {
                 code = *drawn;
@@ -49,7 +49,7 @@ board::Board boardFrom(std::initializer_list<const char*> rows) {
             } else {
                 throw std::invalid_argument(std::string("unknown fixture cell ") + c);
             }
-            result(x, y) = code;
+            result(static_cast<int>(x), y) = code;
         }
         ++y;
     }

@@ -41,8 +41,9 @@ class ScriptedRandom : public board::RandomSource {
     std::size_t next_ = 0;
 };
 
-// A board from 20 rows of 20 characters, row 0 first: '0'..'7' stand for their codes, and
-// also '.' non, '#' wall, ',' floor, 'o' food, 'S' start, 'M' monster, 'R' respaun, 'B' bonus.
+// A board from up to 20 rows of up to 20 characters, row 0 first, the rest of the board
+// non: '0'..'7' stand for their codes, and also '.' non, '#' wall, ',' floor, 'o' food, 'S' start,
+// 'M' monster, 'R' respaun, 'B' bonus.
 board::Board boardFrom(std::initializer_list<const char*> rows);
 
 // While it lives, no file of the process can grow beyond `bytes`: a write past the limit fails

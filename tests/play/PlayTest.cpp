@@ -1,0 +1,425 @@
+// The game's play with no window: the real play on the manual clock, with a view, a sound
+// system and a message box that write what they are told into one log, so that each step's
+// order of paint, cue and box shows.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "CoreSupport.h"
+#include "board/Clocks.h"
+#include "board/Keys.h"
+#include "board/MapFile.h"
+#include "game/play/Play.h"
+#include "game/rules/Tuning.h"
+
+namespace {
+
+namespace rules = game::rules;
+
+// Everything the play's outputs did, in order.
+struct Log {
+    QStringList lines;
+    void add(const QString& line) { lines << line; }
+    // The lines from the first that starts with `from` on.
+    QStringList from(const QString& from) const {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith(from)) {
+                return lines.mid(i);
+            }
+        }
+        return {};
+    }
+};
+
+class LoggingView : public game::PlayView {
+  public:
+    explicit LoggingView(Log& log) : log_(log) {}
+    void clearBoard() override { log_.add("clear"); }
+    void paintCell(board::Board&, int x, int y) override { cell("paint", x, y); }
+    void eraseCell(int x, int y) override { cell("erase", x, y); }
+    void drawFigure(game::Figure figure, int x, int y) override {
+        const char* names[] = {"monster", "cage", "bonus", "food"};
+        cell(names[static_cast<int>(figure)], x, y);
+    }
+    void placeSprite(int x, int y) override { cell("sprite", x, y); }
+    void faceSprite(std::int16_t heading) override {
+        log_.add(QStringLiteral("face %1").arg(heading));
+    }
+    void placePanels(int top, int bottom) override {
+        panels = {top, bottom};
+        ++panelMoves;
+    }
+    void showTopPicture(game::TopPicture picture) override {
+        log_.add(picture == game::TopPicture::level ? "top level" : "top title");
+    }
+    void showFoodLeft(const QString& text) override { log_.add("food " + text); }
+    void showLevel(const QString& text) override { log_.add("level " + text); }
+    void showBonus(bool inForce) override { log_.add(inForce ? "bonus shown" : "bonus gone"); }
+    void showTitle(const QString& text) override { log_.add("title " + text); }
+    void giveKeysTo(game::KeysTo where) override {
+        log_.add(where == game::KeysTo::board ? "keys board" : "keys menu");
+    }
+    void showChooser(bool shown) override { log_.add(shown ? "chooser shown" : "chooser hidden"); }
+    void refreshChooser() override { log_.add("chooser refreshed"); }
+    void showOptions(int bar, int grade) override { options = {bar, grade}; }
+
+    std::pair<int, int> panels;
+    int panelMoves = 0;
+    std::pair<int, int> options;
+
+  private:
+    void cell(const char* what, int x, int y) {
+        log_.add(QStringLiteral("%1 %2,%3").arg(QString::fromLatin1(what)).arg(x).arg(y));
+    }
+    Log& log_;
+};
+
+// A cue is a play and a rewind: the log shows it once, by its channel's name.
+class LoggingSound : public game::SoundSystem {
+  public:
+    explicit LoggingSound(Log& log) : log_(log) {}
+    std::unique_ptr<game::SoundChannel> makeChannel(const QString& name,
+                                                    std::function<void()> ended) override {
+        if (ended) {
+            musicEnded = std::move(ended);
+        }
+        return std::make_unique<Channel>(log_, name);
+    }
+    std::function<void()> musicEnded;
+
+  private:
+    class Channel : public game::SoundChannel {
+      public:
+        Channel(Log& log, QString name) : log_(log), name_(std::move(name)) {}
+        void setFileName(const QString& path) override { file_ = path; }
+        void open() override {}
+        void play() override {
+            log_.add(name_ == u"MMControl1" ? "music " + file_.section(u'/', -1) : "cue " + name_);
+        }
+        void prev() override {}
+
+      private:
+        Log& log_;
+        QString name_;
+        QString file_;
+    };
+    Log& log_;
+};
+
+class LoggingBox : public board::MessageBoxService {
+  public:
+    explicit LoggingBox(Log& log) : log_(log) {}
+    void show(const QString& text) override { log_.add("box " + text.section(u'\n', 0, 0)); }
+    int ask(const QString&, const QStringList& choices, int) override {
+        return static_cast<int>(choices.size()) - 1;
+    }
+
+  private:
+    Log& log_;
+};
+
+class Ended : public board::ProgramEnd {
+  public:
+    void end(int code) override { codes.push_back(code); }
+    std::vector<int> codes;
+};
+
+// A corridor: the player starts at (0, 0), food at (2, 0) and (5, 5).
+const std::initializer_list<const char*> kCorridor = {"S.o", "", "", "", "", ".....o"};
+// The last food beside the start.
+const std::initializer_list<const char*> kLastFood = {"So##"};
+// The bonus beside the start, food further off.
+const std::initializer_list<const char*> kBonusBeside = {"SB", "", "", "", "", ".....o"};
+// A monster beside the start, walled in with it; food further off.
+const std::initializer_list<const char*> kMonsterBeside = {"SM#", "###", "", "", "", ".....o"};
+
+class PlayTest : public ::testing::Test {
+  protected:
+    PlayTest() {
+        config(3);
+        level(1, kCorridor);
+    }
+    void config(int lastLevel) {
+        folder.write(QStringLiteral("config.qxc"),
+                     " " + std::to_string(lastLevel) + " \r\n 70 \r\n 2 \r\n");
+    }
+    void level(int number, std::initializer_list<const char*> rows) {
+        const board::Board board = testing_support::boardFrom(rows);
+        int monsters = 0, food = 0;
+        for (int x = 0; x < 20; ++x) {
+            for (int y = 0; y < 20; ++y) {
+                monsters += board(x, y) == board::monster;
+                food += board(x, y) == board::food;
+            }
+        }
+        board::writeMap(folder.file(QString::number(number) + ".qxm"), board,
+                        std::to_string(monsters), std::to_string(food));
+    }
+    game::Play& play() {
+        if (!play_) {
+            play_ = std::make_unique<game::Play>(runtime, sound, view, folder.path());
+            runtime.load([&] { play_->startUp(); });
+        }
+        return *play_;
+    }
+    void dispatch(const std::function<void()>& handler) { runtime.dispatch(handler); }
+    // Until the panels stop; the ticks it took.
+    int finishSlide() {
+        int ticks = 0;
+        while (play().Timer1->enabled()) {
+            clock.advance(1);
+            ++ticks;
+        }
+        return ticks;
+    }
+    // The start button, then the slide away: play runs.
+    void startPlaying(std::int16_t heading) {
+        dispatch([&] { play().startLevel(); });
+        finishSlide();
+        play().state.heading = heading;
+        log.lines.clear();
+    }
+    // One player step: the time to its tick, and whatever else falls due with it.
+    void step() { clock.advance(play().Timer2->interval()); }
+
+    testing_support::TempFolder folder;
+    Log log;
+    LoggingView view{log};
+    LoggingSound sound{log};
+    LoggingBox box{log};
+    board::ManualClock clock;
+    testing_support::ScriptedRandom random{{0.5f}};
+    Ended ended;
+    board::Runtime runtime{{clock, box, random, ended}};
+    std::unique_ptr<game::Play> play_;
+};
+
+TEST_F(PlayTest, StartUpPlaysMusicOpensTheMenuAndAppliesTheConfig) {
+    play();
+    // floor(0.5 * 4) + 1: the third of the first four tracks.
+    EXPECT_EQ(log.lines, (QStringList{"music 3.mid", "keys menu"}));
+    EXPECT_EQ(view.panels, (std::pair{rules::kTopShown, rules::kBottomShown}));
+    EXPECT_EQ(play().state.lastLevel, 3);
+    EXPECT_EQ(view.options, (std::pair{70, 2}));
+    EXPECT_EQ(play().Timer2->interval(), 70);
+    EXPECT_EQ(play().Timer3->interval(), rules::monsterStepMs(70, 2));
+}
+
+// Each way a step can end, with what the view, the sound and the boxes are told, in order.
+TEST_F(PlayTest, EachStepTellsItsPaintsCuesAndBoxesInOrder) {
+    const struct {
+        const char* name;
+        int lastLevel;
+        int startLevel;
+        std::initializer_list<const char*> map;
+        std::int16_t heading;
+        QStringList told;
+    } cases[] = {
+        {"a step onto food",
+         3,
+         1,
+         kCorridor,
+         game::kRight,
+         // The counter shows the level's food once the first step is taken.
+         {"erase 0,0", "face 12", "sprite 1,0", "food 2", "erase 1,0", "face 12", "sprite 2,0",
+          "erase 2,0", "food 1"}},
+        {"the last food of the last level: victory",
+         1,
+         1,
+         kLastFood,
+         game::kRight,
+         // The counter showed 0 already, since start-up: it is not told again.
+         {"erase 0,0", "face 12", "sprite 1,0", "erase 1,0", "cue win", "box  победа!!! ",
+          "keys menu", "level 1", "top title"}},
+        {"the last food below the last level: the next level",
+         3,
+         1,
+         kLastFood,
+         game::kRight,
+         {"erase 0,0", "face 12", "sprite 1,0", "erase 1,0", "cue win", "keys menu", "level 2",
+          "top level"}},
+        {"the player steps onto a monster on level 1: game over, the label emptied first",
+         3,
+         1,
+         kMonsterBeside,
+         game::kRight,
+         {"erase 0,0", "face 12", "sprite 1,0", "food 1", "cue eat", "keys menu", "level ",
+          "box gameover", "cue gameover", "top title"}},
+        {"the player steps onto a monster on level 2: a level down",
+         3,
+         2,
+         kMonsterBeside,
+         game::kRight,
+         {"erase 0,0", "face 12", "sprite 1,0", "food 1", "cue eat", "keys menu", "level 1",
+          "top level"}},
+        {"the bonus taken",
+         3,
+         1,
+         kBonusBeside,
+         game::kRight,
+         {"erase 0,0", "face 12", "sprite 1,0", "food 1", "cue bonus1", "bonus shown", "erase 1,0",
+          "face 12", "sprite 2,0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        config(c.lastLevel);
+        level(c.startLevel, c.map);
+        play_.reset();
+        play().state.level = static_cast<std::int16_t>(c.startLevel);
+        startPlaying(c.heading);
+        // Up to two steps, and no further once the play has stopped.
+        for (int i = 0; i < 2 && play().Timer2->enabled(); ++i) {
+            // Only the player moves here: the monster, walled in, stays where it is drawn.
+            play().Timer3->setEnabled(false);
+            dispatch([&] { play().Timer2_Timer(); });
+        }
+        EXPECT_EQ(log.lines, c.told);
+    }
+}
+
+// A monster that steps onto the player on level 1 ends the game: the level shows first, and
+// the title panel is up before the box.
+TEST_F(PlayTest, AMonsterStepThatCatchesThePlayerEndsTheGame) {
+    level(1, kMonsterBeside);
+    startPlaying(game::kNoHeading);
+    // The monster at (1, 0) closes in: left, onto the player.
+    dispatch([&] { play().Timer3_Timer(); });
+    EXPECT_EQ(log.from("cue eat"), (QStringList{"cue eat", "level 1", "keys menu", "top title",
+                                                "box gameover", "cue gameover", "top title"}));
+    EXPECT_FALSE(play().Timer2->enabled());
+    EXPECT_EQ(play().state.panelDirection, -1.0f);
+}
+
+// The bonus lasts its named time from the pickup, through the menu and a new start.
+TEST_F(PlayTest, TheBonusLastsItsTimeFromThePickupWhateverComesMeanwhile) {
+    const struct {
+        const char* name;
+        bool throughTheMenu;
+    } cases[] = {{"in play", false}, {"through the menu and a new start", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        level(1, kBonusBeside);
+        play_.reset();
+        startPlaying(game::kRight);
+        while (play().state.bonusActive != game::kTrue) {
+            clock.advance(1);
+        }
+        const std::int64_t pickup = clock.nowMs();
+        play().state.heading = game::kNoHeading;
+        if (c.throughTheMenu) {
+            dispatch([&] { play().keyDown(board::keys::escape); });
+            finishSlide();
+            dispatch([&] { play().startLevel(); });
+            EXPECT_EQ(play().state.bonusActive, game::kFalse);  // a start takes the flag
+        }
+        log.lines.clear();
+        clock.advance(pickup + rules::kBonusMs - 1 - clock.nowMs());
+        EXPECT_FALSE(log.lines.contains("bonus gone"));
+        EXPECT_TRUE(play().Timer4->enabled());
+        clock.advance(1);
+        EXPECT_TRUE(log.lines.contains("bonus gone"));
+        EXPECT_EQ(play().state.bonusActive, game::kFalse);
+        EXPECT_FALSE(play().Timer4->enabled());
+    }
+}
+
+// The panels slide a step a tick; play starts once they are past their marks, and the menu
+// comes back the same way.
+TEST_F(PlayTest, ThePanelsSlideAwayToStartPlayAndBackForTheMenu) {
+    dispatch([&] { play().startLevel(); });
+    int ticks = 0;
+    while (!play().Timer2->enabled()) {
+        clock.advance(1);
+        ++ticks;
+        ASSERT_LT(ticks, 200);
+        const auto [top, bottom] = view.panels;
+        EXPECT_EQ(top, rules::kTopShown - rules::kPanelStep * ticks);
+        EXPECT_EQ(bottom, rules::kBottomShown + rules::kPanelStep * ticks);
+    }
+    EXPECT_LT(view.panels.first, rules::kTopAway);
+    EXPECT_TRUE(play().Timer3->enabled());
+    finishSlide();
+    EXPECT_GE(view.panels.second, rules::kBottomAway);
+    EXPECT_FALSE(play().inMenu());
+
+    dispatch([&] { play().backToMenu(); });
+    EXPECT_FALSE(play().Timer2->enabled());
+    EXPECT_TRUE(play().inMenu());
+    finishSlide();
+    EXPECT_EQ(view.panels, (std::pair{rules::kTopShown, rules::kBottomShown}));
+}
+
+// What a second view is told: the state as it stands, the top panel's picture included.
+TEST_F(PlayTest, AViewMadeLaterIsToldWhatTheStateShows) {
+    config(3);
+    level(1, kLastFood);
+    startPlaying(game::kRight);
+    step();  // the level is won: the next level's picture is up
+    log.lines.clear();
+    play().showAll();
+    EXPECT_TRUE(log.lines.contains("top level"));
+    EXPECT_TRUE(log.lines.contains("level 2"));
+    EXPECT_TRUE(log.lines.contains("food 0"));
+    EXPECT_TRUE(log.lines.contains("sprite 1,0"));
+}
+
+// The options' bar and grade: the config sets them, the user changes them, and a discarded
+// window leaves the designed ones for the next, with the intervals kept.
+TEST_F(PlayTest, TheOptionsSetTheIntervalsAndADiscardedWindowKeepsThem) {
+    play();
+    dispatch([&] { play().chooseGrade(3); });
+    dispatch([&] { play().moveSpeedBar(50); });
+    EXPECT_EQ(play().Timer2->interval(), 50);
+    EXPECT_EQ(play().Timer3->interval(), rules::monsterStepMs(50, 3));
+    EXPECT_EQ(view.options, (std::pair{50, 3}));
+    dispatch([&] { play().chooseGrade(4); });  // no such grade
+    EXPECT_EQ(play().grade(), 3);
+    dispatch([&] { play().discardOptions(); });
+    EXPECT_EQ(play().speedBar(), rules::kPlayerStepMs);
+    EXPECT_EQ(play().grade(), rules::kDesignedGrade);
+    EXPECT_EQ(play().Timer2->interval(), 50);
+    EXPECT_EQ(play().Timer3->interval(), rules::monsterStepMs(50, 3));
+}
+
+// A save writes the level reached and tells the chooser; one that fails says so.
+TEST_F(PlayTest, ASaveWritesTheLevelAndTellsTheChooser) {
+    play().state.level = 2;
+    dispatch([&] { play().saveGame(); });
+    EXPECT_EQ(folder.read(QStringLiteral("save.qxs")), " 2 \r\n");
+    EXPECT_EQ(log.from("cue save"),
+              (QStringList{"cue save", "chooser refreshed", "box сохранились"}));
+}
+
+// A map selection shows the chooser, and every way back to the menu hides it.
+TEST_F(PlayTest, AMapSelectionEndsByTheMenuOrEscAndHidesTheChooser) {
+    const struct {
+        const char* name;
+        std::function<void(game::Play&)> leave;
+    } ways[] = {{"the menu button", [](game::Play& p) { p.backToMenu(); }},
+                {"Esc on the board", [](game::Play& p) { p.keyDown(board::keys::escape); }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        play_.reset();
+        dispatch([&] { play().selectMap(); });
+        EXPECT_EQ(play().state.mapSelecting, game::kTrue);
+        EXPECT_TRUE(log.lines.contains("chooser shown"));
+        finishSlide();
+        EXPECT_FALSE(play().Timer2->enabled());  // no play while a map is chosen
+        log.lines.clear();
+        dispatch([&] { way.leave(play()); });
+        EXPECT_EQ(play().state.mapSelecting, game::kFalse);
+        EXPECT_EQ(log.lines, QStringList{"chooser hidden"});
+        EXPECT_TRUE(play().inMenu());
+    }
+}
+
+// The next track is drawn from five when one ends.
+TEST_F(PlayTest, TheEndOfATrackPlaysTheNextDrawnFromFive) {
+    play();
+    random = testing_support::ScriptedRandom({0.99f});
+    log.lines.clear();
+    sound.musicEnded();
+    EXPECT_EQ(log.lines, QStringList{"music 5.mid"});
+}
+
+}  // namespace
