@@ -283,6 +283,7 @@ FileChooser::FileChooser(Runtime& runtime, QWidget* parent)
 FileChooser::~FileChooser() = default;
 
 void FileChooser::connectHandlers() {
+    Dir1->onPathChanged = [this](const QString& path) { emit folderChanged(path); };
     connect(Drive1, &QComboBox::activated, this,
             [this] { runtime_.dispatch([this] { Drive1_Change(); }); });
     Dir1->onOpen = [this](const QString& path) {

@@ -57,7 +57,7 @@ class DirList : public QListWidget {
     static QString folderFor(const QString& wanted);
 
     std::function<void(const QString& path)> onOpen;
-    // The path changed: the programs' data directory follows it.
+    // The path changed: its chooser tells the program.
     std::function<void(const QString& path)> onPathChanged;
 
   private:
@@ -97,6 +97,8 @@ class FileList : public QListWidget {
 // program, which also lays the window out. The folder list's path is the program's data
 // directory: every data path is built from it.
 class FileChooser : public Form {
+    Q_OBJECT
+
   public:
     explicit FileChooser(Runtime& runtime, QWidget* parent = nullptr);
     ~FileChooser() override;
@@ -106,6 +108,11 @@ class FileChooser : public Form {
     // A file was written in the folder: the list shows it at once.
     void refreshList();
 
+  signals:
+    // The folder list moved to `folder`: the program's data directory follows it.
+    void folderChanged(const QString& folder);
+
+  public:
     DriveList* Drive1;
     DirList* Dir1;
     FileList* File1;

@@ -60,12 +60,14 @@ Form1::Form1(board::Runtime& runtime)
     form2_ = std::make_unique<board::FormSlot<Form2>>([this] {
         // The data directory follows the chooser's folder list, and a chooser made again after
         // its close box starts, like it, in the working directory.
-        auto* chooser = new Form2(runtime_, *this);
+        auto* chooser = new Form2(runtime_, static_cast<ChooserHost&>(*this), this);
         dataDirectory_.follow(chooser->dataDirectory());
-        chooser->Dir1->onPathChanged = [this](const QString& path) { dataDirectory_.follow(path); };
+        connect(chooser, &board::FileChooser::folderChanged, this,
+                [this](const QString& folder) { dataDirectory_.follow(folder); });
         return chooser;
     });
-    spra_ = std::make_unique<board::FormSlot<spra>>([this] { return new spra(runtime_, *this); });
+    spra_ = std::make_unique<board::FormSlot<spra>>(
+        [this] { return new spra(runtime_, static_cast<SprayHost&>(*this), this); });
     undoKey = new QShortcut(QKeySequence::Undo, this);
     redoKey = new QShortcut(this);
     redoKey->setKeys(

@@ -17,16 +17,15 @@
 #include "board/Runtime.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorState.h"
+#include "editor/Form2.h"
+#include "editor/spra.h"
 
 namespace editor {
-
-class Form2;
-class spra;
 
 // The editor's main window: the board with its keyboard cursor, eight tool buttons, the border,
 // the remembered corner and the fill, the fill code, the food and monster counts, the cursor's
 // column and row, and the menus file, new and spray. It owns EditorState.
-class Form1 : public board::Form {
+class Form1 : public board::Form, private ChooserHost, private SprayHost {
   public:
     explicit Form1(board::Runtime& runtime);
     ~Form1() override;
@@ -67,12 +66,6 @@ class Form1 : public board::Form {
     spra& sprayWindow();
 
     void Form_Load();
-    // What the other windows ask of the editor, each done by a one-shot timer's tick: the
-    // chooser's save and load of the named map, the spray window's spray and clearing.
-    void saveChosenMap() { Timer3->setEnabled(true); }
-    void loadChosenMap() { Timer4->setEnabled(true); }
-    void sprayBoard() { Timer5->setEnabled(true); }
-    void clearBoardInside() { Timer6->setEnabled(true); }
 
     // Whether the board differs from the one its document last saved or loaded, or, with no
     // file yet, from the board the document began with.
@@ -111,6 +104,13 @@ class Form1 : public board::Form {
     void Form_Unload() override;
 
   private:
+    // What the other windows ask of the editor, each done by a one-shot timer's tick: the
+    // chooser's save and load of the named map, the spray window's spray and clearing.
+    void saveChosenMap() override { Timer3->setEnabled(true); }
+    void loadChosenMap() override { Timer4->setEnabled(true); }
+    void sprayBoard() override { Timer5->setEnabled(true); }
+    void clearBoardInside() override { Timer6->setEnabled(true); }
+
     void buildTools();
     void buildCounts();
     void connectHandlers();

@@ -2,7 +2,6 @@
 
 #include "board/Controls.h"
 #include "board/Fonts.h"
-#include "editor/Form1.h"
 
 namespace editor {
 
@@ -33,8 +32,8 @@ void Form2::buildLayout() {
     Timer1 = std::make_unique<board::Timer>(runtime_, 1, [this] { Timer1_Timer(); });
 }
 
-Form2::Form2(board::Runtime& runtime, Form1& editor)
-    : FileChooser(runtime, &editor), editor_(editor) {
+Form2::Form2(board::Runtime& runtime, ChooserHost& editor, QWidget* parent)
+    : FileChooser(runtime, parent), editor_(editor) {
     buildLayout();
     File1->onMouseDown = [this] { runtime_.dispatch([this] { File1_MouseDown(); }); };
 }

@@ -8,12 +8,21 @@
 
 namespace editor {
 
-class Form1;
+// What the editor's chooser asks of the editor: save the board under the chosen name, or load
+// the map of that name.
+class ChooserHost {
+  public:
+    virtual void saveChosenMap() = 0;
+    virtual void loadChosenMap() = 0;
+
+  protected:
+    ~ChooserHost() = default;
+};
 
 // The editor's file chooser: its buttons start the main window's save and load timers.
 class Form2 : public board::FileChooser {
   public:
-    Form2(board::Runtime& runtime, Form1& editor);
+    Form2(board::Runtime& runtime, ChooserHost& editor, QWidget* parent);
 
     QLabel* Label1;                        // "все файлы"
     QLabel* Label2;                        // "*.qxm* карты"
@@ -30,7 +39,7 @@ class Form2 : public board::FileChooser {
 
   private:
     void buildLayout();
-    Form1& editor_;
+    ChooserHost& editor_;
 };
 
 }  // namespace editor

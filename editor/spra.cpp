@@ -2,7 +2,6 @@
 
 #include "board/Controls.h"
 #include "board/Fonts.h"
-#include "editor/Form1.h"
 
 namespace editor {
 
@@ -26,7 +25,8 @@ QGroupBox* frame(QWidget* parent, const char* title, int left, int top, int widt
 }
 }  // namespace
 
-spra::spra(board::Runtime& runtime, Form1& editor) : Form(runtime, &editor), editor_(editor) {
+spra::spra(board::Runtime& runtime, SprayHost& editor, QWidget* parent)
+    : Form(runtime, parent), editor_(editor) {
     setFixedFrame(QStringLiteral("spray"), 245, 178);
     regionFrame = frame(this, "область", 0, 8, 129, 129);
     Text2 = box(regionFrame, "1", 8, 24, 41);

@@ -9,7 +9,16 @@
 
 namespace editor {
 
-class Form1;
+// What the spray window asks of the editor: spray the region, or clear the board inside the
+// border.
+class SprayHost {
+  public:
+    virtual void sprayBoard() = 0;
+    virtual void clearBoardInside() = 0;
+
+  protected:
+    ~SprayHost() = default;
+};
 
 // What the user typed into the spray window, as it stands.
 struct SprayRequest {
@@ -22,7 +31,7 @@ struct SprayRequest {
 // window's one-shot timers that spray and clear; it keeps no state beyond its texts.
 class spra : public board::Form {
   public:
-    spra(board::Runtime& runtime, Form1& editor);
+    spra(board::Runtime& runtime, SprayHost& editor, QWidget* parent);
 
     QGroupBox* regionFrame;
     QLineEdit* Text2;  // x from
@@ -45,7 +54,7 @@ class spra : public board::Form {
     void Command2_Click();
 
   private:
-    Form1& editor_;
+    SprayHost& editor_;
 };
 
 }  // namespace editor

@@ -215,4 +215,14 @@ QIcon windowIcon() {
     return board::drawnIcon(paintWindowIcon);
 }
 
+const GamePictures& GamePictures::withSprites() {
+    if (facingUp.isNull()) {
+        facingUp = playerSprite(Facing::up);
+        facingDown = playerSprite(Facing::down);
+        facingLeft = playerSprite(Facing::left);
+        facingRight = playerSprite(Facing::right);
+    }
+    return *this;
+}
+
 }  // namespace game

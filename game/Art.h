@@ -23,4 +23,16 @@ QIcon windowIcon();
 // The icon's drawing, on a square of `side` pixels: for pictures and scalable files alike.
 void paintWindowIcon(QPainter& painter, double side);
 
+// The game's pictures, kept for the life of the window: the panel images of the top panel
+// (the title and the level's), loaded at start-up, and the player's sprite for each way it
+// faces, drawn when first needed (none shows in the menu). The chooser's picture stores show
+// them, however often it is made again.
+struct GamePictures {
+    QPixmap normal;  // "wall.jpg"
+    QPixmap up;      // "level n.jpg"
+    QPixmap facingUp, facingDown, facingLeft, facingRight;
+    // The sprites, drawn the first time.
+    const GamePictures& withSprites();
+};
+
 }  // namespace game

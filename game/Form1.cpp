@@ -37,8 +37,8 @@ Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullpt
     play_ = std::make_unique<Play>(runtime_, sound, static_cast<PlayView&>(*this),
                                    board::DirList::folderFor(QDir::currentPath()));
     form2_ = std::make_unique<board::FormSlot<Form2>>([this] { return makeForm2(); });
-    form3_ =
-        std::make_unique<board::FormSlot<Form3>>([this] { return new Form3(runtime_, *this); });
+    form3_ = std::make_unique<board::FormSlot<Form3>>(
+        [this] { return new Form3(runtime_, static_cast<OptionsHost&>(*this), this); });
     connectHandlers();
 }
 
@@ -133,27 +133,21 @@ Form2& Form1::form2() {
     return form2_->get();
 }
 
-const GamePictures& GamePictures::withSprites() {
-    if (facingUp.isNull()) {
-        facingUp = playerSprite(Facing::up);
-        facingDown = playerSprite(Facing::down);
-        facingLeft = playerSprite(Facing::left);
-        facingRight = playerSprite(Facing::right);
-    }
-    return *this;
-}
-
 Form2* Form1::makeForm2() {
-    auto chooser = std::make_unique<Form2>(runtime_, *this);
+    auto chooser = std::make_unique<Form2>(runtime_, static_cast<ChooserHost&>(*this), this);
     play_->followFolder(chooser->dataDirectory());
-    chooser->Dir1->onPathChanged = [this](const QString& path) { play_->followFolder(path); };
+    connect(chooser.get(), &board::FileChooser::folderChanged, this,
+            [this](const QString& folder) { play_->followFolder(folder); });
     return chooser.release();
 }
 
-// The next chooser starts again in the working directory, and so does the data directory.
+// The chooser's close box ends a map selection, and the next chooser starts again in the
+// working directory, and so does the data directory.
 void Form1::chooserClosed() {
+    play_->mapSelectionClosed();
     play_->followFolder(board::DirList::folderFor(QDir::currentPath()));
 }
+
 Form3& Form1::form3() {
     return form3_->get();
 }

@@ -16,29 +16,17 @@
 #include "board/Pictures.h"
 #include "board/Runtime.h"
 #include "board/ScaledScreen.h"
+#include "game/Art.h"
+#include "game/Form2.h"
+#include "game/Form3.h"
 #include "game/play/Play.h"
 
 namespace game {
 
-class Form2;
-class Form3;
-
-// The game's pictures, kept for the life of the window: the panel images of the top panel
-// (the title and the level's), loaded at start-up, and the player's sprite for each way it
-// faces, drawn when first needed (none shows in the menu). The chooser's picture stores show
-// them, however often it is made again.
-struct GamePictures {
-    QPixmap normal;  // "wall.jpg"
-    QPixmap up;      // "level n.jpg"
-    QPixmap facingUp, facingDown, facingLeft, facingRight;
-    // The sprites, drawn the first time.
-    const GamePictures& withSprites();
-};
-
 // The game's main window: the board, the player sprite, the food counter and the two sliding
 // menu panels with their buttons. It shows the play, which owns the game's state, timers and
 // sound, and it forwards its controls' events to it.
-class Form1 : public board::Form, private PlayView {
+class Form1 : public board::Form, private PlayView, private ChooserHost, private OptionsHost {
   public:
     // Client area: the 657-pixel width of the panels by the 500-pixel height of the board.
     static constexpr int kClientWidth = 657;
@@ -79,27 +67,11 @@ class Form1 : public board::Form, private PlayView {
     bool form3Exists() const;
     bool form2Exists() const;
 
-    // The pictures the chooser's stores show, with the sprites drawn.
-    const GamePictures& pictures() { return pictures_.withSprites(); }
-
     // Start-up, before the window is first shown.
     void Form_Load();
 
-    // What the other windows ask of the game. The chooser: show the chosen map (its start
-    // timer reads it), play on it, or give up choosing (its close box).
-    void showChosenMap();
-    void playChosenMap();
-    void mapSelectionClosed();
-    // The chooser is gone: the next one starts again in the working directory.
-    void chooserClosed();
-    // The options window: a grade chosen, the bar moved; left by «назад» or by its close box,
-    // which discards it. The game shows again, full screen if it was.
-    void chooseGrade(int grade);
-    void moveSpeedBar(int value);
+    // The options window is left: the game shows again, full screen if it was.
     void returnFromOptions();
-    void optionsDiscarded();
-    int speedBar() const { return play_->speedBar(); }
-    int grade() const { return play_->grade(); }
 
   protected:
     // In the menu Tab and Shift+Tab go round its buttons in reading order, from «старт»; in
@@ -128,6 +100,21 @@ class Form1 : public board::Form, private PlayView {
     void connectHandlers();
     // At the screens' scale, or at `scale` device pixels a pixel.
     void loadPictures(int scale = 0);
+
+    // What the chooser asks: the pictures its stores show, with the sprites drawn; a map to
+    // show and to play; the chooser closed.
+    const GamePictures& pictures() override { return pictures_.withSprites(); }
+    void showChosenMap(const QString& name) override;
+    void playChosenMap() override;
+    void chooserClosed() override;
+
+    // What the options window asks.
+    int speedBar() const override { return play_->speedBar(); }
+    int grade() const override { return play_->grade(); }
+    void chooseGrade(int grade) override;
+    void moveSpeedBar(int value) override;
+    void leaveOptions() override { returnFromOptions(); }
+    void optionsDiscarded() override;
 
     // What the play tells its view.
     void clearBoard() override;

@@ -44,16 +44,12 @@ void Form1::Command2_Click() {
     hide();
 }
 
-void Form1::showChosenMap() {
-    play_->showChosenMap(form2().chosenName());
+void Form1::showChosenMap(const QString& name) {
+    play_->showChosenMap(name);
 }
 
 void Form1::playChosenMap() {
     play_->playChosenMap();
-}
-
-void Form1::mapSelectionClosed() {
-    play_->mapSelectionClosed();
 }
 
 void Form1::chooseGrade(int grade) {

@@ -3,7 +3,6 @@
 #include "board/Controls.h"
 #include "board/Fonts.h"
 #include "game/Art.h"
-#include "game/Form1.h"
 
 namespace game {
 
@@ -51,7 +50,8 @@ void Form2::buildLayout() {
     board::setColours(Command2, kPlayButton);
 }
 
-Form2::Form2(board::Runtime& runtime, Form1& game) : FileChooser(runtime, &game), game_(game) {
+Form2::Form2(board::Runtime& runtime, ChooserHost& game, QWidget* parent)
+    : FileChooser(runtime, parent), game_(game) {
     buildLayout();
     File1->onClick = [this] { runtime_.dispatch([this] { File1_Click(); }); };
     setCursor(windowCursor());
@@ -80,7 +80,7 @@ void Form2::File1_Click() {
 }
 
 void Form2::Command1_Click() {
-    game_.showChosenMap();
+    game_.showChosenMap(chosenName());
 }
 
 void Form2::Command2_Click() {
@@ -94,7 +94,6 @@ void Form2::Command2_Click() {
 namespace game {
 
 void Form2::Form_Unload() {
-    game_.mapSelectionClosed();
     game_.chooserClosed();
 }
 

@@ -3,9 +3,24 @@
 #include "board/Controls.h"
 #include "board/FileChooser.h"
 
+#include "game/Art.h"
+
 namespace game {
 
-class Form1;
+// What the game's chooser asks of the game: the pictures its stores show, a map to show (read
+// at once by the game's map-start timer), play on the map shown, and the chooser closed by its
+// close box, which ends a map selection and sends the data directory back to the working
+// directory.
+class ChooserHost {
+  public:
+    virtual const GamePictures& pictures() = 0;
+    virtual void showChosenMap(const QString& name) = 0;
+    virtual void playChosenMap() = 0;
+    virtual void chooserClosed() = 0;
+
+  protected:
+    ~ChooserHost() = default;
+};
 
 // The game's file chooser: picks a map to show and play, and keeps the game's picture stores
 // (the panel images and the four sprite images) in picture boxes outside its visible area.
@@ -13,7 +28,7 @@ class Form2 : public board::FileChooser {
   public:
     static constexpr const char* kInitialName = "____________________";
 
-    Form2(board::Runtime& runtime, Form1& game);
+    Form2(board::Runtime& runtime, ChooserHost& game, QWidget* parent);
 
     // Player sprite images: facing up, down, left, right.
     board::PictureBox* Picture1;
@@ -33,7 +48,7 @@ class Form2 : public board::FileChooser {
 
   private:
     void buildLayout();
-    Form1& game_;
+    ChooserHost& game_;
 };
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "board/Controls.h"
 #include "board/Fonts.h"
 #include "game/Art.h"
-#include "game/Form1.h"
 #include "game/play/Config.h"
 #include "game/rules/Tuning.h"
 
@@ -13,7 +12,8 @@ namespace {
 const QColor kCream(255, 255, 192);
 }
 
-Form3::Form3(board::Runtime& runtime, Form1& game) : Form(runtime, &game), game_(game) {
+Form3::Form3(board::Runtime& runtime, OptionsHost& game, QWidget* parent)
+    : Form(runtime, parent), game_(game) {
     setFixedFrame(QStringLiteral("опции"), 339, 128);
     board::setColours(this, kCream);
     setFont(board::formFont(QStringLiteral("Comic Sans MS"), 11.25, true));
@@ -76,7 +76,7 @@ void Form3::sped_Change() {
 }
 
 void Form3::Command1_Click() {
-    game_.returnFromOptions();
+    game_.leaveOptions();
     hide();
 }
 

@@ -8,7 +8,21 @@
 
 namespace game {
 
-class Form1;
+// What the options window asks of the game: the bar's value and the grade to show, a grade
+// chosen, the bar moved, and the window left by «назад» or by its close box, which discards
+// it.
+class OptionsHost {
+  public:
+    virtual int speedBar() const = 0;
+    virtual int grade() const = 0;
+    virtual void chooseGrade(int grade) = 0;
+    virtual void moveSpeedBar(int value) = 0;
+    virtual void leaveOptions() = 0;
+    virtual void optionsDiscarded() = 0;
+
+  protected:
+    ~OptionsHost() = default;
+};
 
 // The options window: the speed bar sets the player's step interval and three grade buttons
 // how much slower the monsters move. The marker stands on the chosen grade's row: 8, 48 or
@@ -17,7 +31,7 @@ class Form3 : public board::Form {
   public:
     static constexpr int kGradeTops[] = {8, 48, 88};
 
-    Form3(board::Runtime& runtime, Form1& game);
+    Form3(board::Runtime& runtime, OptionsHost& game, QWidget* parent);
 
     board::PictureButton* Command2;
     board::PictureButton* Command3;
@@ -47,7 +61,7 @@ class Form3 : public board::Form {
     void Form_Unload() override;
 
   private:
-    Form1& game_;
+    OptionsHost& game_;
 };
 
 }  // namespace game
