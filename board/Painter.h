@@ -17,12 +17,6 @@ constexpr Colour black = rgb(0, 0, 0);
 
 constexpr int kCellPixels = 25;
 
-enum class PaintMode {
-    overlay,     // the picture is drawn over what the cell shows
-    clearFloor,  // as overlay, and a floor cell becomes 0 and is erased
-    clean,       // as clearFloor, and food, monster, respawn and bonus cells are erased first
-};
-
 // Draws the picture of board(column, row) into its cell. Codes 0, 2 (in overlay) and every
 // value outside 1..7 draw nothing. A column or row outside the board draws nothing and reads
 // nothing; index 20 lies off the surface.

@@ -32,8 +32,7 @@ QLineEdit* textBox(QWidget* parent, const QString& text, int left, int top, int 
 }
 }  // namespace
 
-Form1::Form1(board::Runtime& runtime)
-    : Form(runtime, nullptr), dataDirectory_(board::DirList::folderFor(QDir::currentPath())) {
+Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     menuBar = new QMenuBar(this);
     file = menuBar->addAction(QStringLiteral("file"));
     newBoard = menuBar->addAction(QStringLiteral("new"));
@@ -48,22 +47,17 @@ Form1::Form1(board::Runtime& runtime)
     Picture1->move(0, 0);  // its size is the canvas's
     buildTools();
     buildCounts();
-    const auto timer = [this](int interval, void (Form1::*handler)()) {
-        return std::make_unique<board::Timer>(runtime_, interval,
-                                              [this, handler] { (this->*handler)(); });
-    };
-    Timer2 = timer(100, &Form1::Timer2_Timer);
-    Timer3 = timer(1, &Form1::Timer3_Timer);
-    Timer4 = timer(1, &Form1::Timer4_Timer);
-    Timer5 = timer(1, &Form1::Timer5_Timer);
-    Timer6 = timer(1, &Form1::Timer6_Timer);
+    // The work's timers come after the controls' own, as their order of creation decides
+    // which of two ticks due at once comes first.
+    work_ = std::make_unique<Work>(runtime_, static_cast<WorkView&>(*this),
+                                   board::DirList::folderFor(QDir::currentPath()), windowTitle());
     form2_ = std::make_unique<board::FormSlot<Form2>>([this] {
         // The data directory follows the chooser's folder list, and a chooser made again after
         // its close box starts, like it, in the working directory.
         auto* chooser = new Form2(runtime_, static_cast<ChooserHost&>(*this), this);
-        dataDirectory_.follow(chooser->dataDirectory());
+        work_->followFolder(chooser->dataDirectory());
         connect(chooser, &board::FileChooser::folderChanged, this,
-                [this](const QString& folder) { dataDirectory_.follow(folder); });
+                [this](const QString& folder) { work_->followFolder(folder); });
         return chooser;
     });
     spra_ = std::make_unique<board::FormSlot<spra>>(
@@ -72,8 +66,6 @@ Form1::Form1(board::Runtime& runtime)
     redoKey = new QShortcut(this);
     redoKey->setKeys(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    documents_.front().clean = state.board;
-    history_ = EditHistory(snapshot());
     connectHandlers();
 }
 
@@ -163,6 +155,9 @@ void Form1::connectHandlers() {
     Picture1->onMouseUp = [this](Qt::MouseButton button, QPoint pixel) {
         Picture1_MouseUp(button, pixel);
     };
+    // What the user types as the fill code is the work's.
+    connect(cem, &QLineEdit::textChanged, this,
+            [this] { runtime_.dispatch([this] { cem_Change(); }); });
 }
 
 Form2& Form1::form2() {
@@ -174,11 +169,7 @@ spra& Form1::sprayWindow() {
 
 // The board has the keyboard focus from the start, so the keys work at once.
 void Form1::Form_Load() {
-    board::drawCursorFrame(canvas(), 0, 0);
-    state.currentTool = 2;
-    state.cursorX = 0;
-    state.cursorY = 0;
-    state.board.fill(board::non);
+    work_->startUp();
     Picture1->setFocus();
 }
 
@@ -186,46 +177,8 @@ void Form1::Form_Unload() {
     runtime_.end();
 }
 
-// A tool button does not move the cursor: the step it starts writes the tool where the cursor
-// stands, whatever arrow was pressed last.
-void Form1::Tool_Click(int code) {
-    beginAction();
-    state.currentTool = static_cast<std::int16_t>(code);
-    if (code != board::start && code != board::respaun && code != board::non) {
-        cem->setText(QString::number(code));
-    }
-    state.cursorDirection = kNoDirection;
-    Timer2->setEnabled(true);
-    Picture1->setFocus();
-}
-
-void Form1::file_Click() {
-    form2().show();
-}
-
-void Form1::spray_Click() {
-    sprayWindow().show();
-}
-
-// With unsaved changes the user is asked first. The empty board counts as saved, so closing
-// straight after `new` asks nothing, and undo gives back the board from before it.
-void Form1::new_Click() {
-    beginAction();
-    if (!mayDiscardChanges()) {
-        return;
-    }
-    const Snapshot before = snapshot();
-    state.board.fill(board::non);
-    canvas().clear();
-    state.cursorX = 0;
-    state.cursorY = 0;
-    state.currentTool = 0;
-    beginDocument({});
-    history_.restart(before, snapshot());
-}
-
-void Form1::Picture1_KeyUp(int) {
-    Timer2->setEnabled(false);
+void Form1::Form_QueryUnload(bool& cancel) {
+    cancel = !work_->mayDiscardChanges();
 }
 
 }  // namespace editor

@@ -48,11 +48,11 @@ void Form2::Timer1_Timer() {
 }
 
 void Form2::Command1_Click() {
-    editor_.saveChosenMap();
+    editor_.saveChosenMap(chosenName());
 }
 
 void Form2::Command2_Click() {
-    editor_.loadChosenMap();
+    editor_.loadChosenMap(chosenName());
 }
 
 }  // namespace editor

@@ -12,8 +12,8 @@ namespace editor {
 // the map of that name.
 class ChooserHost {
   public:
-    virtual void saveChosenMap() = 0;
-    virtual void loadChosenMap() = 0;
+    virtual void saveChosenMap(const QString& name) = 0;
+    virtual void loadChosenMap(const QString& name) = 0;
 
   protected:
     ~ChooserHost() = default;

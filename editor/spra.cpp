@@ -56,7 +56,7 @@ spra::spra(board::Runtime& runtime, SprayHost& editor, QWidget* parent)
 }
 
 void spra::Command1_Click() {
-    editor_.sprayBoard();
+    editor_.sprayBoard(sprayRequest());
 }
 
 void spra::Command2_Click() {

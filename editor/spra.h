@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "board/Form.h"
+#include "editor/work/Work.h"
 
 namespace editor {
 
@@ -13,18 +14,11 @@ namespace editor {
 // border.
 class SprayHost {
   public:
-    virtual void sprayBoard() = 0;
+    virtual void sprayBoard(const SprayRequest& request) = 0;
     virtual void clearBoardInside() = 0;
 
   protected:
     ~SprayHost() = default;
-};
-
-// What the user typed into the spray window, as it stands.
-struct SprayRequest {
-    QString tacts;
-    QString xFrom, yFrom, xTo, yTo;
-    QString code;
 };
 
 // The spray window: a region, a number of tacts and a code. Its buttons start the main

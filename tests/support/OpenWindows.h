@@ -35,6 +35,8 @@ class GameWindow : public game::Form1 {
     void MMControl1_Done() { play().MMControl1_Done(); }
 };
 
+// The editor's window, with its controls open to the tests, and the work's state, timers and
+// steps under the names they have always had.
 class EditorWindow : public editor::Form1 {
   public:
     using editor::Form1::cem, editor::Form1::Label6, editor::Form1::Text1, editor::Form1::Label1,
@@ -47,18 +49,28 @@ class EditorWindow : public editor::Form1 {
     using editor::Form1::Form1;
     using editor::Form1::menuBar, editor::Form1::file, editor::Form1::newBoard,
         editor::Form1::spray, editor::Form1::client, editor::Form1::Picture1;
-    using editor::Form1::state;
-    using editor::Form1::Timer2, editor::Form1::Timer3, editor::Form1::Timer4,
-        editor::Form1::Timer5, editor::Form1::Timer6, editor::Form1::undoKey,
-        editor::Form1::redoKey;
+    using editor::Form1::undoKey, editor::Form1::redoKey;
+    editor::EditorState& state = work().state;
+    std::unique_ptr<board::Timer>&Timer2 = work().Timer2, &Timer3 = work().Timer3,
+    &Timer4 = work().Timer4, &Timer5 = work().Timer5, &Timer6 = work().Timer6;
     // The handlers, for the tests that call one as its control would.
     using editor::Form1::Tool_Click, editor::Form1::Command9_Click, editor::Form1::Command10_Click,
         editor::Form1::Command11_Click, editor::Form1::file_Click, editor::Form1::new_Click,
         editor::Form1::spray_Click, editor::Form1::Picture1_KeyDown, editor::Form1::Picture1_KeyUp,
-        editor::Form1::Timer2_Timer, editor::Form1::Timer3_Timer, editor::Form1::Timer4_Timer,
-        editor::Form1::Timer5_Timer, editor::Form1::Timer6_Timer, editor::Form1::undoKey_Activated,
-        editor::Form1::redoKey_Activated, editor::Form1::cursorStep, editor::Form1::rememberCorner,
-        editor::Form1::fillArea, editor::Form1::clearInterior, editor::Form1::Form_QueryUnload;
+        editor::Form1::undoKey_Activated, editor::Form1::redoKey_Activated,
+        editor::Form1::Form_QueryUnload;
+    void Timer2_Timer() { work().cursorStep(); }
+    void Timer3_Timer() { work().Timer3_Timer(); }
+    void Timer4_Timer() { work().Timer4_Timer(); }
+    void Timer5_Timer() { work().Timer5_Timer(); }
+    void Timer6_Timer() { work().Timer6_Timer(); }
+    void cursorStep() { work().cursorStep(); }
+    void rememberCorner() { work().rememberCorner(); }
+    void fillArea() { work().fillArea(); }
+    void clearInterior() { work().clearInterior(); }
+    bool hasUnsavedChanges() { return work().hasUnsavedChanges(); }
+    const QString& documentFile() { return work().documentFile(); }
+    const editor::EditHistory& history() { return work().history(); }
 };
 
 }  // namespace testing_support

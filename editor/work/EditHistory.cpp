@@ -1,4 +1,4 @@
-#include "editor/EditHistory.h"
+#include "editor/work/EditHistory.h"
 
 namespace editor {
 
@@ -45,6 +45,16 @@ std::optional<Snapshot> EditHistory::stepBack(std::deque<Snapshot>& from, std::d
     committed_ = from.back();
     from.pop_back();
     return committed_;
+}
+
+std::set<std::size_t> EditHistory::documents() const {
+    std::set<std::size_t> found{committed_.document};
+    for (const auto* steps : {&undo_, &redo_}) {
+        for (const Snapshot& step : *steps) {
+            found.insert(step.document);
+        }
+    }
+    return found;
 }
 
 }  // namespace editor

@@ -3,6 +3,7 @@
 #include <QString>
 #include <deque>
 #include <optional>
+#include <set>
 
 #include "board/Board.h"
 
@@ -11,6 +12,11 @@ namespace editor {
 // What undo gives back: the board, the caption that went with it, and the document it belongs
 // to (the editor numbers them: the board it started with, and one more for each `new` and
 // each load), which knows the file the board was last loaded from or saved to.
+//
+// The toolkit's QUndoStack keeps commands that know how to undo themselves, and its clean
+// state is one index into one stack; here a step is a whole board, and whether a board is
+// saved depends on its document's file, which more than one document may name. The history
+// also stays with QtCore, where QUndoStack is in QtGui.
 struct Snapshot {
     board::Board board;
     QString caption;
@@ -37,6 +43,8 @@ class EditHistory {
     std::optional<Snapshot> redo(const Snapshot& now);
 
     std::size_t undoSteps() const { return undo_.size(); }
+    // The documents of every snapshot the history holds.
+    std::set<std::size_t> documents() const;
     std::size_t redoSteps() const { return redo_.size(); }
 
   private:

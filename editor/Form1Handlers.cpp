@@ -1,0 +1,98 @@
+// The window's controls, keys and mouse, forwarded to the work: after a button the board has
+// the keys again.
+#include "board/Board.h"
+#include "board/Painter.h"
+#include "editor/Form1.h"
+
+namespace editor {
+
+namespace {
+
+// The playfield cell under a pixel of the board, or nothing off the playfield.
+std::optional<std::pair<int, int>> playfieldCell(QPoint pixel) {
+    const int x = pixel.x() >= 0 ? pixel.x() / board::kCellPixels : -1;
+    const int y = pixel.y() >= 0 ? pixel.y() / board::kCellPixels : -1;
+    const bool inside =
+        x >= 0 && x < board::Board::Playfield && y >= 0 && y < board::Board::Playfield;
+    return inside ? std::optional(std::pair{x, y}) : std::nullopt;
+}
+
+}  // namespace
+
+void Form1::Tool_Click(int code) {
+    work_->chooseTool(code);
+    Picture1->setFocus();
+}
+
+void Form1::Command9_Click() {
+    Picture1->setFocus();
+    work_->drawBorder();
+}
+
+void Form1::Command11_Click() {
+    Picture1->setFocus();
+    work_->cornerClicked();
+}
+
+void Form1::Command10_Click() {
+    Picture1->setFocus();
+    work_->fillClicked();
+}
+
+void Form1::file_Click() {
+    form2().show();
+}
+
+void Form1::spray_Click() {
+    sprayWindow().show();
+}
+
+void Form1::new_Click() {
+    work_->newBoard();
+}
+
+void Form1::Picture1_KeyDown(int keyCode) {
+    work_->keyDown(keyCode);
+}
+
+void Form1::Picture1_KeyUp(int) {
+    work_->keyUp();
+}
+
+void Form1::undoKey_Activated() {
+    work_->undo();
+}
+
+void Form1::redoKey_Activated() {
+    work_->redo();
+}
+
+void Form1::cem_Change() {
+    work_->typeFillCode(cem->text());
+}
+
+void Form1::Picture1_MouseDown(Qt::MouseButton button, QPoint pixel) {
+    const auto cell = playfieldCell(pixel);
+    if (!cell) {
+        return;
+    }
+    if (button == Qt::LeftButton) {
+        work_->pressCell(cell->first, cell->second);
+    } else if (button == Qt::RightButton) {
+        work_->pickTool(cell->first, cell->second);
+    }
+}
+
+void Form1::Picture1_MouseMove(Qt::MouseButtons held, QPoint pixel) {
+    if (held & Qt::LeftButton) {
+        work_->dragTo(playfieldCell(pixel));
+    }
+}
+
+void Form1::Picture1_MouseUp(Qt::MouseButton button, QPoint) {
+    if (button == Qt::LeftButton) {
+        work_->release();
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,623 @@
+#include "editor/work/Work.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <set>
+
+#include "board/Errors.h"
+#include "board/Items.h"
+#include "board/Keys.h"
+#include "board/MapFile.h"
+#include "board/Numbers.h"
+#include "board/Playability.h"
+
+namespace editor {
+
+using board::numberText;
+
+namespace {
+
+// The fill code, or nothing when the cell is to keep its code: a text that is not a number, a
+// number above 7, or one too far below zero for a 16-bit code.
+std::optional<std::int16_t> fillCodeOf(const QString& text) {
+    const auto value = board::parseDecimal(text.trimmed().toStdString());
+    if (!value || *value > 7) {
+        return std::nullopt;
+    }
+    return board::fitInt16(*value);
+}
+
+// More tacts than this would keep the editor busy for long without changing more of a
+// 400-cell board.
+constexpr double kMostTacts = 1'000'000;
+
+// Two names of one file: "/" and "\" both separate, and a link or "." names the file it leads
+// to.
+bool sameFile(const QString& a, const QString& b) {
+    const auto canonical = [](const QString& path) {
+        const QString slashed = QString(path).replace(u'\\', u'/');
+        const QString real = QFileInfo(slashed).canonicalFilePath();
+        return real.isEmpty() ? QFileInfo(slashed).absoluteFilePath() : real;
+    };
+    return canonical(a) == canonical(b);
+}
+
+}  // namespace
+
+Work::Work(board::Runtime& runtime, WorkView& view, QString dataFolder, QString caption)
+    : runtime_(runtime),
+      view_(view),
+      dataDirectory_(std::move(dataFolder)),
+      caption_(std::move(caption)) {
+    const auto timer = [this](int interval, void (Work::*handler)()) {
+        return std::make_unique<board::Timer>(runtime_, interval,
+                                              [this, handler] { (this->*handler)(); });
+    };
+    Timer2 = timer(100, &Work::cursorStep);
+    Timer3 = timer(1, &Work::Timer3_Timer);
+    Timer4 = timer(1, &Work::Timer4_Timer);
+    Timer5 = timer(1, &Work::Timer5_Timer);
+    Timer6 = timer(1, &Work::Timer6_Timer);
+    documents_.at(0).clean = state.board;
+    history_ = EditHistory(snapshot());
+}
+
+Work::~Work() = default;
+
+void Work::startUp() {
+    view_.drawCursorFrame(0, 0);
+    state.currentTool = 2;
+    state.cursorX = 0;
+    state.cursorY = 0;
+    state.board.fill(board::non);
+}
+
+void Work::setCaption(const QString& caption) {
+    caption_ = caption;
+    view_.showCaption(caption_);
+}
+
+// ---- The keys and the cursor step: every key press on the board is followed, 100 ms later,
+// by one cursor step that paints the cell left, moves, writes the tool's code and redraws the
+// frame. The code written appears at the next step, and the counts shown lag one step behind.
+
+void Work::keyDown(int keyCode) {
+    beginAction();
+    state.cursorDirection = kNoDirection;
+    if (keyCode == board::keys::q) {
+        rememberCorner();
+    }
+    if (keyCode == board::keys::w) {
+        fillArea();
+    }
+    if (keyCode >= board::keys::digit0 && keyCode <= board::keys::digit7) {
+        state.currentTool = static_cast<std::int16_t>(keyCode - board::keys::digit0);
+    }
+    fillCode_ = QString::number(state.currentTool);
+    view_.showFillCode(fillCode_);
+    if (const std::int16_t direction = board::keys::arrowDirection(keyCode);
+        direction != kNoDirection) {
+        state.cursorDirection = direction;
+    }
+    Timer2->setEnabled(true);
+}
+
+void Work::keyUp() {
+    Timer2->setEnabled(false);
+}
+
+void Work::tally(std::int16_t code) {
+    switch (code) {
+        case board::monster:
+            state.monsterTally += 1;
+            break;
+        case board::start:
+            ++state.startTally;
+            break;
+        case board::respaun:
+            ++state.respawnTally;
+            break;
+        case board::food:
+            state.foodTally += 1;
+            break;
+        default:
+            break;
+    }
+}
+
+void Work::clearTallies() {
+    state.foodTally = state.monsterTally = 0;
+    state.startTally = state.respawnTally = 0;
+}
+
+void Work::countBoard() {
+    clearTallies();
+    for (int x = 0; x < board::Board::Playfield; ++x) {
+        for (int y = 0; y < board::Board::Playfield; ++y) {
+            tally(state.board(x, y));
+        }
+    }
+}
+
+void Work::showCounts() {
+    view_.showCounts(numberText(state.foodTally), numberText(state.monsterTally));
+}
+
+// Tools 4 and 6 write only where the count found none: the cursor places at most one start
+// and one respawn cell. Tool 2 makes an empty floor, tool 0 writes nothing.
+void Work::writeTool() {
+    std::int16_t& cell = state.board(state.cursorX, state.cursorY);
+    switch (state.currentTool) {
+        case board::floor:
+            cell = board::non;
+            break;
+        case board::start:
+            if (state.startTally == 0) {
+                cell = board::start;
+            }
+            break;
+        case board::respaun:
+            if (state.respawnTally == 0) {
+                cell = board::respaun;
+            }
+            break;
+        case board::non:
+            break;
+        default:
+            cell = state.currentTool;
+            break;
+    }
+}
+
+void Work::cursorStep() {
+    const int last = board::Board::Playfield - 1;
+    int x = state.cursorX, y = state.cursorY;
+    switch (state.cursorDirection) {
+        case kLeft:
+            x = std::max(0, x - 1);
+            break;
+        case kUp:
+            y = std::max(0, y - 1);
+            break;
+        case kRight:
+            x = std::min(last, x + 1);
+            break;
+        case kDown:
+            y = std::min(last, y + 1);
+            break;
+        default:
+            break;
+    }
+    cursorStepTo(x, y);
+}
+
+// The cell left is painted from the board and the counts are taken before the move; the code
+// is written into the cell reached, under the frame.
+void Work::cursorStepTo(int x, int y) {
+    view_.eraseCell(state.cursorX, state.cursorY);
+    countBoard();
+    showCounts();
+    view_.paintCell(state.board, state.cursorX, state.cursorY, board::PaintMode::overlay);
+    state.cursorX = static_cast<std::int16_t>(x);
+    state.cursorY = static_cast<std::int16_t>(y);
+    writeTool();
+    clearTallies();
+    view_.drawCursorFrame(state.cursorX, state.cursorY);
+    view_.showCursor(state.cursorX, state.cursorY);
+    Timer2->setEnabled(false);
+}
+
+// ---- Tools, corner and fill, border, `new`.
+
+// A tool button does not move the cursor: the step it starts writes the tool where the cursor
+// stands, whatever arrow was pressed last.
+void Work::chooseTool(int code) {
+    beginAction();
+    state.currentTool = static_cast<std::int16_t>(code);
+    if (code != board::start && code != board::respaun && code != board::non) {
+        fillCode_ = QString::number(code);
+        view_.showFillCode(fillCode_);
+    }
+    state.cursorDirection = kNoDirection;
+    Timer2->setEnabled(true);
+}
+
+void Work::cornerClicked() {
+    beginAction();
+    rememberCorner();
+}
+
+void Work::fillClicked() {
+    beginAction();
+    fillArea();
+}
+
+void Work::rememberCorner() {
+    state.memoryX = state.cursorX;
+    state.memoryY = state.cursorY;
+}
+
+void Work::fillArea() {
+    const auto corner = [](float value) {
+        return std::clamp(static_cast<int>(board::roundHalfEven(value)), 0,
+                          board::Board::Playfield - 1);
+    };
+    const int x1 = std::min(corner(state.memoryX), static_cast<int>(state.cursorX));
+    const int x2 = std::max(corner(state.memoryX), static_cast<int>(state.cursorX));
+    const int y1 = std::min(corner(state.memoryY), static_cast<int>(state.cursorY));
+    const int y2 = std::max(corner(state.memoryY), static_cast<int>(state.cursorY));
+    for (int x = x1; x <= x2; ++x) {
+        for (int y = y1; y <= y2; ++y) {
+            if (const auto code = fillCodeOf(fillCode_)) {
+                state.board(x, y) = *code;
+            }
+            view_.paintCell(state.board, x, y, board::PaintMode::clearFloor);
+        }
+    }
+}
+
+void Work::drawBorder() {
+    beginAction();
+    const int last = board::Board::Playfield - 1;
+    for (int k = 0; k <= last; ++k) {
+        state.board(k, 0) = board::wall;
+        state.board(k, last) = board::wall;
+        state.board(0, k) = board::wall;
+        state.board(last, k) = board::wall;
+    }
+    for (int x = 0; x <= last; ++x) {
+        for (int y = 0; y <= last; ++y) {
+            if (state.board(x, y) == board::wall) {
+                view_.paintCell(state.board, x, y, board::PaintMode::overlay);
+            }
+        }
+    }
+}
+
+// With unsaved changes the user is asked first. The empty board counts as saved, so closing
+// straight after `new` asks nothing, and undo gives back the board from before it.
+void Work::newBoard() {
+    beginAction();
+    if (!mayDiscardChanges()) {
+        return;
+    }
+    const Snapshot before = snapshot();
+    state.board.fill(board::non);
+    view_.clearBoard();
+    state.cursorX = 0;
+    state.cursorY = 0;
+    state.currentTool = 0;
+    beginDocument({});
+    history_.restart(before, snapshot());
+    forgetDocumentsOutOfReach();
+}
+
+// ---- Painting with the mouse: a left press moves the cursor to the cell and writes the tool
+// there as a cursor step does, a drag paints every cell it passes, cell by cell, and one
+// stroke from press to release is one undo step; a right press picks the cell's code.
+
+void Work::pressCell(int x, int y) {
+    beginAction();
+    cursorStepTo(x, y);
+    strokeCell_ = std::pair{x, y};
+}
+
+void Work::pickTool(int x, int y) {
+    beginAction();
+    state.currentTool = state.board(x, y);
+    fillCode_ = QString::number(state.currentTool);
+    view_.showFillCode(fillCode_);
+}
+
+// The cursor walks from the cell painted last to the one under the pointer one cell at a time,
+// along the longer way first, so a fast drag leaves no cell out. Off the playfield the stroke
+// pauses, and it goes on from the cell where the pointer comes back.
+void Work::dragTo(std::optional<std::pair<int, int>> cell) {
+    if (!cell) {
+        strokeCell_.reset();
+        return;
+    }
+    if (!strokeCell_) {
+        cursorStepTo(cell->first, cell->second);
+        strokeCell_ = cell;
+        return;
+    }
+    auto [x, y] = *strokeCell_;
+    const auto [toX, toY] = *cell;
+    const int dx = std::abs(toX - x), dy = std::abs(toY - y);
+    const int sx = toX > x ? 1 : -1, sy = toY > y ? 1 : -1;
+    // Error term of the line: each step goes along x or along y, whichever keeps the walk
+    // nearer the straight line from the first cell to the last.
+    int error = dx - dy;
+    while (x != toX || y != toY) {
+        const bool alongX = y == toY || (x != toX && 2 * error > -dy);
+        if (alongX) {
+            error -= dy;
+            x += sx;
+        } else {
+            error += dx;
+            y += sy;
+        }
+        cursorStepTo(x, y);
+    }
+    strokeCell_ = cell;
+}
+
+void Work::release() {
+    strokeCell_.reset();
+}
+
+// ---- The border's inside cleared, and the spray.
+
+void Work::clearBoardInside() {
+    Timer6->setEnabled(true);
+}
+
+void Work::Timer6_Timer() {
+    beginAction();
+    clearInterior();
+}
+
+void Work::clearInterior() {
+    for (int x = 1; x <= 18; ++x) {
+        for (int y = 1; y <= 18; ++y) {
+            state.board(x, y) = board::non;
+            view_.eraseCell(x, y);
+        }
+    }
+    Timer6->setEnabled(false);
+}
+
+void Work::sprayBoard(const SprayRequest& request) {
+    sprayRequest_ = request;
+    Timer5->setEnabled(true);
+}
+
+// The spray's texts must be numbers and its code a 16-bit one; otherwise the window says which
+// text is wrong and nothing is sprayed. A tact whose cell falls off the board writes nothing.
+void Work::Timer5_Timer() {
+    Timer5->setEnabled(false);
+    beginAction();
+    const SprayRequest& request = sprayRequest_;
+    const struct {
+        QString text;
+        const char* name;
+    } fields[] = {
+        {request.tacts, "количество тактов"}, {request.xFrom, "область: x от"},
+        {request.yFrom, "область: y от"},     {request.xTo, "область: x до"},
+        {request.yTo, "область: y до"},       {request.code, "чем заливать"},
+    };
+    double values[std::size(fields)] = {};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const QString& text = fields[i].text;
+        const auto value = board::parseDecimal(text.trimmed().toStdString());
+        if (!value || !std::isfinite(*value)) {
+            runtime_.messageBox(
+                QStringLiteral("Распылить нельзя: в поле «%1» стоит «%2», а нужно число.")
+                    .arg(QString::fromUtf8(fields[i].name), text));
+            return;
+        }
+        values[i] = *value;
+    }
+    const double tactCount = values[0], xFrom = values[1], yFrom = values[2], xTo = values[3],
+                 yTo = values[4];
+    const auto sprayCode = board::fitInt16(values[5]);
+    if (!sprayCode) {
+        runtime_.messageBox(
+            QStringLiteral(
+                "Распылить нельзя: код «%1» не помещается в 16 бит (от -32768 до 32767).")
+                .arg(request.code));
+        return;
+    }
+    if (tactCount > kMostTacts) {
+        runtime_.messageBox(
+            QStringLiteral("Распылить нельзя: тактов не больше %1.").arg(kMostTacts, 0, 'f', 0));
+        return;
+    }
+    runtime_.random().reseedFromClock();
+    for (double t = 1; t <= tactCount; t += 1) {
+        const double x =
+            board::roundHalfEven(std::floor(xTo * runtime_.random().next() + 2) - xFrom);
+        const double y =
+            board::roundHalfEven(std::floor(yTo * runtime_.random().next() + 2) - yFrom);
+        if (x >= 0 && x < board::Board::Size && y >= 0 && y < board::Board::Size) {
+            state.board(static_cast<int>(x), static_cast<int>(y)) = *sprayCode;
+        }
+    }
+    for (int x = 0; x < board::Board::Playfield; ++x) {
+        for (int y = 0; y < board::Board::Playfield; ++y) {
+            view_.paintCell(state.board, x, y, board::PaintMode::clean);
+        }
+    }
+}
+
+// ---- Map files: saving the board through the chooser's name and loading one back.
+
+void Work::saveChosenMap(const QString& name) {
+    chosenName_ = name;
+    Timer3->setEnabled(true);
+}
+
+void Work::loadChosenMap(const QString& name) {
+    chosenName_ = name;
+    Timer4->setEnabled(true);
+}
+
+// Before a map is written the editor checks that the game could finish it, and the user may
+// go back. The file is written whole to a temporary file and renamed over the old one, so a
+// failed save leaves the old file, the board and the caption as they were; the message names
+// the file and the problem.
+void Work::Timer3_Timer() {
+    Timer3->setEnabled(false);
+    checkedSave(dataPath(QStringLiteral("/") + chosenName_));
+}
+
+bool Work::checkedSave(const QString& path) {
+    if (!playableOrConfirmed() || !saveMapTo(path)) {
+        return false;
+    }
+    runtime_.messageBox(QStringLiteral("Усё сохранено ;-)"));
+    return true;
+}
+
+// The count lines are the board's own counts, taken as the cursor step takes them and shown
+// in the count boxes: the boxes lag a step behind the board, and a map whose food count is
+// higher than its food could never be finished.
+bool Work::saveMapTo(const QString& path) {
+    countBoard();
+    const QString monsters = numberText(state.monsterTally);
+    const QString food = numberText(state.foodTally);
+    clearTallies();
+    if (!board::reportFileError(runtime_, QStringLiteral("Карта не сохранена."), [&] {
+            board::writeMap(path, state.board, monsters.toStdString(), food.toStdString());
+        })) {
+        return false;
+    }
+    view_.showCounts(food, monsters);
+    // The caption follows the cells as they are written and is left showing the last one;
+    // nothing shows it in between, so it is set once.
+    setCaption(numberText(
+        static_cast<float>(state.board(board::Board::Playfield - 1, board::Board::Playfield - 1))));
+    // The file holds this board now, whichever document named it: one undone or redone to
+    // later compares with what the file holds, not with what it held before.
+    documents_.at(document_).file = path;
+    for (auto& [number, document] : documents_) {
+        if (!document.file.isEmpty() && sameFile(document.file, path)) {
+            document.clean = state.board;
+        }
+    }
+    view_.refreshChooser();  // the new map is listed at once
+    return true;
+}
+
+// The file is read whole before anything changes: a load that fails leaves the board, the
+// Canvas and the counts as they were.
+void Work::Timer4_Timer() {
+    Timer4->setEnabled(false);
+    beginAction();
+    if (!mayDiscardChanges()) {
+        return;
+    }
+    const Snapshot before = snapshot();
+    const QString path = dataPath(QStringLiteral("\\") + chosenName_);
+    board::Board loaded = state.board;
+    if (!board::reportFileError(runtime_, QStringLiteral("Карта не загружена."),
+                                [&] { board::readMapKeepingCountText(path, loaded); })) {
+        return;
+    }
+    view_.clearBoard();
+    state.board = loaded;
+    recountLoadedBoard();
+    beginDocument(path);
+    history_.restart(before, snapshot());
+    forgetDocumentsOutOfReach();
+}
+
+void Work::recountLoadedBoard() {
+    clearTallies();
+    // The whole board, column and row 20 included.
+    for (int x = 0; x < board::Board::Size; ++x) {
+        for (int y = 0; y < board::Board::Size; ++y) {
+            tally(state.board(x, y));
+            view_.drawCursorFrame(state.cursorX, state.cursorY);
+            view_.paintCell(state.board, x, y, board::PaintMode::overlay);
+        }
+    }
+    // The boxes follow the tallies cell by cell, but nothing shows them before the handler
+    // ends, so they are set once, with the final counts.
+    showCounts();
+}
+
+// ---- The history and its documents.
+
+void Work::beginAction() {
+    history_.commit(snapshot());
+}
+
+// A load or `new` begins a document of its own: undo across it gives back the one before,
+// with its file.
+void Work::beginDocument(const QString& path) {
+    document_ = nextDocument_++;
+    documents_[document_] = {path, state.board};
+}
+
+// A document no step of the history leads to again is gone for good.
+void Work::forgetDocumentsOutOfReach() {
+    std::set<std::size_t> reached = history_.documents();
+    reached.insert(document_);
+    std::erase_if(documents_, [&](const auto& entry) { return !reached.contains(entry.first); });
+}
+
+void Work::undo() {
+    if (const auto shown = history_.undo(snapshot())) {
+        showSnapshot(*shown);
+    }
+}
+
+void Work::redo() {
+    if (const auto shown = history_.redo(snapshot())) {
+        showSnapshot(*shown);
+    }
+}
+
+void Work::showSnapshot(const Snapshot& shown) {
+    Timer2->setEnabled(false);  // a cursor step still waiting would write over it
+    state.board = shown.board;
+    document_ = shown.document;
+    setCaption(shown.caption);
+    repaintBoard();
+}
+
+void Work::repaintBoard() {
+    view_.clearBoard();
+    for (int x = 0; x < board::Board::Size; ++x) {
+        for (int y = 0; y < board::Board::Size; ++y) {
+            view_.paintCell(state.board, x, y, board::PaintMode::overlay);
+        }
+    }
+    view_.drawCursorFrame(state.cursorX, state.cursorY);
+    countBoard();
+    showCounts();
+    clearTallies();
+}
+
+bool Work::mayDiscardChanges() {
+    if (!hasUnsavedChanges()) {
+        return true;
+    }
+    const int answer = runtime_.ask(
+        QStringLiteral("Сохранить изменения?"),
+        {QStringLiteral("Сохранить"), QStringLiteral("Не сохранять"), QStringLiteral("Отмена")});
+    if (answer == 1) {
+        return true;
+    }
+    if (answer == 0) {
+        // The board goes only into the file it came from; with none yet, the chooser is where
+        // the map gets its name.
+        if (documentFile().isEmpty()) {
+            view_.showChooser();
+            return false;
+        }
+        return checkedSave(documentFile());
+    }
+    return false;
+}
+
+bool Work::playableOrConfirmed() {
+    const QStringList problems = board::playabilityProblems(state.board);
+    if (problems.isEmpty()) {
+        return true;
+    }
+    const QString text = QStringLiteral("В игре эту карту не пройти:\n• ") +
+                         problems.join(QStringLiteral("\n• ")) +
+                         QStringLiteral("\n\nСохранить её всё равно?");
+    // Enter, like Esc, goes back: the choice that loses nothing.
+    return runtime_.ask(text, {QStringLiteral("Сохранить всё равно"), QStringLiteral("Вернуться")},
+                        1) == 0;
+}
+
+}  // namespace editor

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "board/Board.h"
+#include "board/Paths.h"
+#include "board/Runtime.h"
+#include "editor/work/EditHistory.h"
+#include "editor/work/EditorState.h"
+
+namespace editor {
+
+// What the user typed into the spray window, as it stands.
+struct SprayRequest {
+    QString tacts;
+    QString xFrom, yFrom, xTo, yTo;
+    QString code;
+};
+
+// What the editor's work tells the window that shows it: the board's surface, the counts,
+// the cursor's place, the fill code, the caption and the chooser. The window paints and shows
+// what it is told and decides nothing.
+class WorkView {
+  public:
+    virtual ~WorkView() = default;
+    virtual void clearBoard() = 0;
+    // The tile painter's cell of `board`; in the modes that clear a floor it writes the board.
+    virtual void paintCell(board::Board& board, int x, int y, board::PaintMode mode) = 0;
+    virtual void eraseCell(int x, int y) = 0;
+    virtual void drawCursorFrame(int x, int y) = 0;
+    virtual void showCounts(const QString& food, const QString& monsters) = 0;
+    virtual void showCursor(int x, int y) = 0;
+    virtual void showFillCode(const QString& code) = 0;
+    virtual void showCaption(const QString& caption) = 0;
+    // The chooser: shown where a map gets its name, and its list read again after a save.
+    virtual void showChooser() = 0;
+    virtual void refreshChooser() = 0;
+};
+
+// The editor's work: its state, its one-shot timers and the cursor step, the tools, the
+// counts, the fill, the border, the spray and the clearing, the undo history with its
+// documents, and saving and loading maps with the question before unsaved work is lost. It
+// runs on the runtime's clock, random source and message box, and reads nothing back from a
+// window: what the user types (the fill code, the spray's texts, a file name) comes in with
+// the action that uses it.
+class Work {
+  public:
+    Work(board::Runtime& runtime, WorkView& view, QString dataFolder, QString caption);
+    ~Work();
+    Q_DISABLE_COPY(Work)
+
+    // The state, and the timers by their names: the cursor step, the save, the load, the
+    // spray and the clearing.
+    EditorState state;
+    std::unique_ptr<board::Timer> Timer2, Timer3, Timer4, Timer5, Timer6;
+
+    void followFolder(const QString& folder) { dataDirectory_.follow(folder); }
+    QString dataPath(const QString& rest) const { return dataDirectory_.file(rest); }
+
+    // Start-up: the cursor on the first cell, the floor tool, an empty board.
+    void startUp();
+
+    // The keys on the board: a press starts a cursor step, a release drops one still waiting.
+    void keyDown(int keyCode);
+    void keyUp();
+    // A tool button, the border, `new`, and the buttons of the corner and the fill, each a
+    // user action of its own; the keys Q and W remember the corner and fill within theirs.
+    void chooseTool(int code);
+    void drawBorder();
+    void newBoard();
+    void cornerClicked();
+    void fillClicked();
+    void rememberCorner();
+    void fillArea();
+    // The fill code as the user typed it.
+    void typeFillCode(const QString& text) { fillCode_ = text; }
+    const QString& fillCode() const { return fillCode_; }
+
+    // The mouse on the playfield's cells: a stroke painted from the press to the release, one
+    // undo step; a cell off the playfield pauses the stroke. The right button picks a cell's
+    // code as the tool.
+    void pressCell(int x, int y);
+    void dragTo(std::optional<std::pair<int, int>> cell);
+    void release();
+    void pickTool(int x, int y);
+
+    // The chooser's save and load of the named map, and the spray window's spray and
+    // clearing: each done by a one-shot timer's tick.
+    void saveChosenMap(const QString& name);
+    void loadChosenMap(const QString& name);
+    void sprayBoard(const SprayRequest& request);
+    void clearBoardInside();
+
+    void undo();
+    void redo();
+    // With unsaved changes, asks whether to save them first; false when the action that would
+    // lose them is to stop.
+    bool mayDiscardChanges();
+
+    // Whether the board differs from what its file holds, as far as the editor wrote or read
+    // it, or, with no file yet, from the board the document began with.
+    bool hasUnsavedChanges() const { return !(state.board == document().clean); }
+    // The file the board would be saved to; empty when it has none yet.
+    const QString& documentFile() const { return document().file; }
+    const EditHistory& history() const { return history_; }
+    std::size_t documentsKept() const { return documents_.size(); }
+    const QString& caption() const { return caption_; }
+
+    // The steps themselves, for the timers and the tests.
+    void cursorStep();
+    void clearInterior();
+    void Timer3_Timer();
+    void Timer4_Timer();
+    void Timer5_Timer();
+    void Timer6_Timer();
+
+  private:
+    void countBoard();
+    void tally(std::int16_t code);
+    void clearTallies();
+    void showCounts();
+    void writeTool();
+    void cursorStepTo(int x, int y);
+    void recountLoadedBoard();
+
+    // A user action that may change the board begins: what changed since the last one is a
+    // step of the history.
+    void beginAction();
+    Snapshot snapshot() const { return {state.board, caption_, document_}; }
+    void beginDocument(const QString& path);
+    void forgetDocumentsOutOfReach();
+    void showSnapshot(const Snapshot& shown);
+    void repaintBoard();
+    bool saveMapTo(const QString& path);
+    bool checkedSave(const QString& path);
+    bool playableOrConfirmed();
+    void setCaption(const QString& caption);
+
+    // A document's file, and the board its file holds as far as the editor knows: as last
+    // loaded from it or saved to it (or as the document began, with no file).
+    struct Document {
+        QString file;
+        board::Board clean;
+    };
+    const Document& document() const { return documents_.at(document_); }
+
+    board::Runtime& runtime_;
+    WorkView& view_;
+    board::DataDirectory dataDirectory_;
+    QString fillCode_ = QStringLiteral("0");
+    QString caption_;
+    QString chosenName_;
+    SprayRequest sprayRequest_;
+    // The cell a mouse stroke painted last, while the left button is held over the playfield.
+    std::optional<std::pair<int, int>> strokeCell_;
+
+    EditHistory history_{Snapshot{}};
+    // The documents the history can still reach, by number: the board the editor started with,
+    // and one more for each `new` and each load.
+    std::map<std::size_t, Document> documents_{{0, Document{}}};
+    std::size_t document_ = 0;
+    std::size_t nextDocument_ = 1;
+};
+
+}  // namespace editor
