@@ -1,0 +1,183 @@
+// The editor's work with no window: the real work on the manual clock, with a view that logs
+// what it is told and a message box that answers the questions from a script.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <deque>
+
+#include "CoreSupport.h"
+#include "board/Clocks.h"
+#include "board/Keys.h"
+#include "board/MapFile.h"
+#include "editor/work/Work.h"
+
+namespace {
+
+class LoggingView : public editor::WorkView {
+  public:
+    void clearBoard() override { log << "clear"; }
+    void paintCell(board::Board& board, int x, int y, board::PaintMode) override {
+        if (board(x, y) != board::non) {
+            cell("paint", x, y);
+        }
+    }
+    void eraseCell(int x, int y) override { cell("erase", x, y); }
+    void drawCursorFrame(int x, int y) override { cell("frame", x, y); }
+    void showCounts(const QString& food, const QString& monsters) override {
+        log << "counts " + food + " " + monsters;
+    }
+    void showCursor(int x, int y) override { cell("cursor", x, y); }
+    void showFillCode(const QString& code) override { log << "fill code " + code; }
+    void showCaption(const QString& caption) override { log << "caption " + caption; }
+    void showChooser() override { log << "chooser shown"; }
+    void refreshChooser() override { log << "chooser refreshed"; }
+    QStringList log;
+
+  private:
+    void cell(const char* what, int x, int y) {
+        log << QStringLiteral("%1 %2,%3").arg(QString::fromLatin1(what)).arg(x).arg(y);
+    }
+};
+
+// Records the questions and answers them in turn; with no answer left, the last choice.
+class ScriptedBox : public board::MessageBoxService {
+  public:
+    void show(const QString& text) override { messages << text; }
+    int ask(const QString& text, const QStringList& choices, int) override {
+        questions << text;
+        if (answers.empty()) {
+            return static_cast<int>(choices.size()) - 1;
+        }
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QStringList messages, questions;
+    std::deque<int> answers;
+};
+
+class Ended : public board::ProgramEnd {
+  public:
+    void end(int) override {}
+};
+
+// A board the game can finish: a start, food and nothing in the way.
+const std::initializer_list<const char*> kPlayable = {"S.o"};
+const std::initializer_list<const char*> kOther = {"So.o"};
+
+class WorkTest : public ::testing::Test {
+  protected:
+    WorkTest() {
+        runtime.load([&] { work.startUp(); });
+    }
+    void writeMap(const char* name, std::initializer_list<const char*> rows) {
+        board::writeMap(folder.file(QString::fromUtf8(name)), testing_support::boardFrom(rows), "0",
+                        "1");
+    }
+    // The chooser's load and save of a name, each done by its one-shot timer.
+    void load(const char* name) {
+        runtime.dispatch([&] { work.loadChosenMap(QString::fromUtf8(name)); });
+        clock.advance(1);
+    }
+    void save(const char* name) {
+        runtime.dispatch([&] { work.saveChosenMap(QString::fromUtf8(name)); });
+        clock.advance(1);
+    }
+    void undo() {
+        runtime.dispatch([&] { work.undo(); });
+    }
+    void redo() {
+        runtime.dispatch([&] { work.redo(); });
+    }
+    // A key press and its cursor step.
+    void press(int keyCode) {
+        runtime.dispatch([&] { work.keyDown(keyCode); });
+        clock.advance(100);
+    }
+    board::Board fileBoard(const char* name) {
+        board::Board read;
+        board::readMap(folder.file(QString::fromUtf8(name)), read);
+        return read;
+    }
+
+    testing_support::TempFolder folder;
+    LoggingView view;
+    ScriptedBox box;
+    board::ManualClock clock;
+    testing_support::ScriptedRandom random{{0.5f}};
+    Ended ended;
+    board::Runtime runtime{{clock, box, random, ended}};
+    editor::Work work{runtime, view, folder.path(), QStringLiteral("gridsmith")};
+};
+
+// A board counts as saved exactly when it is what its file holds: a load undone, the board
+// before it saved over the loaded file, then the load redone gives the old map, which the file
+// no longer holds, and the question comes before it is dropped.
+TEST_F(WorkTest, ARedoneLoadWhoseFileWasSavedOverIsUnsaved) {
+    writeMap("1.qxm", kPlayable);
+    load("1.qxm");
+    EXPECT_FALSE(work.hasUnsavedChanges());
+    undo();             // the empty board the editor started with
+    box.answers = {0};  // the game could not finish it: saved all the same
+    save("1.qxm");
+    EXPECT_EQ(fileBoard("1.qxm"), board::Board{});
+    EXPECT_FALSE(work.hasUnsavedChanges());
+    redo();
+    EXPECT_EQ(work.state.board, testing_support::boardFrom(kPlayable));
+    EXPECT_EQ(work.documentFile(), folder.file(QStringLiteral("1.qxm")));
+    EXPECT_TRUE(work.hasUnsavedChanges());
+    box.questions.clear();
+    runtime.dispatch([&] { work.newBoard(); });
+    EXPECT_EQ(box.questions, QStringList{QStringLiteral("Сохранить изменения?")});
+    // Undone to the board the file holds, it is saved again.
+    undo();
+    EXPECT_EQ(work.state.board, board::Board{});
+    EXPECT_FALSE(work.hasUnsavedChanges());
+}
+
+// Each load or `new` starts a document; the ones no step of the history can reach again go.
+TEST_F(WorkTest, DocumentsGoWithTheHistoryThatReachesThem) {
+    writeMap("1.qxm", kPlayable);
+    writeMap("2.qxm", kOther);
+    for (int i = 0; i < 50; ++i) {
+        load(i % 2 == 0 ? "1.qxm" : "2.qxm");
+        runtime.dispatch([&] { work.newBoard(); });
+    }
+    EXPECT_LE(work.documentsKept(), 2u);
+    // What is kept still works: undo across the last `new` gives the last load with its file.
+    undo();
+    EXPECT_EQ(work.documentFile(), folder.file(QStringLiteral("2.qxm")));
+    EXPECT_FALSE(work.hasUnsavedChanges());
+}
+
+// The cursor step: the cell left is erased, the counts taken and it is painted, then the code
+// is written into the cell reached under the frame, and its place is shown.
+TEST_F(WorkTest, ACursorStepPaintsTheCellLeftThenWritesTheCellReached) {
+    runtime.dispatch([&] { work.chooseTool(board::wall); });
+    clock.advance(100);
+    view.log.clear();
+    press(board::keys::right);
+    EXPECT_EQ(view.log, (QStringList{"fill code 1", "erase 0,0", "counts 0 0", "paint 0,0",
+                                     "frame 1,0", "cursor 1,0"}));
+    EXPECT_EQ(work.state.board(0, 0), board::wall);
+    EXPECT_EQ(work.state.board(1, 0), board::wall);
+}
+
+// The caption a save sets comes back with its step on undo, and goes with redo.
+TEST_F(WorkTest, TheCaptionIsTheWorksAndFollowsUndo) {
+    runtime.dispatch([&] { work.chooseTool(board::start); });
+    clock.advance(100);
+    press(board::keys::right);
+    runtime.dispatch([&] { work.chooseTool(board::food); });
+    clock.advance(100);
+    save("a.qxm");
+    EXPECT_EQ(work.caption(), QStringLiteral("0"));
+    press(board::keys::right);
+    undo();
+    EXPECT_EQ(work.caption(), QStringLiteral("0"));
+    undo();
+    EXPECT_EQ(work.caption(), QStringLiteral("gridsmith"));
+    EXPECT_TRUE(view.log.contains("caption gridsmith"));
+}
+
+}  // namespace
