@@ -8,17 +8,18 @@
 
 #include "board/Fonts.h"
 #include "board/Pictures.h"
+#include "game/Palette.h"
 
 namespace game {
 
 namespace {
 
-const QColor kBoardGreen(0, 128, 0);
+const QColor kBoardGreen = palette::boardGreen;
 const QColor kBody(255, 196, 40);
 const QColor kBodyShade(214, 120, 16);
 const QColor kOutline(90, 40, 0);
-const QColor kCream(255, 255, 192);
-const QColor kBrick(180, 30, 20);
+const QColor kCream = palette::cream;
+const QColor kBrick = palette::brick;
 
 QPixmap blank(QSize size, QColor fill) {
     QPixmap pixmap(size);

@@ -13,6 +13,7 @@
 #include "board/Paths.h"
 #include "board/Pictures.h"
 #include "game/Art.h"
+#include "game/Palette.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
 #include "game/rules/Tuning.h"
@@ -20,7 +21,7 @@
 namespace game {
 
 namespace {
-const QColor kCream(255, 255, 192);
+const QColor kCream = palette::cream;
 const QString kComic = QStringLiteral("Comic Sans MS");
 const QString kTahoma = QStringLiteral("Tahoma");
 }  // namespace

@@ -3,6 +3,7 @@
 #include "board/Controls.h"
 #include "board/Fonts.h"
 #include "game/Art.h"
+#include "game/Palette.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ board::PictureBox* store(QWidget* parent, int left, int top, int width, int heig
 }  // namespace
 
 namespace {
-const QColor kBackground(255, 255, 192);
+const QColor kBackground = palette::cream;
 const QColor kPlayButton(255, 224, 192);
 }  // namespace
 
@@ -63,9 +64,8 @@ Form2::Form2(board::Runtime& runtime, ChooserHost& game, QWidget* parent)
     Picture4 = store(this, 400, 90, 25, 25, pictures.facingRight);
     normal = store(this, 400, 120, 33, 73, pictures.normal);
     up = store(this, 440, 120, 97, 41, pictures.up);
-    const QColor cream(255, 255, 192);
     const QSize face(181, 37);
-    Command1->setIcon(QIcon(chooserFace(QStringLiteral("показать"), cream, face)));
+    Command1->setIcon(QIcon(chooserFace(QStringLiteral("показать"), palette::cream, face)));
     Command1->setIconSize(face);
     Command1->setToolTip(QStringLiteral("Показать выбранную карту на поле"));
     Command2->setIcon(QIcon(chooserFace(QStringLiteral("играть"), QColor(255, 224, 192), face)));

@@ -3,13 +3,14 @@
 #include "board/Controls.h"
 #include "board/Fonts.h"
 #include "game/Art.h"
+#include "game/Palette.h"
 #include "game/play/Config.h"
 #include "game/rules/Tuning.h"
 
 namespace game {
 
 namespace {
-const QColor kCream(255, 255, 192);
+const QColor kCream = palette::cream;
 }
 
 Form3::Form3(board::Runtime& runtime, OptionsHost& game, QWidget* parent)

@@ -11,15 +11,16 @@
 #include <functional>
 
 #include "board/Fonts.h"
+#include "game/Palette.h"
 
 namespace {
 
-const QColor kBoardGreen(0, 128, 0);
+const QColor kBoardGreen = game::palette::boardGreen;
 const QColor kDeepGreen(0, 70, 20);
-const QColor kBrick(170, 32, 24);
+const QColor kBrick = game::palette::brick;
 const QColor kMortar(236, 110, 40);
 const QColor kGold(255, 214, 60);
-const QColor kCream(255, 250, 220);
+const QColor kLettering(255, 250, 220);  // the panels' and buttons' words
 
 void prepare(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -105,7 +106,7 @@ QImage topPanel(const QString& title, const QString& subtitle, int scale) {
     QFont big = board::formFont(QStringLiteral("Comic Sans MS"), 64, true);
     outlinedText(painter, QRectF(0, 28, 657, 110), title, big, kGold, QColor(90, 30, 0), 4);
     QFont small = board::formFont(QStringLiteral("Comic Sans MS"), 17, true);
-    outlinedText(painter, QRectF(0, 128, 657, 40), subtitle, small, kCream, QColor(60, 20, 0), 2.5);
+    outlinedText(painter, QRectF(0, 128, 657, 40), subtitle, small, kLettering, QColor(60, 20, 0), 2.5);
     painter.end();
     return canvas.image;
 }
@@ -139,7 +140,7 @@ QImage button(QSize size, const QString& label, QColor top, int scale) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(face.adjusted(3, 3, -3, -3), 9, 9);
     QFont font = board::formFont(QStringLiteral("Comic Sans MS"), 19, true);
-    outlinedText(painter, face, label, font, kCream, QColor(60, 25, 0), 2.5);
+    outlinedText(painter, face, label, font, kLettering, QColor(60, 25, 0), 2.5);
     painter.end();
     return canvas.image;
 }
