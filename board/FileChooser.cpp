@@ -1,10 +1,12 @@
 #include "board/FileChooser.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QStyle>
@@ -17,35 +19,6 @@ namespace board {
 
 namespace {
 
-bool globMatch(const QString& name, qsizetype n, const QString& pattern, qsizetype p) {
-    while (p < pattern.size()) {
-        const QChar wanted = pattern[p];
-        if (wanted == u'*') {
-            while (p < pattern.size() && pattern[p] == u'*') {
-                ++p;
-            }
-            if (p == pattern.size()) {
-                return true;
-            }
-            for (qsizetype from = n; from <= name.size(); ++from) {
-                if (globMatch(name, from, pattern, p)) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        if (n >= name.size()) {
-            return false;
-        }
-        if (wanted != u'?' && wanted.toCaseFolded() != name[n].toCaseFolded()) {
-            return false;
-        }
-        ++n;
-        ++p;
-    }
-    return n == name.size();
-}
-
 bool isUnder(const QString& path, const QString& root) {
     if (root == u"/") {
         return path.startsWith(u'/');
@@ -53,49 +26,18 @@ bool isUnder(const QString& path, const QString& root) {
     return path == root || path.startsWith(root + u'/');
 }
 
-// Numbers compare by value without converting: leading zeros go, then length decides, then
-// the digits.
-QStringView withoutLeadingZeros(QStringView run) {
-    while (run.size() > 1 && run.front() == u'0') {
-        run = run.mid(1);
-    }
-    return run;
-}
-
-// Names in the order people count: runs of digits compare by value (2.qxm before 10.qxm),
-// the rest without regard to case.
-bool naturalLess(const QString& a, const QString& b) {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            const qsizetype startA = i, startB = j;
-            while (i < a.size() && a[i].isDigit()) {
-                ++i;
-            }
-            while (j < b.size() && b[j].isDigit()) {
-                ++j;
-            }
-            const QStringView runA = withoutLeadingZeros(QStringView(a).mid(startA, i - startA));
-            const QStringView runB = withoutLeadingZeros(QStringView(b).mid(startB, j - startB));
-            if (runA.size() != runB.size()) {
-                return runA.size() < runB.size();
-            }
-            if (const int order = runA.compare(runB); order != 0) {
-                return order < 0;
-            }
-            continue;
-        }
-        const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
-        if (ca != cb) {
-            return ca < cb;
-        }
-        ++i;
-        ++j;
-    }
-    if ((a.size() - i) != (b.size() - j)) {
-        return (a.size() - i) < (b.size() - j);
-    }
-    return a < b;
+// Names in the order people count: runs of digits by their value (2.qxm before 10.qxm), the
+// rest without regard to case, Latin letters before Cyrillic ones. The collator's locale is
+// named: the system's may be C, whose collation knows no numbers. Names the collator takes
+// for equal (007 and 7) keep a fixed order.
+void sortNaturally(QStringList& names) {
+    QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
 }
 
 }  // namespace
@@ -104,7 +46,9 @@ bool matchesFilePattern(const QString& name, const QString& pattern) {
     if (pattern == u"*.*") {
         return true;
     }
-    return globMatch(name, 0, pattern, 0);
+    const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern),
+                                      QRegularExpression::CaseInsensitiveOption);
+    return wildcard.match(name).hasMatch();
 }
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
@@ -251,7 +195,7 @@ void FileList::refresh() {
             files << name;
         }
     }
-    std::sort(files.begin(), files.end(), naturalLess);
+    sortNaturally(files);
     addItems(files);
     setCurrentRow(-1);
     refreshing_ = false;

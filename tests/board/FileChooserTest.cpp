@@ -41,18 +41,33 @@ TEST_F(ChooserTest, StartsInTheWorkingDirectoryListingEveryFile) {
 }
 
 // Names in the order people count: runs of digits by their value, letters without regard to
-// case.
+// case, Latin names before Cyrillic ones, whatever the system's locale.
 TEST(FileList, NamesComeInNaturalOrder) {
-    testing_support::TempFolder folder;
-    const QStringList names = {"b.qxm",   "A.qxm", "10.qxm", "2.qxm",   "1.qxm",
-                               "007.qxm", "7.qxm", "7a.qxm", "level10", "level9"};
-    for (const QString& name : names) {
-        folder.write(name, "x");
+    const struct {
+        const char* name;
+        QStringList names;
+        QStringList order;
+    } cases[] = {
+        {"numbers by their value",
+         {"10.qxm", "2.qxm", "1.qxm", "007.qxm", "7.qxm", "7a.qxm", "level10", "level9"},
+         {"1.qxm", "2.qxm", "007.qxm", "7.qxm", "7a.qxm", "10.qxm", "level9", "level10"}},
+        {"letters without regard to case",
+         {"b.qxm", "A.qxm", "a2.qxm"},
+         {"A.qxm", "a2.qxm", "b.qxm"}},
+        {"Cyrillic names, by their value and without regard to case",
+         {"карта10.qxm", "карта2.qxm", "Болото.qxm", "арена.qxm", "zoo.qxm"},
+         {"zoo.qxm", "арена.qxm", "Болото.qxm", "карта2.qxm", "карта10.qxm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder folder;
+        for (const QString& name : c.names) {
+            folder.write(name, "x");
+        }
+        board::FileList list(nullptr);
+        list.setDirectory(folder.path());
+        EXPECT_EQ(list.names(), c.order);
     }
-    board::FileList list(nullptr);
-    list.setDirectory(folder.path());
-    EXPECT_EQ(list.names(), (QStringList{"1.qxm", "2.qxm", "007.qxm", "7.qxm", "7a.qxm", "10.qxm",
-                                         "A.qxm", "b.qxm", "level9", "level10"}));
 }
 
 TEST_F(ChooserTest, TheMapFilterListsNamesHoldingDotQxm) {
