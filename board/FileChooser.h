@@ -113,14 +113,14 @@ class FileChooser : public Form {
     void folderChanged(const QString& folder);
 
   public:
-    DriveList* Drive1;
-    DirList* Dir1;
-    FileList* File1;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QLineEdit* Text1;
-    QPushButton* Command1;
-    QPushButton* Command2;
+    DriveList* Drive1;      // the drives
+    DirList* Dir1;          // the folders: the data directory
+    FileList* File1;        // the files of the folder under the filter
+    QRadioButton* Option1;  // the filter «все файлы»
+    QRadioButton* Option2;  // the filter of maps, "*.qxm*"
+    QLineEdit* Text1;       // the file name
+    QPushButton* Command1;  // the program's first button (show, or save)
+    QPushButton* Command2;  // its second (play, or load)
 
   protected:
     // The handlers: the window's own controls call them.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,5 +151,12 @@ class Timer {
 // told in a message box, `lead` and then what is wrong with which file, and the caller goes on;
 // any other failure takes the fatal path as usual. Returns whether the work was done.
 bool reportFileError(Runtime& runtime, const QString& lead, const std::function<void()>& work);
+
+// A timer whose ticks run `handler` of `owner`.
+template <class Owner>
+std::unique_ptr<Timer> memberTimer(Runtime& runtime, int intervalMs, Owner* owner,
+                                   void (Owner::*handler)()) {
+    return std::make_unique<Timer>(runtime, intervalMs, [owner, handler] { (owner->*handler)(); });
+}
 
 }  // namespace board

@@ -46,14 +46,14 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     QPushButton* Command11;  // remember the corner
     QPushButton* Command10;  // fill
     QLineEdit* cem;          // the fill code
-    QLabel* Label6;
-    QLineEdit* Text1;  // food count
-    QLabel* Label1;
-    QLineEdit* Text2;  // monster count
-    QLabel* Label2;
-    QLabel* Label4;  // cursor column
-    QLabel* Label5;  // cursor row
-    QLabel* Label3;  // version
+    QLabel* Label6;          // «чем», the fill code's caption
+    QLineEdit* Text1;        // food count
+    QLabel* Label1;          // «жрачка», its caption
+    QLineEdit* Text2;        // monster count
+    QLabel* Label2;          // «гопники», its caption
+    QLabel* Label4;          // cursor column
+    QLabel* Label5;          // cursor row
+    QLabel* Label3;          // version
     // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: undo and redo of the board.
     QShortcut* undoKey;
     QShortcut* redoKey;

@@ -27,19 +27,19 @@ class spra : public board::Form {
   public:
     spra(board::Runtime& runtime, SprayHost& editor, QWidget* parent);
 
-    QGroupBox* regionFrame;
-    QLineEdit* Text2;  // x from
-    QLineEdit* Text3;  // y from
-    QLineEdit* Text4;  // x to
-    QLineEdit* Text5;  // y to
-    QLabel *Label2, *Label3, *Label4, *Label5;
-    QGroupBox* tactFrame;
-    QLineEdit* Text6;  // tacts
-    QLabel* Label6;
-    QGroupBox* codeFrame;
-    QLineEdit* Text1;  // the code to spray
-    QPushButton* Command1;
-    QPushButton* Command2;
+    QGroupBox* regionFrame;                     // the region
+    QLineEdit* Text2;                           // x from
+    QLineEdit* Text3;                           // y from
+    QLineEdit* Text4;                           // x to
+    QLineEdit* Text5;                           // y to
+    QLabel *Label2, *Label3, *Label4, *Label5;  // the region's captions
+    QGroupBox* tactFrame;                       // the number of tacts
+    QLineEdit* Text6;                           // tacts
+    QLabel* Label6;                             // its caption
+    QGroupBox* codeFrame;                       // the code
+    QLineEdit* Text1;                           // the code to spray
+    QPushButton* Command1;                      // spray
+    QPushButton* Command2;                      // clear the board inside the border
 
     SprayRequest sprayRequest() const;
 

@@ -33,14 +33,14 @@ class Form3 : public board::Form {
 
     Form3(board::Runtime& runtime, OptionsHost& game, QWidget* parent);
 
-    board::PictureButton* Command2;
-    board::PictureButton* Command3;
-    board::PictureButton* Command4;
-    board::PictureBox* marker;
-    board::DescendingScrollBar* sped;
-    QLabel* Label1;
-    QPushButton* Command1;
-    QLabel* Label3;
+    board::PictureButton* Command2;    // grade 1
+    board::PictureButton* Command3;    // grade 2
+    board::PictureButton* Command4;    // grade 3
+    board::PictureBox* marker;         // the arrow on the chosen grade's row
+    board::DescendingScrollBar* sped;  // the speed: the player's step interval
+    QLabel* Label1;                    // «скорость», the bar's caption
+    QPushButton* Command1;             // «назад»: back to the game
+    QLabel* Label3;                    // the version
 
     // Shows the bar's value and the grade's row; no handler runs.
     void showOptions(int speedBar, int grade);

@@ -54,8 +54,7 @@ Work::Work(board::Runtime& runtime, WorkView& view, QString dataFolder, QString 
       dataDirectory_(std::move(dataFolder)),
       caption_(std::move(caption)) {
     const auto timer = [this](int interval, void (Work::*handler)()) {
-        return std::make_unique<board::Timer>(runtime_, interval,
-                                              [this, handler] { (this->*handler)(); });
+        return board::memberTimer(runtime_, interval, this, handler);
     };
     Timer2 = timer(100, &Work::cursorStep);
     Timer3 = timer(1, &Work::Timer3_Timer);

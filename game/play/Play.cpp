@@ -25,8 +25,7 @@ Play::Play(board::Runtime& runtime, SoundSystem& sound, PlayView& view, QString 
       speedBar_(rules::kPlayerStepMs),
       grade_(rules::kDesignedGrade) {
     const auto timer = [this](int interval, void (Play::*handler)()) {
-        return std::make_unique<board::Timer>(runtime_, interval,
-                                              [this, handler] { (this->*handler)(); });
+        return board::memberTimer(runtime_, interval, this, handler);
     };
     Timer1 = timer(1, &Play::Timer1_Timer);
     Timer2 = timer(rules::kPlayerStepMs, &Play::Timer2_Timer);
