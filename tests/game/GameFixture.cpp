@@ -89,18 +89,8 @@ void GameTest::writeConfig(const std::string& bytes) {
 
 void GameTest::writeLevel(const QString& name, std::initializer_list<const char*> rows,
                           const char* monsterCount, const char* foodCount) {
-    const board::Board cells = testing_support::boardFrom(rows);
-    int monsters = 0, food = 0;
-    for (int x = 0; x < 20; ++x) {
-        for (int y = 0; y < 20; ++y) {
-            monsters += cells(x, y) == board::monster;
-            food += cells(x, y) == board::food;
-        }
-    }
     // Whatever a test put in the file's place, a folder or a FIFO, goes first.
-    board::writeMap(folder.clear(name), cells,
-                    monsterCount ? std::string(monsterCount) : std::to_string(monsters),
-                    foodCount ? std::string(foodCount) : std::to_string(food));
+    testing_support::writeLevelMap(folder.clear(name), rows, monsterCount, foodCount);
 }
 
 int GameTest::finishSlide() {

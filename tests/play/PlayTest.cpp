@@ -144,16 +144,7 @@ class PlayTest : public ::testing::Test {
                      " " + std::to_string(lastLevel) + " \r\n 70 \r\n 2 \r\n");
     }
     void level(int number, std::initializer_list<const char*> rows) {
-        const board::Board board = testing_support::boardFrom(rows);
-        int monsters = 0, food = 0;
-        for (int x = 0; x < 20; ++x) {
-            for (int y = 0; y < 20; ++y) {
-                monsters += board(x, y) == board::monster;
-                food += board(x, y) == board::food;
-            }
-        }
-        board::writeMap(folder.file(QString::number(number) + ".qxm"), board,
-                        std::to_string(monsters), std::to_string(food));
+        testing_support::writeLevelMap(folder.file(QString::number(number) + ".qxm"), rows);
     }
     game::Play& play() {
         if (!play_) {

@@ -1,5 +1,7 @@
 #include "CoreSupport.h"
 
+#include "board/MapFile.h"
+
 #include <sys/resource.h>
 
 #include <QDir>
@@ -54,6 +56,21 @@ board::Board boardFrom(std::initializer_list<const char*> rows) {
         ++y;
     }
     return result;
+}
+
+void writeLevelMap(const QString& path, std::initializer_list<const char*> rows,
+                   const char* monsterCount, const char* foodCount) {
+    const board::Board cells = boardFrom(rows);
+    int monsters = 0, food = 0;
+    for (int x = 0; x < board::Board::Playfield; ++x) {
+        for (int y = 0; y < board::Board::Playfield; ++y) {
+            monsters += cells(x, y) == board::monster;
+            food += cells(x, y) == board::food;
+        }
+    }
+    board::writeMap(path, cells,
+                    monsterCount ? std::string(monsterCount) : std::to_string(monsters),
+                    foodCount ? std::string(foodCount) : std::to_string(food));
 }
 
 TempFolder::TempFolder() {

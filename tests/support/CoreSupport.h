@@ -46,6 +46,11 @@ class ScriptedRandom : public board::RandomSource {
 // 'M' monster, 'R' respaun, 'B' bonus.
 board::Board boardFrom(std::initializer_list<const char*> rows);
 
+// Writes the board drawn by `rows` as a map file at `path`; the counts default to the numbers
+// of monster and food cells on it.
+void writeLevelMap(const QString& path, std::initializer_list<const char*> rows,
+                   const char* monsterCount = nullptr, const char* foodCount = nullptr);
+
 // While it lives, no file of the process can grow beyond `bytes`: a write past the limit fails
 // as on a full disk (for root as well, unlike a read-only folder).
 class FileSizeLimit {
