@@ -63,9 +63,12 @@ int CanvasBox::pixelScale() const {
     return std::max(1, static_cast<int>(std::floor(devicePixelRatioF() + 1e-6)));
 }
 
+// The surface fills the widget at every scale, so a child placed on a cell (the sprite), a
+// drawing on that cell and a click on it agree. At a whole scale each surface pixel is a
+// square of whole device pixels; between two (1.25, 1.5) each is drawn as the nearest whole
+// number of device pixels, never blurred.
 QRectF CanvasBox::surfaceRect() const {
-    const double side = Canvas::Width * pixelScale() / devicePixelRatioF();
-    return {(width() - side) / 2, (height() - side) / 2, side, side};
+    return {0, 0, static_cast<double>(width()), static_cast<double>(height())};
 }
 
 QRegion CanvasBox::takePaintedRegion() {

@@ -33,7 +33,7 @@ class CanvasBox : public QWidget {
     // before the shortcut's key, and they must do nothing meanwhile.
     bool modifierKeysAlone = true;
 
-    // The whole factor the surface is drawn at on this screen.
+    // The whole factor of device pixels each surface pixel at least covers on this screen.
     int pixelScale() const;
     // What the widget has repainted since the last call: for checking that a drawing
     // repaints only its own area.

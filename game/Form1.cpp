@@ -13,9 +13,9 @@
 #include "board/Paths.h"
 #include "board/Pictures.h"
 #include "game/Art.h"
-#include "game/Palette.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
+#include "game/Palette.h"
 #include "game/rules/Tuning.h"
 
 namespace game {
@@ -166,7 +166,8 @@ void Form1::loadPictures(int scale) {
                                  "save", "exit",  "walld",   "level n"};
     QStringList paths;
     for (const char* file : files) {
-        paths << play_->dataPath(QStringLiteral("/graphix/") + QString::fromUtf8(file) + ".jpg");
+        paths << play_->installationPath(QStringLiteral("/graphix/") + QString::fromUtf8(file) +
+                                         ".jpg");
     }
     const std::vector<QPixmap> pictures =
         scale > 0 ? board::loadPictures(paths, scale) : board::loadPictures(paths);

@@ -21,6 +21,7 @@ Play::Play(board::Runtime& runtime, SoundSystem& sound, PlayView& view, QString 
     : runtime_(runtime),
       sound_(sound),
       view_(view),
+      installation_(dataFolder),
       dataDirectory_(std::move(dataFolder)),
       speedBar_(rules::kPlayerStepMs),
       grade_(rules::kDesignedGrade) {
@@ -145,13 +146,14 @@ void Play::openSoundChannels() {
         {gameover.get(), "gamover.wav"}, {bonus1.get(), "bonus.wav"},
     };
     for (const auto& c : cues) {
-        c.channel->setFileName(dataPath(QStringLiteral("\\sound\\") + QString::fromLatin1(c.file)));
+        c.channel->setFileName(
+            installationPath(QStringLiteral("\\sound\\") + QString::fromLatin1(c.file)));
         c.channel->open();
     }
 }
 
 void Play::playTrack() {
-    MMControl1->setFileName(dataPath("\\music\\" + numberText(state.musicTrack) + ".mid"));
+    MMControl1->setFileName(installationPath("\\music\\" + numberText(state.musicTrack) + ".mid"));
     MMControl1->open();
     MMControl1->play();
 }

@@ -72,10 +72,13 @@ class Play {
     std::unique_ptr<board::Timer> Timer1, Timer2, Timer3, Timer4, Timer5;
     std::unique_ptr<SoundChannel> MMControl1, start, eat, win, gop, gameover, bonus1, save, load;
 
-    // The data directory followed by `rest` ("/graphix/wall.jpg", "\\save.qxs"); it is the
-    // folder the chooser shows.
+    // The data directory followed by `rest` ("/1.qxm", "\\save.qxs"); it is the folder the
+    // chooser shows, which holds the maps, the save and the config.
     QString dataPath(const QString& rest) const { return dataDirectory_.file(rest); }
     void followFolder(const QString& folder) { dataDirectory_.follow(folder); }
+    // The folder the game started in followed by `rest` ("/graphix/wall.jpg"): the pictures,
+    // the cues and the music are the installation's, whatever folder the chooser shows.
+    QString installationPath(const QString& rest) const { return installation_.file(rest); }
 
     // Start-up: the music, the cues, the config, the menu shown.
     void startUp();
@@ -167,6 +170,7 @@ class Play {
     board::Runtime& runtime_;
     SoundSystem& sound_;
     PlayView& view_;
+    const board::DataDirectory installation_;
     board::DataDirectory dataDirectory_;
     QString chosenName_;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <map>
 
 #include "CoreSupport.h"
 #include "board/Clocks.h"
@@ -83,15 +84,21 @@ class LoggingSound : public game::SoundSystem {
         if (ended) {
             musicEnded = std::move(ended);
         }
-        return std::make_unique<Channel>(log_, name);
+        return std::make_unique<Channel>(log_, name, files);
     }
     std::function<void()> musicEnded;
+    // The file each channel was given last.
+    std::map<QString, QString> files;
 
   private:
     class Channel : public game::SoundChannel {
       public:
-        Channel(Log& log, QString name) : log_(log), name_(std::move(name)) {}
-        void setFileName(const QString& path) override { file_ = path; }
+        Channel(Log& log, QString name, std::map<QString, QString>& files)
+            : log_(log), name_(std::move(name)), files_(files) {}
+        void setFileName(const QString& path) override {
+            file_ = path;
+            files_[name_] = path;
+        }
         void open() override {}
         void play() override {
             log_.add(name_ == u"MMControl1" ? "music " + file_.section(u'/', -1) : "cue " + name_);
@@ -102,6 +109,7 @@ class LoggingSound : public game::SoundSystem {
         Log& log_;
         QString name_;
         QString file_;
+        std::map<QString, QString>& files_;
     };
     Log& log_;
 };
@@ -404,13 +412,19 @@ TEST_F(PlayTest, AMapSelectionEndsByTheMenuOrEscAndHidesTheChooser) {
     }
 }
 
-// The next track is drawn from five when one ends.
+// The next track is drawn from five when one ends. The music is the installation's: it comes
+// from the folder the game started in, whatever folder the chooser shows now.
 TEST_F(PlayTest, TheEndOfATrackPlaysTheNextDrawnFromFive) {
     play();
+    testing_support::TempFolder maps;
+    play().followFolder(maps.path());
     random = testing_support::ScriptedRandom({0.99f});
     log.lines.clear();
     sound.musicEnded();
     EXPECT_EQ(log.lines, QStringList{"music 5.mid"});
+    EXPECT_EQ(sound.files[QStringLiteral("MMControl1")],
+              folder.file(QStringLiteral("music/5.mid")));
+    EXPECT_EQ(sound.files[QStringLiteral("eat")], folder.file(QStringLiteral("sound/dead.wav")));
 }
 
 }  // namespace
