@@ -11,6 +11,11 @@
 namespace game {
 
 void Form1::fullScreenKey_Activated() {
+    // While the chooser waits for «играть» it stays where the user sees it: full screen would
+    // cover it.
+    if (form2Exists() && form2().isVisible()) {
+        return;
+    }
     if (fullScreen_ && fullScreen_->isVisible()) {
         leaveFullScreen();
     } else if (isVisible()) {
@@ -25,8 +30,12 @@ QShortcut* Form1::fullScreenKeyOn(QWidget* window) {
     return key;
 }
 
+// Only the strip's own ground counts: a double click on the panels, the board, the labels or
+// the counter is theirs.
 void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
+    const QPoint at = event->position().toPoint();
+    const bool onStrip = at.x() >= board::Canvas::Width && childAt(at) == nullptr;
+    if (event->button() == Qt::LeftButton && onStrip) {
         runtime_.dispatch([this] { fullScreenKey_Activated(); });
     }
 }

@@ -362,6 +362,43 @@ TEST_F(KeyboardMenuTest, FullScreenByF11OrADoubleClickOnTheStripAndBack) {
     EXPECT_EQ(form->geometry(), windowed);
 }
 
+// Full screen is a view of the same game: the top panel keeps the level's picture through F11
+// and back; while the chooser waits for «играть», F11 leaves it in sight; only the strip's
+// own ground takes a double click.
+TEST_F(KeyboardMenuTest, FullScreenShowsTheSameGameAndLeavesTheChooserInSight) {
+    writeLevel(QStringLiteral("1.qxm"), {"So"});
+    startGame();
+    showWindow();
+    const QImage title = form->Picture1->picture().toImage();
+    startLevel();
+    state().heading = game::kRight;
+    step();  // the last food: the next level's picture is up
+    finishSlide();
+    const QImage nextLevel = form->Picture1->picture().toImage();
+    ASSERT_NE(nextLevel, title);
+    keyboard.type(Qt::Key_F11);
+    board::ScaledScreen* screen = fullScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(form->Picture1->picture().toImage().size(), nextLevel.size());
+    EXPECT_EQ(form->Picture1->picture().toImage(), nextLevel);
+    testing_support::Keyboard there([&] { return screen->windowHandle(); },
+                                    [this](int ms) { h.clock.advance(ms); });
+    there.type(Qt::Key_F11);
+    ASSERT_EQ(fullScreen(), nullptr);
+    EXPECT_EQ(form->Picture1->picture().toImage(), nextLevel);
+
+    // In the menu the panels cover the strip: a double click there is the panel's.
+    QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(620, 300));
+    EXPECT_EQ(fullScreen(), nullptr);
+
+    h.runtime.dispatch([&] { form->Command4_Click(); });  // «выбор карты»
+    ASSERT_TRUE(form->form2().isVisible());
+    keyboard.type(Qt::Key_F11);
+    EXPECT_EQ(fullScreen(), nullptr);
+    EXPECT_TRUE(form->form2().isVisible());
+    EXPECT_FALSE(form->isHidden());
+}
+
 // The options window, opened from full screen by the keyboard and left by «назад», gives the
 // full screen back, not the window; closing the picture closes the game as its close box does.
 TEST_F(KeyboardMenuTest, TheOptionsWindowLeadsBackToFullScreenAndClosingThePictureEndsTheGame) {
