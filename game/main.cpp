@@ -12,6 +12,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glutto"));
+    // The desktop ties the windows to their launcher and its icon: by the launcher's name on
+    // Wayland (the app id), by WM_CLASS, which is the application's name, on X11.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.glutto.Glutto"));
     // No display name: the toolkit would add it to every window title, and each window
     // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
