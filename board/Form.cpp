@@ -3,6 +3,9 @@
 #include <QPushButton>
 
 #include <QCloseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 
 namespace board {
 
@@ -39,6 +42,30 @@ void Form::showEvent(QShowEvent* event) {
         button->setAutoDefault(true);
     }
     QWidget::showEvent(event);
+    if (isWindow() && !event->spontaneous()) {
+        // The frame is known once the window manager has framed the window, which comes
+        // after the show: the window is looked at then, and once more a little later.
+        QTimer::singleShot(0, this, [this] { keepInsideScreen(); });
+        QTimer::singleShot(500, this, [this] { keepInsideScreen(); });
+    }
+}
+
+// A window placed for a large screen is moved, as little as it takes, so that its frame lies
+// within the screen's area left free by panels; one larger than that area shows its top left.
+void Form::keepInsideScreen() {
+    const QScreen* shown = screen();
+    if (!isVisible() || shown == nullptr || isFullScreen()) {
+        return;
+    }
+    // A window's position is its frame's.
+    const QRect area = shown->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QPoint inside(
+        std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+        std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    if (inside != frame.topLeft()) {
+        move(inside);
+    }
 }
 
 }  // namespace board

@@ -29,6 +29,8 @@ class Form : public QWidget {
 
     // Fixed client size, and a frame with a close box but no minimise or maximise box.
     void setFixedFrame(const QString& caption, int clientWidth, int clientHeight);
+    // Moves the window as little as it takes for its frame to fit the screen's free area.
+    void keepInsideScreen();
 
     Runtime& runtime_;
 };

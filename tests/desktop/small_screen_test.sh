@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# On a small screen (1024 by 600, a netbook's) under a real window manager, both programs'
+# windows lie wholly on the screen, frame and all: the game's last board rows and the editor's
+# lower tools are not hidden below its edge.
+#   small_screen_test.sh <build folder>
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+source "$(dirname "$0")/x_server.sh"
+start_x_server 1024x600
+start_window_manager openbox
+cp -r "$build/data/." "$scratch/"
+
+# Fails unless window $1 ($2 its title), with the frame the window manager gave it, lies on the
+# 1024 by 600 screen; waits for the window to settle first.
+on_screen() {
+    local left top width height extents l r t b info
+    for _ in $(seq 40); do
+        # xwininfo's absolute corner is the client's own under a reparenting manager.
+        info=$(xwininfo -id "$1")
+        extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | sed -n 's/.*= //p' | tr -d ' ')
+        IFS=, read -r l r t b <<< "${extents:-0,0,0,0}"
+        left=$(($(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info") - l))
+        top=$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info") - t))
+        width=$(($(sed -n 's/^ *Width: *//p' <<< "$info") + l + r))
+        height=$(($(sed -n 's/^ *Height: *//p' <<< "$info") + t + b))
+        if ((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 600)); then
+            echo "\"$2\" lies on the screen: frame at $left,$top, $width by $height"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "\"$2\" hangs off the 1024 by 600 screen: frame at $left,$top, $width by $height"
+    exit 1
+}
+
+run_program glutto "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
+on_screen "$(window_titled GLUTTO)" GLUTTO
+run_program editor "$scratch" "$build/editor/editor"
+on_screen "$(window_titled gridsmith)" gridsmith
