@@ -32,6 +32,10 @@ Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullpt
     setCursor(windowCursor());
     board::setColours(this, kCream);
     move(117, 98);
+    // Every control lies on the stage, the window's designed client area: a window manager
+    // that forces another size gets the game at its size, centred, and nothing beyond it.
+    stage_ = new QWidget(this);
+    stage_->setGeometry(0, 0, kClientWidth, kClientHeight);
     buildControls();
     // The play's timers come after the controls' own, as their order of creation decides
     // which of two ticks due at once comes first.
@@ -48,20 +52,21 @@ Form1::~Form1() = default;
 // Controls are made from the lowest to the highest: the labels lie below every windowed
 // control, the board below the panels, the top panel above everything.
 void Form1::buildControls() {
-    Label1 = new QLabel(QStringLiteral("Б"), this);
+    QWidget* stage = stage_;
+    Label1 = new QLabel(QStringLiteral("Б"), stage);
     board::place(Label1, 688, 112, 33, 49);
     board::setColours(Label1, kCream, QColor(0, 192, 0));
     Label1->setFont(board::formFont(kTahoma, 36));
-    Label2 = new QLabel(QStringLiteral("жрачка"), this);
+    Label2 = new QLabel(QStringLiteral("жрачка"), stage);
     board::place(Label2, 504, 48, 81, 41);
     board::setColours(Label2, kCream, QColor(192, 64, 0));
     Label2->setFont(board::formFont(kComic, 18, true));
     board::fitFontToWidth(Label2, Label2->text());
     // The counter's frame lines lie above the labels and below every windowed control.
-    Line2 = board::makeLine(this, 584, 0, 584, 88);
-    Line1 = board::makeLine(this, 504, 88, 584, 88);
+    Line2 = board::makeLine(stage, 584, 0, 584, 88);
+    Line1 = board::makeLine(stage, 504, 88, 584, 88);
 
-    Picture3 = new board::CanvasBox(runtime_, this);
+    Picture3 = new board::CanvasBox(runtime_, stage);
     Picture3->move(0, 0);  // its size is the canvas's
     Picture3->setCursor(boardCursor());
     Picture4 = new board::PictureBox(Picture3);
@@ -73,12 +78,13 @@ void Form1::buildControls() {
 }
 
 void Form1::buildPanels() {
+    QWidget* stage = stage_;
     const auto button = [](QWidget* parent, int left, int top, int width, int height) {
         auto* made = new board::PictureButton(parent);
         board::place(made, left, top, width, height);
         return made;
     };
-    Picture2 = new board::PictureBox(this, kCream);
+    Picture2 = new board::PictureBox(stage, kCream);
     Picture2->resize(657, 281);  // loading puts it in place
     Command3 = button(Picture2, 0, 0, 257, 57);
     number = new QLabel(Picture2);
@@ -90,13 +96,14 @@ void Form1::buildPanels() {
     Command4 = button(Picture2, 192, 56, 257, 57);
     Command2 = button(Picture2, 448, 56, 209, 57);
 
-    Picture1 = new board::PictureBox(this, kCream);
+    Picture1 = new board::PictureBox(stage, kCream);
     Picture1->resize(657, 241);  // loading puts it in place
     Command1 = button(Picture1, 192, 184, 257, 57);
 }
 
 void Form1::buildStrip() {
-    Text1 = new QLineEdit(QStringLiteral("0"), this);
+    QWidget* stage = stage_;
+    Text1 = new QLineEdit(QStringLiteral("0"), stage);
     board::place(Text1, 504, 0, 73, 53);
     Text1->setFrame(false);
     Text1->setAlignment(Qt::AlignCenter);
@@ -105,7 +112,7 @@ void Form1::buildStrip() {
     board::setColours(Text1, kCream, QColor(255, 128, 0));
     Text1->setFont(board::formFont(kTahoma, 27.75, true));
 
-    Command7 = new QPushButton(QStringLiteral("меню"), this);
+    Command7 = new QPushButton(QStringLiteral("меню"), stage);
     board::place(Command7, 592, 0, 65, 33);
     board::setColours(Command7, kCream);
     Command7->setFont(board::formFont(kComic, 15.75, true));
@@ -182,6 +189,12 @@ void Form1::loadPictures(int scale) {
     Command5->setPicture(pictures[5]);
     Command6->setPicture(pictures[6]);
     Picture2->setPicture(pictures[7]);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    board::Form::resizeEvent(event);
+    stage_->move(std::max(0, (width() - kClientWidth) / 2),
+                 std::max(0, (height() - kClientHeight) / 2));
 }
 
 void Form1::Form_Load() {

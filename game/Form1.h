@@ -93,6 +93,8 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     // A double click on the strip, the window's own ground beside the board, is F11 too.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void buildControls();
     void buildPanels();
@@ -147,6 +149,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     std::unique_ptr<board::ScaledScreen> fullScreen_;
     QRect windowedGeometry_;
 
+    QWidget* stage_;
     GamePictures pictures_;
     TopPicture topPicture_ = TopPicture::title;
     std::unique_ptr<board::FormSlot<Form2>> form2_;

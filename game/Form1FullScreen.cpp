@@ -33,8 +33,9 @@ QShortcut* Form1::fullScreenKeyOn(QWidget* window) {
 // Only the strip's own ground counts: a double click on the panels, the board, the labels or
 // the counter is theirs.
 void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    const bool onStrip = at.x() >= board::Canvas::Width && childAt(at) == nullptr;
+    const QPoint at = stage_->mapFrom(this, event->position().toPoint());
+    const bool onStrip = stage_->rect().contains(at) && at.x() >= board::Canvas::Width &&
+                         stage_->childAt(at) == nullptr;
     if (event->button() == Qt::LeftButton && onStrip) {
         runtime_.dispatch([this] { fullScreenKey_Activated(); });
     }

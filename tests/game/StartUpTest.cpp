@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "GameFixture.h"
 #include "OpenWindows.h"
 #include "game/rules/Tuning.h"
@@ -58,6 +60,34 @@ TEST_F(GameTest, StartsInTheMenuWithEveryControlInPlace) {
 
 // The food counter's frame: a line right of it and one below it, both drawn over the caption
 // label they cross, as the user sees them once the panels are away.
+// A window manager that forces another size than the window's fixed one (fluxbox's
+// Maximize, icewm's resize) gets the game at its size, centred, with nothing beyond it: the
+// hidden bonus mark and the slid-away panels stay out of sight.
+TEST_F(GameTest, AForcedLargerWindowShowsTheGameCentredWithNothingStray) {
+    startGame();
+    form->setMinimumSize(0, 0);
+    form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    form->resize(1001, 800);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QImage shown = form->grab().toImage();
+    const QPoint stage((1001 - game::Form1::kClientWidth) / 2,
+                       (800 - game::Form1::kClientHeight) / 2);
+    EXPECT_EQ(form->Picture1->mapTo(form.get(), QPoint(0, 0)), stage);
+    // Around the game, only the window's cream: no «Б» (its green), no panel beyond.
+    const QColor cream(255, 255, 192);
+    for (int y = 0; y < shown.height(); y += 3) {
+        for (int x = 0; x < shown.width(); x += 3) {
+            const bool onStage =
+                QRect(stage, QSize(game::Form1::kClientWidth, game::Form1::kClientHeight))
+                    .contains(x, y);
+            if (!onStage) {
+                ASSERT_EQ(shown.pixelColor(x, y), cream) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(GameTest, TheFoodCountersFrameLinesShowOverItsCaption) {
     startGame();
     startLevel();
