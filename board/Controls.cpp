@@ -54,13 +54,21 @@ void PictureButton::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), QColor(255, 255, 255, 28));
     }
     if (hasFocus()) {
-        // Yellow on black, three pixels in all: seen on the light panels and the dark ones.
-        painter.setPen(QPen(QColor(0, 0, 0), 1));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.drawRect(rect().adjusted(3, 3, -4, -4));
-        painter.setPen(QPen(QColor(255, 255, 0), 2));
-        painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+        drawFocusRing(painter, rect());
     }
+}
+
+void drawFocusRing(QPainter& painter, const QRect& area) {
+    // Yellow on black, three pixels in all.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0), 1));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    painter.drawRect(area.adjusted(3, 3, -4, -4));
+    painter.setPen(QPen(QColor(255, 255, 0), 2));
+    painter.drawRect(QRectF(area).adjusted(2, 2, -2, -2));
+    painter.restore();
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {
@@ -88,6 +96,18 @@ DescendingScrollBar::DescendingScrollBar(int left, int right, QWidget* parent)
     // The toolkit's value rises to the right; the bar's own value is its mirror image.
     setRange(right, left);
     setPageStep(1);
+    setFocusPolicy(Qt::StrongFocus);
+    // The keys move it as a slider's do: the right arrow, Page Up and End toward the right
+    // end. A scroll bar's own keys run the other way, as for a page scrolled down.
+    setInvertedControls(false);
+}
+
+void DescendingScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        drawFocusRing(painter, rect());
+    }
 }
 
 void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> handler) {

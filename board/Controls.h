@@ -57,11 +57,21 @@ class WrappingButton : public QPushButton {
 // A horizontal scroll bar whose value runs down from `left` at its left end to `right` at its
 // right end (left > right). An arrow click or a track click moves it by one toward the side
 // clicked, and the thumb follows. (The toolkit's inverted bar moves the thumb away instead.)
+// The ring that shows where the keys go, drawn inside `area`: yellow on black, seen on the
+// light panels and the dark ones, on every control that takes the keys.
+void drawFocusRing(QPainter& painter, const QRect& area);
+
+// A horizontal scroll bar whose value falls from left to right. It takes the keys as a slider
+// does: the arrows move it by a step, Page Up (right) and Page Down (left) by a page, Home and
+// End to its ends.
 class DescendingScrollBar : public QScrollBar {
   public:
     DescendingScrollBar(int left, int right, QWidget* parent);
     int barValue() const { return left_ + right_ - value(); }
     void setBarValue(int shown) { setValue(left_ + right_ - shown); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     int left_;

@@ -1,16 +1,57 @@
 #include "board/StartUp.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QTimer>
 
+#include "board/Controls.h"
 #include "board/Fonts.h"
 #include "board/Process.h"
 
 namespace board {
 
+namespace {
+
+// The desktop's style, with one ring wherever the keys go: on push buttons, radio buttons,
+// list entries and every other control that shows the focus, the same ring as on the game's
+// picture buttons, in place of the style's own thin line.
+class RingStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameFocusRect) {
+            drawFocusRing(*painter, option->rect);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_PushButton && (option->state & State_HasFocus)) {
+            QStyleOptionButton plain(*qstyleoption_cast<const QStyleOptionButton*>(option));
+            plain.state &= ~State_HasFocus;
+            QProxyStyle::drawControl(element, &plain, painter, widget);
+            drawFocusRing(*painter, option->rect);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+}  // namespace
+
 void startUp() {
     setProcessSignals();
     installFormFonts();
+    if (qApp != nullptr) {
+        QApplication::setStyle(new RingStyle(QApplication::style()->name()));
+    }
 }
 
 void afterFirstFrame(QWidget* window, std::function<void()> then) {

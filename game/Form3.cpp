@@ -1,5 +1,7 @@
 #include "game/Form3.h"
 
+#include <QKeyEvent>
+
 #include "board/Controls.h"
 #include "board/Fonts.h"
 #include "game/Art.h"
@@ -83,6 +85,14 @@ void Form3::Command1_Click() {
 
 void Form3::Form_Unload() {
     game_.optionsDiscarded();
+}
+
+void Form3::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        runtime_.dispatch([this] { Command1_Click(); });
+        return;
+    }
+    board::Form::keyPressEvent(event);
 }
 
 void Form3::showEvent(QShowEvent* event) {

@@ -51,6 +51,8 @@ class Form3 : public board::Form {
     // Shown, the window itself has the keys: no button has the focus until Tab gives it one,
     // so a stray key changes nothing.
     void showEvent(QShowEvent* event) override;
+    // Esc is «назад».
+    void keyPressEvent(QKeyEvent* event) override;
 
     // The handlers: the window's own controls call them.
     void Command2_Click() { chooseGrade(1); }

@@ -7,6 +7,7 @@
 #include "board/ScaledScreen.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
+#include "game/play/Config.h"
 #include "game/rules/Tuning.h"
 
 namespace {
@@ -302,11 +303,48 @@ TEST_F(KeyboardMenuTest, TheOptionsWindowFromTheKeyboard) {
     ASSERT_EQ(QApplication::focusWidget(), options.Command2);
     there.type(Qt::Key_Space);
     EXPECT_EQ(options.marker->y(), 8);
+    // Every control is reached by Tab, each with the ring: the speed bar moves by the keys.
+    std::vector<QWidget*> reached;
     for (int i = 0; i < 8 && QApplication::focusWidget() != options.Command1; ++i) {
         there.type(Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+        EXPECT_TRUE(ringShows(QApplication::focusWidget())) << i;
     }
+    EXPECT_NE(std::find(reached.begin(), reached.end(), options.sped), reached.end());
     ASSERT_EQ(QApplication::focusWidget(), options.Command1);  // «назад»
     there.type(Qt::Key_Return);
+    EXPECT_TRUE(options.isHidden());
+    EXPECT_FALSE(form->isHidden());
+}
+
+// The speed bar from the keyboard: the arrows, Page Up and Down, Home and End move it, and
+// the step intervals follow; Esc is «назад».
+TEST_F(KeyboardMenuTest, TheSpeedBarMovesByTheKeysAndEscLeavesTheOptions) {
+    startGame();
+    showWindow();
+    h.runtime.dispatch([&] { form->Command2_Click(); });
+    game::Form3& options = form->form3();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
+    options.sped->setFocus(Qt::TabFocusReason);
+    testing_support::Keyboard there([&] { return options.windowHandle(); },
+                                    [this](int ms) { h.clock.advance(ms); });
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int bar;
+    } moves[] = {{"right: faster", Qt::Key_Right, 69},
+                 {"left: slower", Qt::Key_Left, 70},
+                 {"page up: a page right", Qt::Key_PageUp, 69},
+                 {"page down: a page left", Qt::Key_PageDown, 70},
+                 {"home: the left end, slowest", Qt::Key_Home, game::Config::kSlowest},
+                 {"end: the right end, fastest", Qt::Key_End, game::Config::kFastest}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        there.type(move.key);
+        EXPECT_EQ(options.sped->barValue(), move.bar);
+        EXPECT_EQ(form->Timer2->interval(), move.bar);
+    }
+    there.type(Qt::Key_Escape);
     EXPECT_TRUE(options.isHidden());
     EXPECT_FALSE(form->isHidden());
 }
