@@ -5,6 +5,9 @@
 #include <QLibrary>
 #include <QMetaObject>
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace game {
 
@@ -100,6 +103,33 @@ void DeferredSound::handOver() {
 
 void DeferredSound::waitUntilMade() {
     handOver();
+}
+
+bool DeferredSound::closeWithin(std::chrono::milliseconds deadline) {
+    struct Closing {
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;
+    };
+    // Shared with the closing thread, which may outlive this call.
+    auto closing = std::make_shared<Closing>();
+    std::thread closer([this, closing] {
+        if (making_.joinable()) {
+            making_.join();
+        }
+        system_.reset();
+        const std::lock_guard lock(closing->lock);
+        closing->done = true;
+        closing->ended.notify_all();
+    });
+    std::unique_lock lock(closing->lock);
+    if (closing->ended.wait_for(lock, deadline, [&] { return closing->done; })) {
+        lock.unlock();
+        closer.join();
+        return true;
+    }
+    closer.detach();
+    return false;
 }
 
 std::unique_ptr<SoundSystem> loadSoundModule(const QString& folder) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -37,6 +38,11 @@ class DeferredSound : public SoundSystem {
     // Waits until the real system is made and the channels have gone over to it.
     void waitUntilMade();
     bool made() const { return handedOver_; }
+    // At the program's end, after every channel has gone: waits for the making to end and
+    // closes the real system, for at most `deadline`. False when that did not end in time (a
+    // sound server that does not answer): the sound system is then left to the process's end,
+    // and this object must live on.
+    bool closeWithin(std::chrono::milliseconds deadline);
 
   private:
     friend class DeferredChannel;

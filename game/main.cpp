@@ -2,12 +2,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "board/Services.h"
 #include "board/StartUp.h"
 #include "game/Art.h"
 #include "game/DeferredSound.h"
 #include "game/Form1.h"
+
+namespace {
+constexpr std::chrono::milliseconds kSoundClosing{150};
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -25,19 +33,29 @@ int main(int argc, char** argv) {
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
     // The sound system comes from a module of its own, made once the window is on the screen.
-    game::DeferredSound sound([folder = QCoreApplication::applicationDirPath()] {
-        return game::loadSoundModule(folder);
-    });
+    auto sound =
+        std::make_unique<game::DeferredSound>([folder = QCoreApplication::applicationDirPath()] {
+            return game::loadSoundModule(folder);
+        });
 
-    game::Form1 window(runtime, sound);
-    runtime.load([&] { window.Form_Load(); });
+    auto window = std::make_unique<game::Form1>(runtime, *sound);
+    runtime.load([&] { window->Form_Load(); });
     if (runtime.ended()) {
         return runtime.exitCode();
     }
-    window.show();
-    board::afterFirstFrame(&window, [&sound] { sound.start(); });
+    window->show();
+    board::afterFirstFrame(window.get(), [&sound] { sound->start(); });
     // Start-up decodes pictures and loads fonts in scratch memory it no longer needs: hand it
     // back, so the game sits in less memory for the rest of its run.
     QTimer::singleShot(1000, [] { malloc_trim(0); });
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // The window is gone and the config written: the game has ended for the user. The sound
+    // system gets a short while to close; one still loading, or held up by a sound server
+    // that does not answer, is left to the process's end rather than waited for.
+    window.reset();
+    if (!sound->closeWithin(kSoundClosing)) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The close box and «выход» end the game at once, whatever its sound server does: while the
+# sound module still loads, while the server is frozen (SIGSTOP) after the game opened its
+# device, and when the game started with the server already frozen. Each quit may take at most
+# 300 ms more than a game's with SDL's null driver, quit in the same run; the close box writes
+# the config every time (and «выход» never does).
+# SOUND_SERVER chooses PulseAudio (the default) or PipeWire.
+#   quit_test.sh <build folder>
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+source "$(dirname "$0")/x_server.sh"
+source "$(dirname "$0")/../sound/pulse_server.sh"
+start_x_server 1024x768
+start_window_manager openbox
+trap 'status=$?; thaw; stop_server; (exit $status); stop_x_server' EXIT
+start_server quit > /dev/null
+freeze() { local server; for server in "${server_pids[@]}"; do kill -STOP "$server"; done; }
+thaw() { local server; for server in "${server_pids[@]}"; do kill -CONT "$server" 2> /dev/null || true; done; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Starts the game with the audio driver $2 in a folder of its own, runs the command $3 once its
+# window shows, quits by $4 (the close box, Alt+F4 under openbox, or «выход») and prints the
+# ms until the process is gone.
+quit_time() {
+    local name="$1" driver="$2" before="$3" way="$4" folder="$scratch/$1" pid id start
+    mkdir -p "$folder"
+    cp -r "$build/data/." "$folder/"
+    run_program "$name" "$folder" env SDL_AUDIODRIVER="$driver" "$build/game/glutto"
+    pid=${pids[-1]}
+    id=$(window_titled GLUTTO)
+    eval "$before"
+    rm "$folder/config.qxc"
+    xdotool windowactivate --sync "$id" 2> /dev/null || true
+    start=$(now_ms)
+    if [[ "$way" == close ]]; then
+        xdotool key alt+F4
+    else
+        xdotool mousemove --window "$id" 96 324 click 1  # «выход»
+    fi
+    while kill -0 "$pid" 2> /dev/null; do
+        (($(now_ms) - start < 10000)) || { echo "$name: the game did not end" >&2; exit 1; }
+        sleep 0.005
+    done
+    local written=no
+    [[ -f "$folder/config.qxc" ]] && written=yes
+    if [[ "$written" != "$([[ "$way" == close ]] && echo yes || echo no)" ]]; then
+        echo "$name: quit by $way, the config written: $written" >&2
+        exit 1
+    fi
+    echo $(($(now_ms) - start))
+}
+# Waits until the game is a client of the sound server: its device is open.
+client_of_server() {
+    for _ in $(seq 200); do
+        [[ -n "$(pactl list short clients 2> /dev/null | grep -v pactl)" ]] && return
+        sleep 0.05
+    done
+    echo "the game never became a client of the sound server" >&2
+    exit 1
+}
+
+reference=$(quit_time reference dummy "sleep 1" close)
+echo "the null driver's game quits in $reference ms"
+loading=$(quit_time loading pulseaudio "sleep 0.1" close)
+frozen=$(quit_time frozen pulseaudio "client_of_server; freeze" close)
+thaw
+freeze
+started_frozen=$(quit_time started-frozen pulseaudio "sleep 1" exit)
+thaw
+allowed=$((reference + 300))
+status=0
+for result in "loading:$loading" "frozen:$frozen" "started-frozen:$started_frozen"; do
+    echo "${result%%:*}: quits in ${result#*:} ms (at most $allowed)"
+    ((${result#*:} <= allowed)) || status=1
+done
+exit $status
