@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <string>
+#include <system_error>
 
 #include "board/Errors.h"
 
@@ -10,6 +13,10 @@ namespace board {
 namespace {
 // Unwinds the handler that ended the program; caught at the dispatch point.
 struct ProgramEnded {};
+
+const std::string kNoMemory =
+    "Не хватает памяти, чтобы продолжить: закройте другие программы и "
+    "запустите эту снова.";
 }  // namespace
 
 Runtime::Runtime(Services services) : services_(services) {}
@@ -26,6 +33,13 @@ void Runtime::dispatch(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const ProgramEnded&) {
+    } catch (const std::bad_alloc&) {
+        fatal(kNoMemory);
+    } catch (const std::system_error& error) {
+        // A thread that could not start: the machine is out of memory or of threads.
+        fatal(error.code() == std::errc::resource_unavailable_try_again
+                  ? kNoMemory
+                  : "Непредвиденная ошибка системы, код " + std::to_string(error.code().value()));
     } catch (const std::exception& error) {
         fatal(error.what());
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "board/StartUp.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -47,6 +49,11 @@ class RingStyle : public QProxyStyle {
 }  // namespace
 
 void startUp() {
+    // Every thread that allocates would otherwise get an allocator arena of its own, 64 MiB of
+    // address space each: with the picture decoders, the toolkit's and the sound system's
+    // threads, over a gigabyte reserved for a game that uses 50 MB. Two arenas serve them
+    // all; a machine with a limit on address space starts the game as any other.
+    mallopt(M_ARENA_MAX, 2);
     setProcessSignals();
     installFormFonts();
     if (qApp != nullptr) {

@@ -19,6 +19,9 @@
 #include <chrono>
 #include <string_view>
 
+// The OpenMP runtime the synthesizer is built on.
+extern "C" void omp_set_num_threads(int threads);
+
 namespace game {
 
 void raiseAudioThreadPriority() {
@@ -363,6 +366,10 @@ void SdlSound::playNow(const Cue& cue) {
 }
 
 void SdlSound::loadSoundFont() {
+    // The synthesizer reads the soundfont's samples in parallel with OpenMP, on a thread per
+    // core, and the OpenMP runtime ends the process without a word when it cannot start one
+    // (a machine short of memory): one thread reads them, in a fraction of a second.
+    omp_set_num_threads(1);
     const auto font =
         std::find_if(std::begin(kSoundFonts), std::end(kSoundFonts),
                      [](const char* f) { return QFile::exists(QString::fromLatin1(f)); });
