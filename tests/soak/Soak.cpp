@@ -66,8 +66,9 @@ bool copyTree(const QString& from, const QString& to) {
 
 struct Figures {
     std::uint64_t ticks = 0, keys = 0, starts = 0, continues = 0, saves = 0, maps = 0, options = 0,
-                  checks = 0, victories = 0, gameOvers = 0, editorActions = 0, roundTrips = 0,
-                  playChecks = 0, undoRuns = 0, questionChecks = 0, filesWritten = 0;
+                  checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
+                  roundTrips = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
+                  filesWritten = 0;
 };
 
 class GameSoak {
@@ -76,15 +77,27 @@ class GameSoak {
         : h(seed), actions(seed * 7919u + 1), figures_(figures) {
         require(copyTree(QStringLiteral(GAME_DATA_DIR), folder.path()), "cannot copy the data");
         QFile::remove(folder.filePath(QStringLiteral("save.qxs")));
+        // A map won in one step: the start, and the last food beside it; and a folder of the
+        // player's own maps whose config makes it the last level.
+        testing_support::writeLevelMap(folder.filePath(kWinnable), {"So"});
+        QDir(folder.path()).mkdir(QStringLiteral("mine"));
+        testing_support::writeLevelMap(folder.filePath(QStringLiteral("mine/") + kWinnable),
+                                       {"So"});
+        QFile config(folder.filePath(QStringLiteral("mine/config.qxc")));
+        require(config.open(QIODevice::WriteOnly) && config.write(" 1 \r\n 70 \r\n 2 \r\n") > 0,
+                "cannot write the folder of maps");
         QDir::setCurrent(folder.path());
         form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
         h.runtime.load([this] { form->Form_Load(); });
         form->show();
+        // The installation's last level: a map from a folder of the player's own may name
+        // another until the next read.
+        lastLevel_ = form->state.lastLevel;
         check();
     }
 
     void playEveryLevel(std::int64_t msPerLevel) {
-        for (int level = 1; level <= form->state.lastLevel; ++level) {
+        for (int level = 1; level <= lastLevel_; ++level) {
             menu();
             form->state.level = static_cast<std::int16_t>(level);
             dispatch([this] { form->Command1_Click(); });
@@ -177,12 +190,53 @@ class GameSoak {
             ++figures_.options;
         } else if (roll < 95) {
             chooseMap();
+        } else if (roll < 97) {
+            winALevel();
+        }
+    }
+
+    // A level is won as a user wins it, through every window it takes: the chooser shows the
+    // map and plays it, an arrow eats its last food. The level ends: the menu comes back with
+    // the next level. Played from the folder of the player's own maps, it is the last level,
+    // and its end is the victory.
+    void winALevel() {
+        menu();
+        const bool last = std::uniform_int_distribution<int>(0, 1)(actions) == 1;
+        dispatch([this] { form->Command4_Click(); });
+        const QString home = form->form2().Dir1->path();
+        if (last) {
+            form->form2().Dir1->onOpen(folder.filePath(QStringLiteral("mine")));
+        }
+        form->form2().Text1->setText(kWinnable);
+        dispatch([this] { form->form2().Command1->click(); });
+        h.clock.advance(1);
+        dispatch([this] { form->form2().Command2->click(); });
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const qsizetype messagesBefore = h.messages.texts.size();
+        keyboard.type(Qt::Key_Right, {}, 3 * form->Timer2->interval());
+        const int next = last ? 1 : 2;
+        require(form->state.level == next && form->state.panelDirection == -1.0f &&
+                    !form->Timer2->enabled(),
+                "a cleared level did not end in the menu with the level that comes next");
+        require(form->number->text() == QString::number(next),
+                "the level label does not show the level that comes next");
+        require(!last || h.messages.texts.mid(messagesBefore).contains(u" победа!!! "),
+                "the last level won without the victory");
+        ++figures_.levelsWon;
+        check();
+        if (last) {
+            // Back to the game's own folder, as the user goes back for its levels.
+            dispatch([this] { form->Command4_Click(); });
+            form->form2().Dir1->onOpen(home);
+            form->form2().close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            check();
         }
     }
 
     void chooseMap() {
         dispatch([this] { form->Command4_Click(); });
-        const int level = std::uniform_int_distribution<int>(1, form->state.lastLevel)(actions);
+        const int level = std::uniform_int_distribution<int>(1, lastLevel_)(actions);
         form->form2().Text1->setText(QString::number(level) + ".qxm");
         dispatch([this] { form->form2().Command1->click(); });
         h.clock.advance(1);
@@ -258,6 +312,8 @@ class GameSoak {
     testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
                                        [this](int ms) { h.clock.advance(ms); }};
     qsizetype messagesSeen_ = 0;
+    const QString kWinnable = QStringLiteral("soak-win.qxm");
+    int lastLevel_ = 0;
 };
 
 // What the user is owed by the editor, followed apart from the editor's own history: the
@@ -683,6 +739,8 @@ class EditorSoak {
     testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
                                        [this](int ms) { h.clock.advance(ms); }};
     qsizetype messagesSeen_ = 0;
+    const QString kWinnable = QStringLiteral("soak-win.qxm");
+    int lastLevel_ = 0;
     Owed owed_;
 };
 
@@ -718,6 +776,7 @@ int main(int argc, char** argv) {
     std::printf(
         "game: %lld ms of virtual time on every level, %llu timer ticks, %llu keys, %llu starts, "
         "%llu continues, %llu saves, %llu chosen maps, %llu option visits, %llu victories, "
+        "%llu levels won, "
         "%llu game overs, %llu checks, %llu times «старт» and an arrow set the player stepping\n",
         static_cast<long long>(gameMs), static_cast<unsigned long long>(gameTicks),
         static_cast<unsigned long long>(figures.keys),
@@ -727,6 +786,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.maps),
         static_cast<unsigned long long>(figures.options),
         static_cast<unsigned long long>(figures.victories),
+        static_cast<unsigned long long>(figures.levelsWon),
         static_cast<unsigned long long>(figures.gameOvers),
         static_cast<unsigned long long>(figures.checks),
         static_cast<unsigned long long>(figures.playChecks));
