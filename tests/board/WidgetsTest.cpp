@@ -381,8 +381,13 @@ TEST(ScaledScreen, ScalesByWholeFactorsAndPassesClicksKeysAndTheCloseOn) {
         int factor;
         QPoint origin;
     } cases[] = {
-        {{400, 200}, 4, {0, 0}}, {{450, 230}, 4, {25, 15}},     {{299, 500}, 2, {49, 200}},
-        {{99, 49}, 1, {0, 0}},   {{1920, 1200}, 19, {10, 125}},
+        {{400, 200}, 4, {0, 0}},
+        {{450, 230}, 4, {25, 15}},
+        {{299, 500}, 2, {49, 200}},
+        {{99, 49}, 1, {0, 0}},
+        {{1920, 1200}, 19, {10, 125}},
+        // A screen smaller than the window: the picture at its own size, centred on it.
+        {{60, 30}, 1, {-20, -10}},
     };
     for (const auto& c : cases) {
         screen.resize(c.room);

@@ -360,6 +360,9 @@ TEST_F(KeyboardMenuTest, TheMapChooserFromTheKeyboard) {
     game::Form2& chooser = form->form2();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
     EXPECT_EQ(state().mapSelecting, game::kTrue);
+    // The buttons' faces are pictures: their tips say what they do.
+    EXPECT_EQ(chooser.Command1->toolTip(), QStringLiteral("Показать выбранную карту на поле"));
+    EXPECT_EQ(chooser.Command2->toolTip(), QStringLiteral("Играть на показанной карте"));
     testing_support::Keyboard there([&] { return chooser.windowHandle(); },
                                     [this](int ms) { h.clock.advance(ms); });
     for (int i = 0; i < 10 && QApplication::focusWidget() != chooser.Command2; ++i) {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "CoreSupport.h"
 #include "board/Clocks.h"
@@ -161,6 +162,56 @@ TEST_F(WorkTest, ACursorStepPaintsTheCellLeftThenWritesTheCellReached) {
                                      "frame 1,0", "cursor 1,0"}));
     EXPECT_EQ(work.state.board(0, 0), board::wall);
     EXPECT_EQ(work.state.board(1, 0), board::wall);
+}
+
+// Every action that changes the board is one undo step of its own, however it came: undo
+// gives the board from before it, and redo the board after it.
+TEST_F(WorkTest, EveryActionThatChangesTheBoardIsOneUndoStep) {
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } actions[] = {
+        {"a tool button", [&] { work.chooseTool(board::wall); }},
+        {"a key with a tool", [&] { work.keyDown(board::keys::digit0 + 3); }},
+        {"the border", [&] { work.drawBorder(); }},
+        {"the fill button",
+         [&] {
+             work.typeFillCode(QStringLiteral("5"));
+             work.fillClicked();
+         }},
+        {"the fill key",
+         [&] {
+             work.typeFillCode(QStringLiteral("7"));
+             work.keyDown(board::keys::w);
+         }},
+        {"a mouse stroke",
+         [&] {
+             work.pressCell(3, 3);
+             work.dragTo(std::pair{6, 9});
+             work.release();
+         }},
+        {"the spray",
+         [&] {
+             work.sprayBoard({"40", "0", "0", "17", "17", "1"});
+         }},
+        {"clearing the inside", [&] { work.clearBoardInside(); }},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        // A board with something inside the border to clear, and the wall tool for a stroke.
+        work.state.board(5, 5) = board::food;
+        work.state.currentTool = board::wall;
+        runtime.dispatch([&] { work.keyUp(); });  // the step before begins here
+        const board::Board before = work.state.board;
+        runtime.dispatch(action.act);
+        clock.advance(100);  // the cursor step or the one-shot timer
+        const board::Board after = work.state.board;
+        ASSERT_NE(after, before);
+        undo();
+        EXPECT_EQ(work.state.board, before);
+        redo();
+        EXPECT_EQ(work.state.board, after);
+    }
 }
 
 // The caption a save sets comes back with its step on undo, and goes with redo.
