@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QImageWriter>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "StandIns.h"
@@ -135,6 +137,14 @@ TEST_F(KeyedCanvas, TakesTheFocusAndRepaintsOnlyWhatADrawingChanged) {
         painted = box.takePaintedRegion();
     }
     EXPECT_EQ(painted, QRegion(0, 475, 500, 25));
+    // A drawing inside one cell of the last column, however far into it.
+    box.canvas().line(478, 10, 484, 10, board::rgb(255, 255, 0));
+    painted = QRegion();
+    for (int pass = 0; pass < 20 && painted.isEmpty(); ++pass) {
+        QApplication::processEvents();
+        painted = box.takePaintedRegion();
+    }
+    EXPECT_EQ(painted, QRegion(475, 0, 25, 25));
     const QImage shown = box.grab().toImage();
     EXPECT_EQ(shown.pixelColor(82, 53), QColor(255, 0, 0));
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(0, 128, 0));
@@ -412,3 +422,36 @@ TEST(ScaledScreen, ScalesByWholeFactorsAndPassesClicksKeysAndTheCloseOn) {
     screen.close();
     EXPECT_EQ(source.closes, 1);
 }
+
+namespace {
+
+// The desktop's message box is modal and holds the handler until the user answers: its text,
+// the program's title, and OK or the chosen button.
+TEST(DesktopMessageBox, ShowsTheTextModallyAndReturnsTheAnswer) {
+    board::QtMessageBox boxes(QStringLiteral("GLUTTO"));
+    QString seen, title;
+    const auto answer = [&](const char* button) {
+        QTimer::singleShot(0, [&, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = box->text();
+            title = box->windowTitle();
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text().remove(u'&') == QString::fromUtf8(button)) {
+                    b->click();
+                }
+            }
+        });
+    };
+    answer("OK");
+    boxes.show(QStringLiteral("сохранились"));
+    EXPECT_EQ(seen, QStringLiteral("сохранились"));
+    EXPECT_EQ(title, QStringLiteral("GLUTTO"));
+    const QStringList choices = {QStringLiteral("Сохранить"), QStringLiteral("Не сохранять"),
+                                 QStringLiteral("Отмена")};
+    answer("Не сохранять");
+    EXPECT_EQ(boxes.ask(QStringLiteral("Сохранить изменения?"), choices, 0), 1);
+    EXPECT_EQ(seen, QStringLiteral("Сохранить изменения?"));
+}
+
+}  // namespace

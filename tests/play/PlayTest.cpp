@@ -335,10 +335,15 @@ TEST_F(PlayTest, ThePanelsSlideAwayToStartPlayAndBackForTheMenu) {
         EXPECT_EQ(top, rules::kTopShown - rules::kPanelStep * ticks);
         EXPECT_EQ(bottom, rules::kBottomShown + rules::kPanelStep * ticks);
     }
+    // The top panel passes its mark first: play starts there, and the slide goes on until the
+    // bottom panel has passed its own.
+    EXPECT_EQ(ticks, (rules::kTopShown - rules::kTopAway) / rules::kPanelStep + 1);
     EXPECT_LT(view.panels.first, rules::kTopAway);
     EXPECT_TRUE(play().Timer3->enabled());
-    finishSlide();
-    EXPECT_GE(view.panels.second, rules::kBottomAway);
+    ticks += finishSlide();
+    EXPECT_EQ(ticks, (rules::kBottomAway - rules::kBottomShown) / rules::kPanelStep + 1);
+    EXPECT_GT(view.panels.second, rules::kBottomAway);
+    EXPECT_LE(view.panels.second, rules::kBottomAway + rules::kPanelStep);
     EXPECT_FALSE(play().inMenu());
 
     dispatch([&] { play().backToMenu(); });
