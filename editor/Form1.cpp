@@ -64,6 +64,10 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
         [this] { return new spra(runtime_, static_cast<SprayHost&>(*this), this); });
     undoKey = new QShortcut(QKeySequence::Undo, this);
     redoKey = new QShortcut(this);
+    // The board's undo and redo, from any window of the editor: the chooser keeps the focus
+    // after a load, and Ctrl+Z there undoes the load.
+    undoKey->setContext(Qt::ApplicationShortcut);
+    redoKey->setContext(Qt::ApplicationShortcut);
     redoKey->setKeys(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connectHandlers();

@@ -1,5 +1,7 @@
 // The window's controls, keys and mouse, forwarded to the work: after a button the board has
 // the keys again.
+#include <algorithm>
+
 #include "board/Board.h"
 #include "board/Painter.h"
 #include "editor/Form1.h"
@@ -15,6 +17,15 @@ std::optional<std::pair<int, int>> playfieldCell(QPoint pixel) {
     const bool inside =
         x >= 0 && x < board::Board::Playfield && y >= 0 && y < board::Board::Playfield;
     return inside ? std::optional(std::pair{x, y}) : std::nullopt;
+}
+
+// The playfield cell nearest a pixel: the one under it, or the edge cell toward it.
+std::pair<int, int> nearestCell(QPoint pixel) {
+    const auto clamped = [](int pixels) {
+        return std::clamp(pixels >= 0 ? pixels / board::kCellPixels : -1, 0,
+                          board::Board::Playfield - 1);
+    };
+    return {clamped(pixel.x()), clamped(pixel.y())};
 }
 
 }  // namespace
@@ -85,7 +96,7 @@ void Form1::Picture1_MouseDown(Qt::MouseButton button, QPoint pixel) {
 
 void Form1::Picture1_MouseMove(Qt::MouseButtons held, QPoint pixel) {
     if (held & Qt::LeftButton) {
-        work_->dragTo(playfieldCell(pixel));
+        work_->dragTo(nearestCell(pixel), playfieldCell(pixel).has_value());
     }
 }
 

@@ -301,8 +301,17 @@ void Work::newBoard() {
 
 void Work::pressCell(int x, int y) {
     beginAction();
-    cursorStepTo(x, y);
+    strokeStepTo(x, y);
     strokeCell_ = std::pair{x, y};
+}
+
+// The keys' cursor step shows a code at the next step; a stroke shows it on the cell as it is
+// written, under the frame, as a pen does.
+void Work::strokeStepTo(int x, int y) {
+    cursorStepTo(x, y);
+    view_.eraseCell(x, y);
+    view_.paintCell(state.board, x, y, board::PaintMode::overlay);
+    view_.drawCursorFrame(x, y);
 }
 
 void Work::pickTool(int x, int y) {
@@ -315,18 +324,17 @@ void Work::pickTool(int x, int y) {
 // The cursor walks from the cell painted last to the one under the pointer one cell at a time,
 // along the longer way first, so a fast drag leaves no cell out. Off the playfield the stroke
 // pauses, and it goes on from the cell where the pointer comes back.
-void Work::dragTo(std::optional<std::pair<int, int>> cell) {
-    if (!cell) {
-        strokeCell_.reset();
-        return;
-    }
+void Work::dragTo(std::pair<int, int> cell, bool inside) {
     if (!strokeCell_) {
-        cursorStepTo(cell->first, cell->second);
-        strokeCell_ = cell;
+        // Back on the playfield after leaving it: the stroke goes on from here.
+        if (inside) {
+            strokeStepTo(cell.first, cell.second);
+            strokeCell_ = cell;
+        }
         return;
     }
     auto [x, y] = *strokeCell_;
-    const auto [toX, toY] = *cell;
+    const auto [toX, toY] = cell;
     const int dx = std::abs(toX - x), dy = std::abs(toY - y);
     const int sx = toX > x ? 1 : -1, sy = toY > y ? 1 : -1;
     // Error term of the line: each step goes along x or along y, whichever keeps the walk
@@ -341,9 +349,12 @@ void Work::dragTo(std::optional<std::pair<int, int>> cell) {
             error += dx;
             y += sy;
         }
-        cursorStepTo(x, y);
+        strokeStepTo(x, y);
     }
     strokeCell_ = cell;
+    if (!inside) {
+        strokeCell_.reset();
+    }
 }
 
 void Work::release() {

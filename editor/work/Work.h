@@ -82,10 +82,11 @@ class Work {
     const QString& fillCode() const { return fillCode_; }
 
     // The mouse on the playfield's cells: a stroke painted from the press to the release, one
-    // undo step; a cell off the playfield pauses the stroke. The right button picks a cell's
-    // code as the tool.
+    // undo step, each cell shown with the tool as soon as it is written. A pointer off the
+    // playfield takes the stroke to the edge cell nearest it (`cell`, with `inside` false), and
+    // the stroke pauses there. The right button picks a cell's code as the tool.
     void pressCell(int x, int y);
-    void dragTo(std::optional<std::pair<int, int>> cell);
+    void dragTo(std::pair<int, int> cell, bool inside);
     void release();
     void pickTool(int x, int y);
 
@@ -126,6 +127,8 @@ class Work {
     void showCounts();
     void writeTool();
     void cursorStepTo(int x, int y);
+    // A cursor step of a mouse stroke: the cell reached shows the code written at once.
+    void strokeStepTo(int x, int y);
     void recountLoadedBoard();
 
     // A user action that may change the board begins: what changed since the last one is a

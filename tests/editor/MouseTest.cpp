@@ -110,6 +110,50 @@ TEST_F(MouseTest, AFastDragPaintsEveryCellItPasses) {
     }
 }
 
+// The cell pressed and every cell of a drag shows the tool's picture as soon as it is written,
+// as a pen draws; the keys' cursor step keeps showing it at the next step.
+TEST_F(MouseTest, EveryCellAStrokeTouchesShowsTheToolAtOnce) {
+    form->show();
+    tool(form->Command1);  // wall
+    pressAt(Qt::LeftButton, centre(5, 7));
+    EXPECT_EQ(cellPixel(5, 7, 12, 12), board::colours::brick);
+    moveTo(centre(8, 7));
+    for (int x = 6; x <= 8; ++x) {
+        EXPECT_EQ(cellPixel(x, 7, 12, 12), board::colours::brick) << x;
+    }
+    releaseAt(Qt::LeftButton, centre(8, 7));
+    // The keys: the cell reached shows its code at the next step only.
+    keyboard.type(Qt::Key_Down);
+    EXPECT_EQ(state().board(8, 8), board::wall);
+    EXPECT_NE(cellPixel(8, 8, 12, 12), board::colours::brick);
+}
+
+// A fast drag off the board paints every cell up to the edge cell it leaves by.
+TEST_F(MouseTest, AFastDragOffTheBoardPaintsUpToTheEdge) {
+    const struct {
+        const char* name;
+        QPoint from;
+        QPoint off;
+        std::set<std::pair<int, int>> painted;
+    } cases[] = {
+        {"off the right, in one move",
+         centre(14, 3),
+         {540, 3 * 25 + 12},
+         {{14, 3}, {15, 3}, {16, 3}, {17, 3}, {18, 3}, {19, 3}}},
+        {"off the bottom", centre(2, 16), {2 * 25 + 12, 530}, {{2, 16}, {2, 17}, {2, 18}, {2, 19}}},
+        {"off the top left corner", centre(2, 1), {-40, -40}, {{2, 1}, {1, 1}, {0, 1}, {0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool(form->Command3);  // food
+        state().board.fill(board::non);
+        pressAt(Qt::LeftButton, c.from);
+        moveTo(c.off);
+        releaseAt(Qt::LeftButton, c.off);
+        EXPECT_EQ(cellsOf(board::food), c.painted);
+    }
+}
+
 TEST_F(MouseTest, ADragThatLeavesTheFieldGoesOnFromWhereItComesBack) {
     tool(form->Command3);  // food
     state().board.fill(board::non);

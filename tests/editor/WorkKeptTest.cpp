@@ -210,6 +210,30 @@ TEST_F(WorkKeptTest, NewAndLoadAreUndoneAndStartTheHistoryAfresh) {
     EXPECT_EQ(state().board(19, 0), board::food);
 }
 
+// Undo and redo work from every window of the editor: right after a load the chooser keeps the
+// focus, and Ctrl+Z there undoes the load, Ctrl+Y brings it back.
+TEST_F(WorkKeptTest, UndoAndRedoWorkWhileTheChooserHasTheFocus) {
+    form->show();
+    type(Qt::Key_1);
+    type(Qt::Key_Right);
+    const board::Board drawn = state().board;
+    folder.write("other.qxm", board::mapBytes(sketch({"S..................o"}), "0", "1"));
+    form->form2().show();
+    form->form2().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->form2()));
+    useName(QStringLiteral("other.qxm"));
+    h.messages.answers = {1};
+    load();
+    ASSERT_EQ(state().board(0, 0), board::start);
+    form->form2().File1->setFocus();
+    testing_support::Keyboard there([this] { return form->form2().windowHandle(); },
+                                    [this](int ms) { h.clock.advance(ms); });
+    there.type(Qt::Key_Z, {Qt::Key_Control});
+    EXPECT_EQ(state().board, drawn);
+    there.type(Qt::Key_Y, {Qt::Key_Control});
+    EXPECT_EQ(state().board(0, 0), board::start);
+}
+
 // The caption a save leaves (the code of the last cell written) goes back and forth with the
 // board it was shown with.
 TEST_F(WorkKeptTest, UndoBringsBackTheCaptionOfTheBoardItBringsBack) {

@@ -187,7 +187,7 @@ TEST_F(WorkTest, EveryActionThatChangesTheBoardIsOneUndoStep) {
         {"a mouse stroke",
          [&] {
              work.pressCell(3, 3);
-             work.dragTo(std::pair{6, 9});
+             work.dragTo({6, 9}, true);
              work.release();
          }},
         {"the spray",
