@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +68,7 @@ bool copyTree(const QString& from, const QString& to) {
 struct Figures {
     std::uint64_t ticks = 0, keys = 0, starts = 0, continues = 0, saves = 0, maps = 0, options = 0,
                   checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
-                  roundTrips = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
+                  roundTrips = 0, strokes = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
                   filesWritten = 0;
 };
 
@@ -652,8 +653,10 @@ class EditorSoak {
             owed(
                 Kind::fresh, [&] { dispatch([&] { form->new_Click(); }); }, {}, answer);
             h.messages.answers.clear();
-        } else if (roll < 93) {
+        } else if (roll < 91) {
             saveAndLoad();
+        } else if (roll < 95) {
+            stroke();
         } else {
             const QString name = QStringLiteral("%1.qxm").arg(pick(0, 3));
             form->form2().Text1->setText(name);
@@ -668,6 +671,27 @@ class EditorSoak {
                 name, answer);
             h.messages.answers.clear();
         }
+    }
+
+    // A stroke of the mouse: a press on a cell, a few fast moves that may leave the board and
+    // come back, a release. The cursor ends on the playfield, and the cell it stands on shows
+    // the code the board holds there under its frame.
+    void stroke() {
+        const auto pixel = [&](bool inside) {
+            const int low = inside ? 0 : -60, high = inside ? 499 : 560;
+            return QPoint(pick(low, high), pick(low, high));
+        };
+        owed(Kind::edit, [&] {
+            QTest::mousePress(form->Picture1, Qt::LeftButton, {}, pixel(true));
+            for (int moves = pick(1, 5); moves > 0; --moves) {
+                QTest::mouseMove(form->Picture1, pixel(pick(0, 2) != 0));
+            }
+            QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, pixel(false));
+        });
+        const auto& s = form->state;
+        require(s.cursorX >= 0 && s.cursorX < 20 && s.cursorY >= 0 && s.cursorY < 20,
+                "a stroke took the cursor off the playfield");
+        ++figures_.strokes;
     }
 
     void spray() {
@@ -793,12 +817,13 @@ int main(int argc, char** argv) {
     std::printf(
         "editor: %llu actions, %llu timer ticks, %llu save-and-load round trips checked, "
         "%llu runs of undo and redo all the way, %llu questions of unsaved changes checked, "
-        "%llu written files checked\n",
+        "%llu written files checked, %llu mouse strokes\n",
         static_cast<unsigned long long>(figures.editorActions),
         static_cast<unsigned long long>(figures.ticks - gameTicks),
         static_cast<unsigned long long>(figures.roundTrips),
         static_cast<unsigned long long>(figures.undoRuns),
         static_cast<unsigned long long>(figures.questionChecks),
-        static_cast<unsigned long long>(figures.filesWritten));
+        static_cast<unsigned long long>(figures.filesWritten),
+        static_cast<unsigned long long>(figures.strokes));
     return 0;
 }
