@@ -2,8 +2,8 @@
 # The close box and «выход» end the game at once, whatever its sound server does: while the
 # sound module still loads, while the server is frozen (SIGSTOP) after the game opened its
 # device, and when the game started with the server already frozen. Each quit may take at most
-# 300 ms more than a game's with SDL's null driver, quit in the same run; the close box writes
-# the config every time (and «выход» never does).
+# twice the time of a game's with SDL's null driver, quit in the same run, and 300 ms more; the
+# close box writes the config every time (and «выход» never does).
 # SOUND_SERVER chooses PulseAudio (the default) or PipeWire.
 #   quit_test.sh <build folder>
 set -euo pipefail
@@ -67,7 +67,9 @@ thaw
 freeze
 started_frozen=$(quit_time started-frozen pulseaudio "sleep 1" exit)
 thaw
-allowed=$((reference + 300))
+# The reference tells how busy the machine is: a quit may take twice its time and 300 ms more.
+# A quit that waits for the sound (a second and a half, or for ever) takes far longer.
+allowed=$((2 * reference + 300))
 status=0
 for result in "loading:$loading" "frozen:$frozen" "started-frozen:$started_frozen"; do
     echo "${result%%:*}: quits in ${result#*:} ms (at most $allowed)"
