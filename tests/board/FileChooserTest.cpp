@@ -82,6 +82,7 @@ TEST_F(ChooserTest, TheMapFilterListsNamesHoldingDotQxm) {
     } cases[] = {{"5.qxm", true},  {"5.qxm1", true}, {"a.qxm.bak", true},
                  {"a.txt", false}, {"qxm", false},   {"5.qx", false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name);
         EXPECT_EQ(board::matchesFilePattern(QString::fromLatin1(c.name), QStringLiteral("*.qxm*")),
                   c.listed)
             << c.name;

@@ -205,6 +205,7 @@ TEST(ItemReader, LongItemsAreShortenedInMessages) {
                  {25, std::string(24, 'z') + "…"},
                  {24, std::string(24, 'z')}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length);
         ItemReader reader(std::string(c.length, 'z'), QStringLiteral("f"));
         EXPECT_EQ(errorOf([&] { reader.nextInt16(); }), "f: элемент 1 «" + c.shown + "» — не число")
             << c.length;

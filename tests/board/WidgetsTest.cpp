@@ -75,6 +75,7 @@ TEST(KeyCodes, LettersAndDigitsNameThePhysicalKeyUnderAnyLayoutAndShift) {
         {"a symbol with no scan code", Qt::Key_NumberSign, Qt::ShiftModifier, 0, 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what);
         EXPECT_EQ(board::keyCodeFor(c.key, c.modifiers, c.scanCode), c.code) << c.what;
     }
 }
@@ -210,6 +211,7 @@ TEST(Pictures, PicturesReadSideBySideKeepTheirOrderAndTheFirstFailureIsNamed) {
         {{missing, paths[0], broken}, "Не удаётся открыть " + missing.toStdString()},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.named);
         try {
             board::loadPictures(c.paths);
             ADD_FAILURE() << "no error for " << c.named;
@@ -285,6 +287,7 @@ TEST(Pictures, ButtonsAndPictureBoxesShowTheirPicture) {
     } controls[] = {{&button, [&](const QPixmap& p) { button.setPicture(p); }},
                     {&box, [&](const QPixmap& p) { box.setPicture(p); }}};
     for (const auto& c : controls) {
+        SCOPED_TRACE(c.control->metaObject()->className());
         QApplication::processEvents();  // the repaints already due
         PaintCounter paints(c.control);
         face.fill(Qt::red);
@@ -400,6 +403,7 @@ TEST(ScaledScreen, ScalesByWholeFactorsAndPassesClicksKeysAndTheCloseOn) {
         {{60, 30}, 1, {-20, -10}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - &*std::begin(cases)));
         screen.resize(c.room);
         EXPECT_EQ(screen.factor(), c.factor) << c.room.width() << "x" << c.room.height();
         EXPECT_EQ(screen.origin(), c.origin) << c.room.width() << "x" << c.room.height();

@@ -63,6 +63,7 @@ TEST_F(SprayTest, TheWindowHasItsFramesAndDesignTexts) {
                  {w.Text4, {8, 56, 41, 25}, "18"}, {w.Text5, {72, 56, 41, 25}, "18"},
                  {w.Text6, {8, 24, 49, 25}, "1"},  {w.Text1, {8, 24, 41, 25}, "1"}};
     for (const auto& b : boxes) {
+        SCOPED_TRACE(testing::Message() << "row " << (&b - &*std::begin(boxes)));
         EXPECT_EQ(b.box->geometry(), b.rect);
         EXPECT_EQ(b.box->text(), QString::fromUtf8(b.text));
     }
@@ -170,6 +171,7 @@ TEST_F(SprayTest, TextsThatAreNotNumbersGetAMessageAndSprayNothing) {
         {&editor::spra::Text6, "1e9", "Распылить нельзя: тактов не больше 1000000."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text);
         form->sprayWindow().close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         h.messages.texts.clear();

@@ -44,6 +44,7 @@ TEST_F(EditorTest, StartsWithTheFrameOnTheFirstCellAndEveryControlInPlace) {
         {"Label3", f.Label3, {576, 472, 65, 25}, "V 1.0.5"},
     };
     for (const auto& p : placements) {
+        SCOPED_TRACE(testing::Message() << p.name);
         EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
         if (p.text == nullptr) {
             continue;
@@ -114,6 +115,7 @@ TEST_F(EditorTest, KeysMoveTheCursorAndWriteTheTool) {
         {"other keys only write", {digit(5), 32, 112, 101}, 0, 0, {{0, 0, 5}}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what);
         form = std::make_unique<testing_support::EditorWindow>(h.runtime);
         h.runtime.load([&] { form->Form_Load(); });
         for (int key : c.keys) {
@@ -202,6 +204,7 @@ TEST_F(EditorTest, ToolButtonsSetTheToolAndTheFillCodeForFiveCodes) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - &*std::begin(cases)));
         press(kRightKey);  // an arrow stored last: the tool's step still does not move
         form->cem->setText(QStringLiteral("x"));
         const int column = state().cursorX;

@@ -139,6 +139,7 @@ TEST_F(FilesTest, AFailedSaveSaysSoAndKeepsTheOldFileAndTheBoard) {
                  {"dir.qxm", "это папка, а не файл"},
                  {"no/such/folder/x.qxm", "Не удаётся записать"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name);
         h.messages.texts.clear();
         useName(QString::fromUtf8(c.name));
         save();
@@ -186,6 +187,7 @@ TEST_F(FilesTest, AFailedLoadLeavesBoardCanvasAndCountsAsTheyWere) {
                  {"short.qxm", "файл кончается раньше элемента 3"},
                  {"big.qxm", "не умещается в 16 бит"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name);
         h.messages.texts.clear();
         h.messages.answers = {1};  // the unsaved work is not to be saved first
         useName(QString::fromUtf8(c.name));

@@ -66,6 +66,7 @@ TEST_F(FillTest, TheRectangleSpansCornerAndCursorEitherWay) {
         {2, 7, 9, 7, 8},  {4, 1, 4, 6, 6},  {19, 19, 0, 0, 400},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cx << ", " << c.cy << ", " << c.mx << ", " << c.my);
         state().board.fill(0);
         cursor(c.cx, c.cy);
         corner(c.mx, c.my);
@@ -89,6 +90,7 @@ TEST_F(FillTest, TheFillCodeDecidesBoardAndCanvas) {
         {"abc", -100, colours::brick}, {"", -100, colours::brick}, {"-40000", -100, colours::brick},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - &*std::begin(cases)));
         state().board.fill(0);
         form->Picture1->canvas().clear();
         for (int x = 0; x <= 2; ++x) {

@@ -410,6 +410,7 @@ TEST(Playability, TheCheckNamesEveryProblemOfABoard) {
          {QStringLiteral("до еды не дойти от старта: клеток: 2, первая (2, 19)")}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what);
         EXPECT_EQ(board::playabilityProblems(sketch(c.rows)), c.problems) << c.what;
     }
 }

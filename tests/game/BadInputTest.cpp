@@ -43,7 +43,9 @@ void expectStartUpEndsNaming(const QString& path) {
 TEST_F(GameTest, BrokenInstallationFilesEndTheGameWithOneMessage) {
     const struct { const char* file; } files[] = {{"config.qxc"}, {"graphix/start.jpg"}};
     for (const auto& f : files) {
+        SCOPED_TRACE(testing::Message() << "row " << (&f - &*std::begin(files)));
         for (const auto& b : allBreakages()) {
+            SCOPED_TRACE(testing::Message() << "row " << (&b - &*std::begin(allBreakages())));
             const bool picture = QString::fromUtf8(f.file).endsWith(u".jpg");
             if (picture &&
                 (b.breakage == Breakage::numberTooBig || b.breakage == Breakage::textForNumber)) {

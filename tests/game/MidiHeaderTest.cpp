@@ -40,6 +40,7 @@ TEST(MidiHeader, TimeMustHaveAMeasureAndChunksBeWhole) {
         {"bytes after the last chunk", withDivision(0, 96) + "xyz", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what);
         EXPECT_EQ(playable(c.bytes), c.playable) << c.what;
     }
 }

@@ -24,6 +24,7 @@ TEST_F(GameTest, TheConfigSetsTheBarTheGradeAndBothIntervals) {
         {" 10 \r\n 1000 \r\n 1 \r\n", 1000, 8, 1000, 1300},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.config);
         writeConfig(c.config);
         startGame();
         ASSERT_FALSE(h.runtime.ended()) << c.config;
@@ -47,6 +48,7 @@ TEST_F(GameTest, TheConfigIsWrittenBackAsItWasRead) {
         {" 10  70  0 ", " 10 \r\n 70 \r\n 0 \r\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.read);
         writeConfig(c.read);
         testing_support::Harness local;
         game_testing::RecordingSound recording;

@@ -190,6 +190,7 @@ TEST_F(SavedGameTest, ANameThatIsNoMapGetsAMessageAndTheUserPicksAgain) {
     };
     QDir().mkpath(dataPath("maps"));
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name);
         h.messages.texts.clear();
         chooseMap(QString::fromUtf8(c.name));
         EXPECT_FALSE(h.runtime.ended()) << c.name;

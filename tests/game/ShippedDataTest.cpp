@@ -64,6 +64,7 @@ TEST(ShippedMedia, EveryPictureHasTheSizeOfItsTarget) {
         {"map select.jpg", {257, 57}}, {"exit.jpg", {193, 57}},     {"options.jpg", {209, 57}},
     };
     for (const auto& p : pictures) {
+        SCOPED_TRACE(testing::Message() << p.name);
         QImageReader reader(kData + "/graphix/" + QString::fromUtf8(p.name));
         EXPECT_EQ(reader.format(), "jpeg") << p.name;
         EXPECT_EQ(reader.size(), p.size) << p.name;

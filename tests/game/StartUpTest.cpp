@@ -120,6 +120,7 @@ TEST_F(GameTest, TheFirstTrackIsOneToFourAndTheCueChannelsOpenInOrder) {
         const char* file;
     } cases[] = {{0.0f, "music/1.mid"}, {0.4f, "music/2.mid"}, {0.999f, "music/4.mid"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - &*std::begin(cases)));
         testing_support::ScriptedRandom random({c.draw});
         testing_support::RecordingMessageBox messages;
         testing_support::RecordingEnd end;
@@ -167,6 +168,7 @@ TEST_F(GameTest, ABrokenInstallationEndsTheGameWithOneMessage) {
          dataPath("config.qxc").toStdString() + ": скорость 2000 вне пределов от 1 до 1000"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what);
         writeDataDirectory();
         c.breakIt();
         testing_support::Harness local;

@@ -94,6 +94,7 @@ TEST(Chase, TheRulesCloseInOrWalkAtRandom) {
          {5, 5}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what);
         game::GameState state = field(c.walls, c.player, {{5, 5}});
         state.chaseDirX = c.chaseDirX;
         testing_support::ScriptedRandom random(c.draws);

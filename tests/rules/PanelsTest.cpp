@@ -57,6 +57,7 @@ TEST(Slide, ThePanelsSlideToTheirEndsAndPlayStartsOnTheWayAway) {
         {"no direction: nothing moves, it never ends", 0, game::kFalse, 0, 240, {200, 0, 0, 240}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what);
         const SlideRun run = slide(c.direction, c.mapSelecting, c.top, c.bottom);
         EXPECT_EQ(run.ticks, c.run.ticks) << c.what;
         EXPECT_EQ(run.playFrom, c.run.playFrom) << c.what;
@@ -72,6 +73,7 @@ TEST(Grades, EachGradeSlowsTheMonstersByItsOffset) {
         {70, 1, 370}, {70, 2, 150}, {70, 3, 90}, {1, 3, 21}, {1000, 1, 1300},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.grade);
         EXPECT_TRUE(rules::isGrade(c.grade));
         EXPECT_EQ(rules::monsterStepMs(c.playerMs, c.grade), c.monsterMs) << c.grade;
     }

@@ -43,6 +43,7 @@ TEST(PlayerStep, WallsAndEdgesStopThePlayer) {
         {5, 5, game::kLeft, 4, 5},    {5, 5, game::kDown, 5, 6},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.heading);
         game::GameState state = at(c.x, c.y, c.heading);
         const bool moved = rules::stepPlayer(state);
         const Spot to{c.toX, c.toY};
@@ -65,6 +66,7 @@ TEST(PlayerStep, FoodIsEatenTheBonusTakenAndTheCageStays) {
         {4, false, false, false, board::non},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x);
         game::GameState state = at(c.x, 0);
         state.foodLeft = 2;
         EXPECT_EQ(rules::leavesPictureBehind(state), c.pictureBehind) << c.x;
@@ -95,6 +97,7 @@ TEST(Progress, NoFoodLeftEndsTheLevel) {
         {0.5f, 2, 3, rules::LevelEnd::none, 2, game::kRight},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << ", " << c.lastLevel);
         game::GameState state = at(5, 5, game::kRight);
         state.foodLeft = c.foodLeft;
         state.level = c.level;
@@ -116,6 +119,7 @@ TEST(Progress, CaughtOnLevelOneIsGameOverAboveItALevelDownBelowItNothing) {
         {-3, rules::Loss::none, -3},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level);
         game::GameState state = at(5, 5);
         state.level = c.level;
         EXPECT_EQ(rules::loseLevel(state), c.loss) << c.level;
@@ -157,6 +161,7 @@ TEST(Contact, TheFirstMonsterOnThePlayerCatchesIt) {
         {"the count leaves the monsters on the player out", 4, game::kFalse, 1, {0, false}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what);
         game::GameState state = at(5, 5);
         state.level = c.level;
         state.bonusActive = c.bonus;
@@ -181,6 +186,7 @@ TEST(Contact, TheMonstersInPlayFollowTheRoundedCount) {
         {1e9f, 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count);
         game::GameState state = at(5, 5);
         state.monsterX = state.monsterY = {0, 1, 2, 3};
         state.monsterCount = c.count;
@@ -208,6 +214,7 @@ TEST(LevelStart, TheCountSizesTheArraysAndTheMapPlacesEveryone) {
         {-1, 0, {}, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count);
         game::GameState state;
         state.board = testing_support::boardFrom(
             {"", "", "", "", "", "S",           "", "", "", "M",
