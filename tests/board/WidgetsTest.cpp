@@ -122,30 +122,24 @@ TEST_F(KeyedCanvas, TakesTheFocusAndRepaintsOnlyWhatADrawingChanged) {
     box.takePaintedRegion();
     board::Board b;
     b(3, 2) = board::wall;
+    // What the box repaints once the drawings are handed to the toolkit.
+    const auto repainted = [&] {
+        QRegion painted;
+        for (int pass = 0; pass < 20 && painted.isEmpty(); ++pass) {
+            QApplication::processEvents();
+            painted = box.takePaintedRegion();
+        }
+        return painted;
+    };
     board::paintCell(box.canvas(), b, 3, 2, board::PaintMode::overlay);
     board::paintCell(box.canvas(), b, 3, 2, board::PaintMode::overlay);
-    QRegion painted;
-    for (int pass = 0; pass < 20 && painted.isEmpty(); ++pass) {
-        QApplication::processEvents();
-        painted = box.takePaintedRegion();
-    }
-    EXPECT_EQ(painted, QRegion(75, 50, 25, 25));
+    EXPECT_EQ(repainted(), QRegion(75, 50, 25, 25));
     // Every cell of a row of drawings, the first column and the last included.
     box.canvas().line(0, 480, 500, 480, board::rgb(255, 255, 0));
-    painted = QRegion();
-    for (int pass = 0; pass < 20 && painted.isEmpty(); ++pass) {
-        QApplication::processEvents();
-        painted = box.takePaintedRegion();
-    }
-    EXPECT_EQ(painted, QRegion(0, 475, 500, 25));
+    EXPECT_EQ(repainted(), QRegion(0, 475, 500, 25));
     // A drawing inside one cell of the last column, however far into it.
     box.canvas().line(478, 10, 484, 10, board::rgb(255, 255, 0));
-    painted = QRegion();
-    for (int pass = 0; pass < 20 && painted.isEmpty(); ++pass) {
-        QApplication::processEvents();
-        painted = box.takePaintedRegion();
-    }
-    EXPECT_EQ(painted, QRegion(475, 0, 25, 25));
+    EXPECT_EQ(repainted(), QRegion(475, 0, 25, 25));
     const QImage shown = box.grab().toImage();
     EXPECT_EQ(shown.pixelColor(82, 53), QColor(255, 0, 0));
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(0, 128, 0));

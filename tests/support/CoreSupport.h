@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "board/Board.h"
 #include "board/Random.h"
+#include "board/Runtime.h"
 
 // Readable test output for the toolkit's strings.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -22,6 +25,35 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 }
 
 namespace testing_support {
+
+// Records every message and answers OK at once; `whileOpen` runs as if the user took time.
+class RecordingMessageBox : public board::MessageBoxService {
+  public:
+    void show(const QString& text) override {
+        texts << text;
+        if (whileOpen) {
+            whileOpen();
+        }
+    }
+    // Answers the questions in turn from `answers`, recording each in `questions` with its
+    // choices, and the choice Enter takes in `enterChoices`; with no answer left it takes the
+    // last choice, the safe one.
+    int ask(const QString& text, const QStringList& choices, int enterChoice) override {
+        questions << text + " [" + choices.join(QStringLiteral("|")) + "]";
+        enterChoices << enterChoice;
+        if (answers.empty()) {
+            return static_cast<int>(choices.size()) - 1;
+        }
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QStringList texts;
+    QStringList questions;
+    QList<int> enterChoices;
+    std::deque<int> answers;
+    std::function<void()> whileOpen;
+};
 
 // Hands out the given draws in turn, then repeats the last one.
 class ScriptedRandom : public board::RandomSource {

@@ -21,35 +21,6 @@
 
 namespace testing_support {
 
-// Records every message and answers OK at once; `whileOpen` runs as if the user took time.
-class RecordingMessageBox : public board::MessageBoxService {
-  public:
-    void show(const QString& text) override {
-        texts << text;
-        if (whileOpen) {
-            whileOpen();
-        }
-    }
-    // Answers the questions in turn from `answers`, recording each in `questions` with its
-    // choices, and the choice Enter takes in `enterChoices`; with no answer left it takes the
-    // last choice, the safe one.
-    int ask(const QString& text, const QStringList& choices, int enterChoice) override {
-        questions << text + " [" + choices.join(QStringLiteral("|")) + "]";
-        enterChoices << enterChoice;
-        if (answers.empty()) {
-            return static_cast<int>(choices.size()) - 1;
-        }
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QStringList texts;
-    QStringList questions;
-    QList<int> enterChoices;
-    std::deque<int> answers;
-    std::function<void()> whileOpen;
-};
-
 class RecordingEnd : public board::ProgramEnd {
   public:
     void end(int exitCode) override { codes.push_back(exitCode); }

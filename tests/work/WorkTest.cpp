@@ -40,23 +40,6 @@ class LoggingView : public editor::WorkView {
     }
 };
 
-// Records the questions and answers them in turn; with no answer left, the last choice.
-class ScriptedBox : public board::MessageBoxService {
-  public:
-    void show(const QString& text) override { messages << text; }
-    int ask(const QString& text, const QStringList& choices, int) override {
-        questions << text;
-        if (answers.empty()) {
-            return static_cast<int>(choices.size()) - 1;
-        }
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QStringList messages, questions;
-    std::deque<int> answers;
-};
-
 class Ended : public board::ProgramEnd {
   public:
     void end(int) override {}
@@ -103,7 +86,7 @@ class WorkTest : public ::testing::Test {
 
     testing_support::TempFolder folder;
     LoggingView view;
-    ScriptedBox box;
+    testing_support::RecordingMessageBox box;
     board::ManualClock clock;
     testing_support::ScriptedRandom random{{0.5f}};
     Ended ended;
@@ -129,7 +112,8 @@ TEST_F(WorkTest, ARedoneLoadWhoseFileWasSavedOverIsUnsaved) {
     EXPECT_TRUE(work.hasUnsavedChanges());
     box.questions.clear();
     runtime.dispatch([&] { work.newBoard(); });
-    EXPECT_EQ(box.questions, QStringList{QStringLiteral("Сохранить изменения?")});
+    EXPECT_EQ(box.questions,
+              QStringList{QStringLiteral("Сохранить изменения? [Сохранить|Не сохранять|Отмена]")});
     // Undone to the board the file holds, it is saved again.
     undo();
     EXPECT_EQ(work.state.board, board::Board{});
