@@ -154,6 +154,10 @@ Form2* Form1::makeForm2() {
 void Form1::chooserClosed() {
     play_->mapSelectionClosed();
     play_->followFolder(board::DirList::folderFor(QDir::currentPath()));
+    // The menu comes back with the keys, no button ringed, as at start-up.
+    if (play_->inMenu()) {
+        Picture1->setFocus();
+    }
 }
 
 Form3& Form1::form3() {

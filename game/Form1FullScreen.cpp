@@ -65,7 +65,10 @@ void Form1::leaveFullScreen() {
     activateWindow();
 }
 
+// Back from the options the menu has the keys, as at start-up, with no button ringed: the
+// next Tab starts again from «старт».
 void Form1::returnFromOptions() {
+    Picture1->setFocus();
     if (fullScreen_ && fullScreen_->isVisible()) {
         fullScreen_->raise();
         fullScreen_->activateWindow();

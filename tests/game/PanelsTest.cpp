@@ -315,6 +315,12 @@ TEST_F(KeyboardMenuTest, TheOptionsWindowFromTheKeyboard) {
     there.type(Qt::Key_Return);
     EXPECT_TRUE(options.isHidden());
     EXPECT_FALSE(form->isHidden());
+    // Back in the menu no button is ringed, as at start-up: Tab starts again from «старт».
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_FALSE(aMenuButtonHasTheFocus());
+    EXPECT_FALSE(ringShows(form->Command2));
+    keyboard.type(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Command1);
 }
 
 // The speed bar from the keyboard: the arrows, Page Up and Down, Home and End move it, and
