@@ -23,6 +23,14 @@ start_x_server() {
     [ -n "$number" ] || { echo "the X server did not start"; exit 1; }
     export DISPLAY=":$number"
     unset QT_QPA_PLATFORM
+    # A client connects once the server answers one: a program that cannot connect ends at
+    # once, and on a busy machine the first connections may come before the server serves.
+    for _ in $(seq 200); do
+        xdpyinfo > /dev/null 2>&1 && return
+        sleep 0.05
+    done
+    echo "the X server on :$number does not answer"
+    exit 1
 }
 
 stop_x_server() {
