@@ -175,6 +175,7 @@ TEST_F(EditorTest, TwoStartsOnTheBoardStopTheStartTool) {
 
 TEST_F(EditorTest, AKeyReleasedBefore100MsStartsNoStep) {
     tap(kRightKey, 99);
+    h.clock.advance(200);  // long after: the release dropped the step
     EXPECT_EQ(state().cursorX, 0);
     EXPECT_EQ(form->Label4->text(), QStringLiteral("x"));
     tap(kRightKey, 100);

@@ -198,6 +198,20 @@ TEST_F(WorkTest, EveryActionThatChangesTheBoardIsOneUndoStep) {
     }
 }
 
+// The counts the cursor step shows are the playfield's: cells of column 20 and row 20, beyond
+// it, count for nothing, however many there are.
+TEST_F(WorkTest, TheCursorStepCountsThePlayfieldAlone) {
+    for (int k = 0; k < board::Board::Size; ++k) {
+        work.state.board(board::Board::Playfield, k) = board::food;
+        work.state.board(k, board::Board::Playfield) = board::monster;
+    }
+    work.state.board(19, 19) = board::food;
+    work.state.board(0, 19) = board::monster;
+    view.log.clear();
+    press(board::keys::right);
+    EXPECT_TRUE(view.log.contains("counts 1 1")) << view.log.join(" | ").toStdString();
+}
+
 // The caption a save sets comes back with its step on undo, and goes with redo.
 TEST_F(WorkTest, TheCaptionIsTheWorksAndFollowsUndo) {
     runtime.dispatch([&] { work.chooseTool(board::start); });
