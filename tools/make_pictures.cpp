@@ -106,7 +106,8 @@ QImage topPanel(const QString& title, const QString& subtitle, int scale) {
     QFont big = board::formFont(QStringLiteral("Comic Sans MS"), 64, true);
     outlinedText(painter, QRectF(0, 28, 657, 110), title, big, kGold, QColor(90, 30, 0), 4);
     QFont small = board::formFont(QStringLiteral("Comic Sans MS"), 17, true);
-    outlinedText(painter, QRectF(0, 128, 657, 40), subtitle, small, kLettering, QColor(60, 20, 0), 2.5);
+    outlinedText(painter, QRectF(0, 128, 657, 40), subtitle, small, kLettering, QColor(60, 20, 0),
+                 2.5);
     painter.end();
     return canvas.image;
 }
