@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <functional>
+#include <new>
+#include <system_error>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -227,6 +231,36 @@ TEST(Runtime, AnyStandardExceptionTakesTheFatalPath) {
     h.runtime.dispatch([] { throw std::out_of_range("index 21"); });
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("index 21")});
     EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
+}
+
+// Memory or threads running short is told in the user's words, never as the library's
+// "std::bad_alloc"; another failure of the system gives its code.
+TEST(Runtime, MemoryRunningShortIsToldInTheUsersWords) {
+    const QString noMemory = QStringLiteral(
+        "Не хватает памяти, чтобы продолжить: закройте другие программы и запустите эту снова.");
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        QString told;
+    } cases[] = {
+        {"an allocation", [] { throw std::bad_alloc(); }, noMemory},
+        {"a thread that cannot start",
+         [] {
+             throw std::system_error(
+                 std::make_error_code(std::errc::resource_unavailable_try_again));
+         },
+         noMemory},
+        {"another failure of the system",
+         [] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
+         QStringLiteral("Непредвиденная ошибка системы, код %1").arg(EIO)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.runtime.dispatch(c.fail);
+        EXPECT_EQ(h.messages.texts, QStringList{c.told});
+        EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
+    }
 }
 
 TEST(Runtime, EndStopsTheHandlerAndEveryLaterOne) {
