@@ -46,8 +46,17 @@ start_pipewire() {
     server_pids+=("$server_pid")
     export PULSE_SERVER="unix:$home/pulse/native"
     for _ in $(seq 100); do pactl info > /dev/null 2>&1 && break; sleep 0.05; done
-    pactl load-module module-null-sink sink_name=rec > /dev/null
-    pactl load-module module-null-sink sink_name=plain > /dev/null
+    # The PulseAudio service answers before the session manager has joined it: a sink asked
+    # for too early is refused, and asked again.
+    local sink
+    for sink in rec plain; do
+        for _ in $(seq 100); do
+            pactl load-module module-null-sink sink_name="$sink" > /dev/null 2>&1 && break
+            sleep 0.05
+        done
+        pactl list short modules 2> /dev/null | grep -q "sink_name=$sink" ||
+            { echo "PipeWire did not take the sink $sink"; exit 1; }
+    done
 }
 
 start_server() {
