@@ -185,7 +185,7 @@ void Form1::loadPictures(int scale) {
     pictures_.up = pictures[8];
     pictures_.normal = pictures[0];
     // The top panel keeps the picture the play showed on it.
-    showTopPicture(topPicture_);
+    showTopPicture(play_->topPicture());
     Command1->setPicture(pictures[1]);
     Command2->setPicture(pictures[2]);
     Command3->setPicture(pictures[3]);

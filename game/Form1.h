@@ -151,7 +151,6 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
 
     QWidget* stage_;
     GamePictures pictures_;
-    TopPicture topPicture_ = TopPicture::title;
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<Form3>> form3_;
     std::unique_ptr<Play> play_;

@@ -56,7 +56,6 @@ void Form1::placePanels(int top, int bottom) {
 }
 
 void Form1::showTopPicture(TopPicture picture) {
-    topPicture_ = picture;
     Picture1->setPicture(picture == TopPicture::level ? pictures_.up : pictures_.normal);
 }
 

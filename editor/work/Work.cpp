@@ -96,8 +96,7 @@ void Work::keyDown(int keyCode) {
     if (keyCode >= board::keys::digit0 && keyCode <= board::keys::digit7) {
         state.currentTool = static_cast<std::int16_t>(keyCode - board::keys::digit0);
     }
-    fillCode_ = QString::number(state.currentTool);
-    view_.showFillCode(fillCode_);
+    setFillCode(state.currentTool);
     if (const std::int16_t direction = board::keys::arrowDirection(keyCode);
         direction != kNoDirection) {
         state.cursorDirection = direction;
@@ -140,6 +139,11 @@ void Work::countBoard() {
             tally(state.board(x, y));
         }
     }
+}
+
+void Work::setFillCode(int code) {
+    fillCode_ = QString::number(code);
+    view_.showFillCode(fillCode_);
 }
 
 void Work::showCounts() {
@@ -218,8 +222,7 @@ void Work::chooseTool(int code) {
     beginAction();
     state.currentTool = static_cast<std::int16_t>(code);
     if (code != board::start && code != board::respaun && code != board::non) {
-        fillCode_ = QString::number(code);
-        view_.showFillCode(fillCode_);
+        setFillCode(code);
     }
     state.cursorDirection = kNoDirection;
     Timer2->setEnabled(true);
@@ -317,8 +320,7 @@ void Work::strokeStepTo(int x, int y) {
 void Work::pickTool(int x, int y) {
     beginAction();
     state.currentTool = state.board(x, y);
-    fillCode_ = QString::number(state.currentTool);
-    view_.showFillCode(fillCode_);
+    setFillCode(state.currentTool);
 }
 
 // The cursor walks from the cell painted last to the one under the pointer one cell at a time,

@@ -79,7 +79,6 @@ class Work {
     void fillArea();
     // The fill code as the user typed it.
     void typeFillCode(const QString& text) { fillCode_ = text; }
-    const QString& fillCode() const { return fillCode_; }
 
     // The mouse on the playfield's cells: a stroke painted from the press to the release, one
     // undo step, each cell shown with the tool as soon as it is written. A pointer off the
@@ -125,6 +124,8 @@ class Work {
     void tally(std::int16_t code);
     void clearTallies();
     void showCounts();
+    // The fill code set by a tool or a key, and shown in its box.
+    void setFillCode(int code);
     void writeTool();
     void cursorStepTo(int x, int y);
     // A cursor step of a mouse stroke: the cell reached shows the code written at once.

@@ -104,11 +104,6 @@ void Play::showBonus(bool inForce) {
     view_.showBonus(inForce);
 }
 
-void Play::giveKeysTo(KeysTo where) {
-    shown_.keys = where;
-    view_.giveKeysTo(where);
-}
-
 void Play::placeSprite() {
     spritePlaced_ = true;
     view_.placeSprite(state.playerX, state.playerY);
@@ -172,7 +167,7 @@ void Play::startUp() {
     state.level = 1;
     state.panelDirection = -1.0f;
     // The menu has the keys, as after a level end: the board gets them when a level starts.
-    giveKeysTo(KeysTo::menu);
+    view_.giveKeysTo(KeysTo::menu);
 }
 
 void Play::close() {
@@ -264,7 +259,7 @@ void Play::startLevel() {
     if (!readLevelMap(levelMapPath(), next, counts)) {
         return;
     }
-    giveKeysTo(KeysTo::board);
+    view_.giveKeysTo(KeysTo::board);
     view_.clearBoard();
     menuToggle();
     state.board = next;
@@ -275,7 +270,7 @@ void Play::startLevel() {
 void Play::continueSaved() {
     cue(*load);
     rules::prepareStart(state);
-    giveKeysTo(KeysTo::board);
+    view_.giveKeysTo(KeysTo::board);
     view_.clearBoard();
     menuToggle();
     std::int16_t saved = 0;
@@ -301,7 +296,7 @@ void Play::continueSaved() {
 void Play::returnToMenu() {
     state.panelDirection = -1.0f;
     stopPlay();
-    giveKeysTo(KeysTo::menu);
+    view_.giveKeysTo(KeysTo::menu);
 }
 
 // A new player's first click may be continue: a save file that is missing or holds no level
@@ -374,7 +369,7 @@ bool Play::endLevelIfCleared() {
         case rules::LevelEnd::victory:
             cue(*win);
             runtime_.messageBox(QStringLiteral(" победа!!! "));
-            giveKeysTo(KeysTo::menu);
+            view_.giveKeysTo(KeysTo::menu);
             showLevel();
             showTopPicture(TopPicture::title);
             menuToggle();
@@ -383,7 +378,7 @@ bool Play::endLevelIfCleared() {
         case rules::LevelEnd::nextLevel:
             stopPlay();
             cue(*win);
-            giveKeysTo(KeysTo::menu);
+            view_.giveKeysTo(KeysTo::menu);
             showLevel();
             showTopPicture(TopPicture::level);
             menuToggle();
@@ -414,7 +409,7 @@ void Play::levelLost(CaughtBy cause) {
     }
     switch (rules::loseLevel(state)) {
         case rules::Loss::gameOver:
-            giveKeysTo(KeysTo::menu);
+            view_.giveKeysTo(KeysTo::menu);
             menuToggle();
             stopPlay();
             if (byMonsterStep) {
@@ -428,7 +423,7 @@ void Play::levelLost(CaughtBy cause) {
             rules::clearAfterGameOver(state);
             break;
         case rules::Loss::levelDown:
-            giveKeysTo(KeysTo::menu);
+            view_.giveKeysTo(KeysTo::menu);
             menuToggle();
             showLevel();
             showTopPicture(TopPicture::level);
@@ -636,7 +631,7 @@ void Play::showChosenMap(const QString& name) {
 
 void Play::playChosenMap() {
     state.mapSelecting = kFalse;
-    giveKeysTo(KeysTo::board);
+    view_.giveKeysTo(KeysTo::board);
     Timer2->setEnabled(true);
     Timer3->setEnabled(true);
 }

@@ -109,6 +109,8 @@ class Play {
     void discardOptions();
     int speedBar() const { return speedBar_; }
     int grade() const { return grade_; }
+    // The picture the top panel shows now: for pictures loaded again at another density.
+    TopPicture topPicture() const { return shown_.topPicture; }
 
     // A music track has played to its end.
     void MMControl1_Done();
@@ -139,7 +141,6 @@ class Play {
     void hideLevel();
     void showFoodLeft();
     void showBonus(bool inForce);
-    void giveKeysTo(KeysTo where);
     void placeSprite();
     void faceHeading();
 
@@ -187,7 +188,6 @@ class Play {
         QString level;
         QString foodLeft = QStringLiteral("0");
         bool bonus = false;
-        KeysTo keys = KeysTo::menu;
         std::int16_t facing = kNoHeading;
     } shown_;
     bool spritePlaced_ = false;  // the sprite stands where start-up put it until a level starts
