@@ -401,14 +401,23 @@ class EditorSoak {
                 break;
             case Kind::save:
                 if (saved) {
+                    // The file holds this board now, for every document that names it.
                     mayWrite = name;
-                    owed_.document() = {name, before.board};
+                    owed_.document().file = name;
+                    for (Owed::Document& document : owed_.documents) {
+                        if (document.file == name) {
+                            document.clean = before.board;
+                        }
+                    }
                 }
                 followCommits(before);
                 break;
             case Kind::undo:
+                followStep(kind, before);
+                break;
             case Kind::redo:
                 followStep(kind, before);
+                checkQuestionBeforeClosing();
                 break;
             case Kind::load:
             case Kind::fresh: {
@@ -448,6 +457,22 @@ class EditorSoak {
         require(!owed_.document().file.isEmpty(), "a board with no file saved with no name asked");
         owed_.document().clean = before.board;
         return owed_.document().file;
+    }
+
+    // Closing asks «Сохранить изменения?» exactly when the board differs from its file;
+    // answered «Отмена», the editor stays as it is.
+    void checkQuestionBeforeClosing() {
+        const qsizetype questions = h.messages.questions.size();
+        answerNextQuestion(2);
+        bool cancel = false;
+        form->Form_QueryUnload(cancel);
+        h.messages.answers.clear();
+        const bool asked = h.messages.questions.size() > questions;
+        const bool unsaved = owed_.unsaved(form->state.board);
+        require(asked == unsaved, unsaved ? "closing would drop unsaved changes with no question"
+                                          : "closing asks with nothing unsaved");
+        require(cancel == unsaved, "cancelling the question did not keep the editor open");
+        ++figures_.questionChecks;
     }
 
     // Steps are committed as the next action begins: each goes onto the undo list with the
@@ -653,8 +678,10 @@ class EditorSoak {
             owed(
                 Kind::fresh, [&] { dispatch([&] { form->new_Click(); }); }, {}, answer);
             h.messages.answers.clear();
-        } else if (roll < 91) {
+        } else if (roll < 89) {
             saveAndLoad();
+        } else if (roll < 91) {
+            saveOnly();
         } else if (roll < 95) {
             stroke();
         } else {
@@ -711,6 +738,23 @@ class EditorSoak {
     }
 
     void answerNextQuestion(int answer) { h.messages.answers = {answer}; }
+
+    // A save under one of the names the loads and saves use, often a file another document
+    // of the history was loaded from: undo and redo then reach a board whose file has changed
+    // since.
+    void saveOnly() {
+        const QString name = QStringLiteral("%1.qxm").arg(pick(0, 3));
+        form->form2().Text1->setText(name);
+        answerNextQuestion(0);
+        owed(
+            Kind::save,
+            [&] {
+                dispatch([&] { form->form2().Command1->click(); });
+                h.clock.advance(1);
+            },
+            name);
+        h.messages.answers.clear();
+    }
 
     // A save followed by a load of the same name gives back the same playfield.
     void saveAndLoad() {
