@@ -59,6 +59,24 @@ void CanvasBox::flushChanged() {
     update(region);
 }
 
+void CanvasBox::showOverlay(const QImage& picture, QPoint at) {
+    if (!overlay_.isNull() && at == overlayAt_ && picture.cacheKey() == overlay_.cacheKey()) {
+        return;
+    }
+    hideOverlay();
+    overlay_ = picture;
+    overlayAt_ = at;
+    markChanged(overlayArea().intersected(canvas_.image().rect()));
+}
+
+void CanvasBox::hideOverlay() {
+    if (overlay_.isNull()) {
+        return;
+    }
+    markChanged(overlayArea().intersected(canvas_.image().rect()));
+    overlay_ = QImage();
+}
+
 int CanvasBox::pixelScale() const {
     return std::max(1, static_cast<int>(std::floor(devicePixelRatioF() + 1e-6)));
 }
@@ -96,6 +114,13 @@ void CanvasBox::paintEvent(QPaintEvent* event) {
         const QRectF target(surface.x() + source.x() * unit, surface.y() + source.y() * unit,
                             source.width() * unit, source.height() * unit);
         painter.drawImage(target, canvas_.image(), source);
+    }
+    if (!overlay_.isNull()) {
+        painter.setOpacity(kOverlayOpacity);
+        const QRect area = overlayArea();
+        painter.drawImage(QRectF(surface.x() + area.x() * unit, surface.y() + area.y() * unit,
+                                 area.width() * unit, area.height() * unit),
+                          overlay_);
     }
 }
 
@@ -173,6 +198,13 @@ void CanvasBox::mouseMoveEvent(QMouseEvent* event) {
 
 void CanvasBox::mouseReleaseEvent(QMouseEvent* event) {
     dispatchButton(onMouseUp, event);
+}
+
+void CanvasBox::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (onMouseLeave) {
+        runtime_.dispatch([this] { onMouseLeave(); });
+    }
 }
 
 }  // namespace board

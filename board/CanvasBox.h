@@ -28,10 +28,23 @@ class CanvasBox : public QWidget {
     ButtonHandler onMouseDown;
     std::function<void(Qt::MouseButtons held, QPoint pixel)> onMouseMove;
     ButtonHandler onMouseUp;
+    // The pointer has left the surface.
+    std::function<void()> onMouseLeave;
     // Whether Ctrl, Alt, AltGr and Meta pressed on their own (and Shift pressed while one of
     // them is held) reach the handlers as keys. Where they begin shortcuts, a person holds them
     // before the shortcut's key, and they must do nothing meanwhile.
     bool modifierKeysAlone = true;
+
+    // A picture shown faintly over the surface at `at` (in the Canvas's pixels), above all
+    // that is drawn there and no part of the Canvas: where the pointer would draw, what it
+    // would draw. Shown again unchanged, it repaints nothing.
+    void showOverlay(const QImage& picture, QPoint at);
+    void hideOverlay();
+    // The overlay's area on the Canvas, empty when none is shown.
+    QRect overlayArea() const {
+        return overlay_.isNull() ? QRect() : QRect(overlayAt_, overlay_.size());
+    }
+    static constexpr double kOverlayOpacity = 0.45;
 
     // The whole factor of device pixels each surface pixel at least covers on this screen.
     int pixelScale() const;
@@ -46,6 +59,7 @@ class CanvasBox : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     QRectF surfaceRect() const;
@@ -61,6 +75,8 @@ class CanvasBox : public QWidget {
     QRegion painted_;
     std::array<std::array<bool, kCells>, kCells> changed_{};
     bool flushPending_ = false;
+    QImage overlay_;
+    QPoint overlayAt_;
 };
 
 }  // namespace board

@@ -121,15 +121,22 @@ void Form1::buildCounts() {
     }
 }
 
+std::array<std::pair<QPushButton*, int>, 8> Form1::toolButtons() const {
+    return {{{Command1, 1},
+             {Command2, 2},
+             {Command3, 3},
+             {Command4, 4},
+             {Command5, 5},
+             {Command6, 6},
+             {Command7, 7},
+             {Command8, 0}}};
+}
+
 void Form1::connectHandlers() {
-    const struct {
-        QPushButton* button;
-        int code;
-    } tools[] = {{Command1, 1}, {Command2, 2}, {Command3, 3}, {Command4, 4},
-                 {Command5, 5}, {Command6, 6}, {Command7, 7}, {Command8, 0}};
-    for (const auto& t : tools) {
-        const int code = t.code;
-        board::onClick(t.button, runtime_, [this, code] { Tool_Click(code); });
+    for (const auto& [button, code] : toolButtons()) {
+        // Checked shows the chosen tool; the work says which that is.
+        button->setCheckable(true);
+        board::onClick(button, runtime_, [this, code = code] { Tool_Click(code); });
     }
     board::onClick(Command9, runtime_, [this] { Command9_Click(); });
     board::onClick(Command10, runtime_, [this] { Command10_Click(); });
@@ -159,6 +166,9 @@ void Form1::connectHandlers() {
     Picture1->onMouseUp = [this](Qt::MouseButton button, QPoint pixel) {
         Picture1_MouseUp(button, pixel);
     };
+    // The pointer is followed with no button held too, for the tool's preview.
+    Picture1->setMouseTracking(true);
+    Picture1->onMouseLeave = [this] { Picture1_MouseLeave(); };
     // What the user types as the fill code is the work's.
     connect(cem, &QLineEdit::textChanged, this,
             [this] { runtime_.dispatch([this] { cem_Change(); }); });

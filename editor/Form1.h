@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -80,6 +81,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void Picture1_MouseDown(Qt::MouseButton button, QPoint pixel);
     void Picture1_MouseMove(Qt::MouseButtons held, QPoint pixel);
     void Picture1_MouseUp(Qt::MouseButton button, QPoint pixel);
+    void Picture1_MouseLeave();
     void cem_Change();
     void Form_QueryUnload(bool& cancel) override;
     void Form_Unload() override;
@@ -101,6 +103,8 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void showCursor(int x, int y) override;
     void showFillCode(const QString& code) override;
     void showCaption(const QString& caption) override;
+    void showChosenTool(int code) override;
+    void showToolPreview(std::optional<std::pair<int, int>> cell, int code) override;
     void showChooser() override;
     void refreshChooser() override;
 
@@ -108,10 +112,15 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void buildCounts();
     void connectHandlers();
     board::Canvas& canvas() { return Picture1->canvas(); }
+    // The tool buttons with the codes they choose.
+    std::array<std::pair<QPushButton*, int>, 8> toolButtons() const;
+    // A tool's picture as painting it makes a cell look, or none for a tool that paints nothing.
+    QImage toolPicture(int code);
 
     std::unique_ptr<Work> work_;
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<spra>> spra_;
+    std::map<int, QImage> toolPictures_;
 };
 
 using board::numberText;

@@ -87,6 +87,7 @@ void Form1::Picture1_MouseDown(Qt::MouseButton button, QPoint pixel) {
     if (!cell) {
         return;
     }
+    work_->pointTo(cell);
     if (button == Qt::LeftButton) {
         work_->pressCell(cell->first, cell->second);
     } else if (button == Qt::RightButton) {
@@ -95,9 +96,15 @@ void Form1::Picture1_MouseDown(Qt::MouseButton button, QPoint pixel) {
 }
 
 void Form1::Picture1_MouseMove(Qt::MouseButtons held, QPoint pixel) {
+    const auto cell = playfieldCell(pixel);
     if (held & Qt::LeftButton) {
-        work_->dragTo(nearestCell(pixel), playfieldCell(pixel).has_value());
+        work_->dragTo(nearestCell(pixel), cell.has_value());
     }
+    work_->pointTo(cell);
+}
+
+void Form1::Picture1_MouseLeave() {
+    work_->pointTo(std::nullopt);
 }
 
 void Form1::Picture1_MouseUp(Qt::MouseButton button, QPoint) {

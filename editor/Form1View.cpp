@@ -40,6 +40,42 @@ void Form1::showCaption(const QString& caption) {
     setWindowTitle(caption);
 }
 
+void Form1::showChosenTool(int code) {
+    for (const auto& [button, itsCode] : toolButtons()) {
+        button->setChecked(itsCode == code);
+    }
+}
+
+void Form1::showToolPreview(std::optional<std::pair<int, int>> cell, int code) {
+    const QImage picture = cell ? toolPicture(code) : QImage();
+    if (picture.isNull()) {
+        Picture1->hideOverlay();
+        return;
+    }
+    Picture1->showOverlay(
+        picture, QPoint(cell->first * board::kCellPixels, cell->second * board::kCellPixels));
+}
+
+// The cell as the tool leaves it: cleared to the board's green, then its picture. The floor
+// clears a cell; a code with no picture of its own and "non", which writes nothing, show none.
+QImage Form1::toolPicture(int code) {
+    const auto known = toolPictures_.find(code);
+    if (known != toolPictures_.end()) {
+        return known->second;
+    }
+    QImage picture;
+    if (code >= board::wall && code <= board::bonus) {
+        board::Canvas scratch(canvas().backColour());
+        board::Board one;
+        one.fill(board::non);
+        one(0, 0) = static_cast<std::int16_t>(code == board::floor ? board::non : code);
+        board::paintCell(scratch, one, 0, 0, board::PaintMode::overlay);
+        picture = scratch.image().copy(0, 0, board::kCellPixels, board::kCellPixels);
+    }
+    toolPictures_.emplace(code, picture);
+    return picture;
+}
+
 void Form1::showChooser() {
     form2().show();
     form2().raise();

@@ -73,6 +73,7 @@ void Work::startUp() {
     state.cursorX = 0;
     state.cursorY = 0;
     state.board.fill(board::non);
+    showTool();
 }
 
 void Work::setCaption(const QString& caption) {
@@ -96,6 +97,7 @@ void Work::keyDown(int keyCode) {
     if (keyCode >= board::keys::digit0 && keyCode <= board::keys::digit7) {
         state.currentTool = static_cast<std::int16_t>(keyCode - board::keys::digit0);
     }
+    showTool();
     setFillCode(state.currentTool);
     if (const std::int16_t direction = board::keys::arrowDirection(keyCode);
         direction != kNoDirection) {
@@ -221,6 +223,7 @@ void Work::cursorStepTo(int x, int y) {
 void Work::chooseTool(int code) {
     beginAction();
     state.currentTool = static_cast<std::int16_t>(code);
+    showTool();
     if (code != board::start && code != board::respaun && code != board::non) {
         setFillCode(code);
     }
@@ -293,6 +296,7 @@ void Work::newBoard() {
     state.cursorX = 0;
     state.cursorY = 0;
     state.currentTool = 0;
+    showTool();
     beginDocument({});
     history_.restart(before, snapshot());
     forgetDocumentsOutOfReach();
@@ -306,6 +310,7 @@ void Work::pressCell(int x, int y) {
     beginAction();
     strokeStepTo(x, y);
     strokeCell_ = std::pair{x, y};
+    showTool();
 }
 
 // The keys' cursor step shows a code at the next step; a stroke shows it on the cell as it is
@@ -320,7 +325,19 @@ void Work::strokeStepTo(int x, int y) {
 void Work::pickTool(int x, int y) {
     beginAction();
     state.currentTool = state.board(x, y);
+    showTool();
     setFillCode(state.currentTool);
+}
+
+void Work::pointTo(std::optional<std::pair<int, int>> cell) {
+    pointerCell_ = cell;
+    showTool();
+}
+
+// While a stroke is drawn the cell under the pointer shows what it holds, not a preview.
+void Work::showTool() {
+    view_.showChosenTool(state.currentTool);
+    view_.showToolPreview(strokeCell_ ? std::nullopt : pointerCell_, state.currentTool);
 }
 
 // The cursor walks from the cell painted last to the one under the pointer one cell at a time,
@@ -361,6 +378,7 @@ void Work::dragTo(std::pair<int, int> cell, bool inside) {
 
 void Work::release() {
     strokeCell_.reset();
+    showTool();
 }
 
 // ---- The border's inside cleared, and the spray.

@@ -37,6 +37,10 @@ class WorkView {
     virtual void showCursor(int x, int y) = 0;
     virtual void showFillCode(const QString& code) = 0;
     virtual void showCaption(const QString& caption) = 0;
+    // The tool the board paints with, marked on its button (none for a code no button has);
+    // and its picture, faint, on the cell the pointer would paint, or on none.
+    virtual void showChosenTool(int code) = 0;
+    virtual void showToolPreview(std::optional<std::pair<int, int>> cell, int code) = 0;
     // The chooser: shown where a map gets its name, and its list read again after a save.
     virtual void showChooser() = 0;
     virtual void refreshChooser() = 0;
@@ -88,6 +92,9 @@ class Work {
     void dragTo(std::pair<int, int> cell, bool inside);
     void release();
     void pickTool(int x, int y);
+    // The pointer over a playfield cell, or off the playfield: the cell it would paint shows
+    // the tool's picture until the pointer leaves it or a stroke paints it.
+    void pointTo(std::optional<std::pair<int, int>> cell);
 
     // The chooser's save and load of the named map, and the spray window's spray and
     // clearing: each done by a one-shot timer's tick.
@@ -131,6 +138,7 @@ class Work {
     // A cursor step of a mouse stroke: the cell reached shows the code written at once.
     void strokeStepTo(int x, int y);
     void recountLoadedBoard();
+    void showTool();
 
     // A user action that may change the board begins: what changed since the last one is a
     // step of the history.
@@ -162,6 +170,8 @@ class Work {
     SprayRequest sprayRequest_;
     // The cell a mouse stroke painted last, while the left button is held over the playfield.
     std::optional<std::pair<int, int>> strokeCell_;
+    // The playfield cell under the pointer, when it is over one.
+    std::optional<std::pair<int, int>> pointerCell_;
 
     EditHistory history_{Snapshot{}};
     // The documents the history can still reach, by number: the board the editor started with,

@@ -5,6 +5,10 @@
 //   screen_probe blocks X Y W H N     how many N by N blocks of the area, from (X, Y), are not
 //                                     of one colour
 //   screen_probe colour X Y           the colour of a pixel, as RRGGBB
+//   screen_probe row X Y STEP N       the colours of N pixels from (X, Y), STEP apart to the
+//                                     right, on one line
+//   screen_probe below RRGGBB X Y     the first y from Y down at which (X, y) is that colour,
+//                                     or -1
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -23,7 +27,7 @@ QImage screenPicture() {
 int usage() {
     std::fprintf(stderr,
                  "usage: screen_probe save FILE | box RRGGBB | blocks X Y W H N | "
-                 "colour X Y\n");
+                 "colour X Y | row X Y STEP N | below RRGGBB X Y\n");
     return 2;
 }
 
@@ -76,6 +80,25 @@ int main(int argc, char** argv) {
     }
     if (what == "colour" && argc == 4) {
         std::printf("%06x\n", shown.pixel(std::atoi(argv[2]), std::atoi(argv[3])) & 0xffffffu);
+        return 0;
+    }
+    if (what == "row" && argc == 6) {
+        const int x0 = std::atoi(argv[2]), y = std::atoi(argv[3]), step = std::atoi(argv[4]),
+                  n = std::atoi(argv[5]);
+        for (int i = 0; i < n; ++i) {
+            std::printf("%s%06x", i == 0 ? "" : " ", shown.pixel(x0 + i * step, y) & 0xffffffu);
+        }
+        std::printf("\n");
+        return 0;
+    }
+    if (what == "below" && argc == 5) {
+        const QRgb colour = 0xff000000u | static_cast<QRgb>(std::strtoul(argv[2], nullptr, 16));
+        const int x = std::atoi(argv[3]);
+        int found = -1;
+        for (int y = std::atoi(argv[4]); y < shown.height() && found < 0; ++y) {
+            found = shown.pixel(x, y) == colour ? y : -1;
+        }
+        std::printf("%d\n", found);
         return 0;
     }
     return usage();

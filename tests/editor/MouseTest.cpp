@@ -207,4 +207,70 @@ TEST_F(MouseTest, ARightClickPicksTheCellsCodeAsTheTool) {
     EXPECT_EQ(form->cem->text(), QStringLiteral("3"));
 }
 
+// Before a click the cell under the pointer shows the tool's picture, faint over what the cell
+// holds, and the board itself is untouched; the chosen tool's button is marked. When the
+// pointer leaves the board the preview goes; the button stays marked, as the pointer leaves
+// the board to reach the buttons.
+TEST_F(MouseTest, TheToolShowsUnderThePointerAndOnItsButtonBeforeItPaints) {
+    form->show();
+    const auto shownCell = [&](int x, int y) {
+        return form->Picture1->grab()
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(25 * x, 25 * y, 25, 25);
+    };
+    const auto boardCell = [&](int x, int y) {
+        return form->Picture1->canvas()
+            .image()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(25 * x, 25 * y, 25, 25);
+    };
+    tool(form->Command3);  // food
+    for (const auto& [button, checked] :
+         {std::pair{form->Command3, true}, {form->Command1, false}, {form->Command2, false}}) {
+        EXPECT_EQ(button->isChecked(), checked) << button->text().toStdString();
+    }
+    const QImage empty = boardCell(6, 6);
+    moveTo(centre(6, 6));
+    QApplication::processEvents();
+    const QImage previewed = shownCell(6, 6);
+    EXPECT_EQ(boardCell(6, 6), empty);
+    EXPECT_EQ(state().board(6, 6), board::non);
+    EXPECT_EQ(shownCell(7, 6), boardCell(7, 6));  // the preview keeps to its cell
+    // The food as a click paints it, and the preview was it at a little under half strength
+    // over the empty cell.
+    pressAt(Qt::LeftButton, centre(6, 6));
+    releaseAt(Qt::LeftButton, centre(6, 6));
+    pressAt(Qt::LeftButton, centre(2, 2));  // the frame moves away
+    releaseAt(Qt::LeftButton, centre(2, 2));
+    const QImage painted = boardCell(6, 6);
+    ASSERT_NE(painted, empty);
+    int differing = 0;
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 0; x < 25; ++x) {
+            const QColor under(empty.pixel(x, y)), over(painted.pixel(x, y)),
+                shown(previewed.pixel(x, y));
+            const auto blend = [](int a, int b) {
+                return a + (b - a) * board::CanvasBox::kOverlayOpacity;
+            };
+            EXPECT_NEAR(shown.red(), blend(under.red(), over.red()), 2) << x << "," << y;
+            EXPECT_NEAR(shown.green(), blend(under.green(), over.green()), 2) << x << "," << y;
+            differing += over != under ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 8);
+    // A new tool shows at once under the pointer; the pointer gone, the preview goes.
+    moveTo(centre(9, 9));
+    tool(form->Command1);  // wall
+    QApplication::processEvents();
+    EXPECT_NE(shownCell(9, 9), boardCell(9, 9));
+    EXPECT_TRUE(form->Command1->isChecked());
+    EXPECT_FALSE(form->Command3->isChecked());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form->Picture1, &leave);
+    QApplication::processEvents();
+    EXPECT_EQ(shownCell(9, 9), boardCell(9, 9));
+    EXPECT_TRUE(form->Command1->isChecked());
+}
+
 }  // namespace

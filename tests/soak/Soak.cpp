@@ -708,8 +708,17 @@ class EditorSoak {
             const int low = inside ? 0 : -60, high = inside ? 499 : 560;
             return QPoint(pick(low, high), pick(low, high));
         };
+        // The pointer comes over a cell first: it shows the tool's picture there, unless the
+        // tool paints nothing.
+        const QPoint over = pixel(true);
+        QTest::mouseMove(form->Picture1, over);
+        const QRect cell(over.x() / 25 * 25, over.y() / 25 * 25, 25, 25);
+        const int tool = form->state.currentTool;
+        const bool paints = tool >= board::wall && tool <= board::bonus;
+        require(form->Picture1->overlayArea() == (paints ? cell : QRect()),
+                "the tool's preview is not on the cell under the pointer");
         owed(Kind::edit, [&] {
-            QTest::mousePress(form->Picture1, Qt::LeftButton, {}, pixel(true));
+            QTest::mousePress(form->Picture1, Qt::LeftButton, {}, over);
             for (int moves = pick(1, 5); moves > 0; --moves) {
                 QTest::mouseMove(form->Picture1, pixel(pick(0, 2) != 0));
             }
@@ -718,6 +727,10 @@ class EditorSoak {
         const auto& s = form->state;
         require(s.cursorX >= 0 && s.cursorX < 20 && s.cursorY >= 0 && s.cursorY < 20,
                 "a stroke took the cursor off the playfield");
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(form->Picture1, &leave);
+        require(form->Picture1->overlayArea().isEmpty(),
+                "the tool's preview stayed after the pointer left the board");
         ++figures_.strokes;
     }
 
@@ -791,6 +804,13 @@ class EditorSoak {
                 "cursor off the field");
         require(s.memoryX >= 0 && s.memoryX <= 19 && s.memoryY >= 0 && s.memoryY <= 19,
                 "corner off the field");
+        const std::pair<QPushButton*, int> tools[] = {
+            {form->Command1, 1}, {form->Command2, 2}, {form->Command3, 3}, {form->Command4, 4},
+            {form->Command5, 5}, {form->Command6, 6}, {form->Command7, 7}, {form->Command8, 0}};
+        for (const auto& [button, code] : tools) {
+            require(button->isChecked() == (code == s.currentTool),
+                    "the button marked chosen is not the tool's");
+        }
         for (const QString& text : h.messages.texts.mid(messagesSeen_)) {
             require(text == u"Усё сохранено ;-)" || text.startsWith(u"Карта не загружена.") ||
                         text.startsWith(u"Распылить нельзя"),

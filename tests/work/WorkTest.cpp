@@ -32,7 +32,15 @@ class LoggingView : public editor::WorkView {
     void showCaption(const QString& caption) override { log << "caption " + caption; }
     void showChooser() override { log << "chooser shown"; }
     void refreshChooser() override { log << "chooser refreshed"; }
+    void showChosenTool(int code) override { chosenTool = code; }
+    void showToolPreview(std::optional<std::pair<int, int>> cell, int code) override {
+        preview = cell ? QStringLiteral("%1 on %2,%3").arg(code).arg(cell->first).arg(cell->second)
+                       : QString();
+    }
     QStringList log;
+    // What the view shows now of the tool: its button, and its preview ("" for none).
+    int chosenTool = -1;
+    QString preview;
 
   private:
     void cell(const char* what, int x, int y) {
@@ -227,6 +235,63 @@ TEST_F(WorkTest, TheCaptionIsTheWorksAndFollowsUndo) {
     undo();
     EXPECT_EQ(work.caption(), QStringLiteral("gridsmith"));
     EXPECT_TRUE(view.log.contains("caption gridsmith"));
+}
+
+// The chosen tool is marked on its button from the start, and its picture shows on the cell
+// under the pointer until the pointer leaves the board or a stroke paints the cell.
+TEST_F(WorkTest, TheToolIsShownOnItsButtonAndUnderThePointer) {
+    work.state.board(0, 0) = board::wall;
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int chosen;
+        const char* preview;
+    } steps[] = {
+        {"the start", [] {}, board::floor, ""},
+        {"the pointer comes",
+         [&] {
+             work.pointTo(std::pair{3, 4});
+         },
+         board::floor, "2 on 3,4"},
+        {"a tool button", [&] { work.chooseTool(board::food); }, board::food, "3 on 3,4"},
+        {"a tool's key", [&] { work.keyDown(board::keys::digit0 + 5); }, 5, "5 on 3,4"},
+        {"the pointer moves",
+         [&] {
+             work.pointTo(std::pair{19, 0});
+         },
+         5, "5 on 19,0"},
+        {"a press", [&] { work.pressCell(19, 0); }, 5, ""},
+        {"a drag",
+         [&] {
+             work.dragTo({17, 2}, true);
+             work.pointTo(std::pair{17, 2});
+         },
+         5, ""},
+        {"the release", [&] { work.release(); }, 5, "5 on 17,2"},
+        {"the right button", [&] { work.pickTool(0, 0); }, board::wall, "1 on 17,2"},
+        {"the pointer leaves", [&] { work.pointTo(std::nullopt); }, board::wall, ""},
+        {"a drag that leaves",
+         [&] {
+             work.pointTo(std::pair{1, 1});
+             work.pressCell(1, 1);
+             work.dragTo({0, 1}, false);
+             work.pointTo(std::nullopt);
+             work.release();
+         },
+         board::wall, ""},
+        {"`new`, its changes not saved",
+         [&] {
+             box.answers = {1};
+             work.newBoard();
+         },
+         board::non, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        runtime.dispatch(step.act);
+        EXPECT_EQ(view.chosenTool, step.chosen);
+        EXPECT_EQ(view.preview, QString::fromUtf8(step.preview));
+    }
 }
 
 }  // namespace

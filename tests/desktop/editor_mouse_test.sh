@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The editor painted with a real mouse: X11 pointer events from xdotool through a real X server
+# and window manager (openbox on Xvfb), read back from the screen's pixels. The tool's picture
+# shows faintly under the pointer before a click and goes when the pointer leaves the board; a
+# press shows the tool on its cell at once; one fast move past the board's edge paints every
+# cell of the row up to the edge; Ctrl+Z undoes the whole stroke.
+#   editor_mouse_test.sh <build folder>
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+probe="$build/tests/screen_probe"
+source "$(dirname "$0")/x_server.sh"
+start_x_server 1280x800
+start_window_manager openbox
+cp -r "$build/data/." "$scratch/"
+run_program editor "$scratch" "$build/editor/editor"
+
+fail() { echo "$1"; "$probe" save "${TMPDIR:-/tmp}/editor_mouse_test.png" 2> /dev/null || true; exit 1; }
+# Waits up to thirty seconds (a busy machine) for the command's output to be $2.
+wait_for() {
+    local got=""
+    for _ in $(seq 300); do
+        got=$(eval "$1" 2> /dev/null || true)
+        [[ "$got" == "$2" ]] && return 0
+        sleep 0.1
+    done
+    fail "waited for \"$2\" from $1, got \"$got\""
+}
+editor=$(window_titled gridsmith)
+xdotool windowmove "$editor" 100 80
+sleep 0.5
+info=$(xwininfo -id "$editor")
+left=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info")
+top=$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info")
+# The board lies below the menu bar: its first green row, in the middle of its width (the
+# cursor's frame is on the first cell).
+green=008000 brick=ff0000
+board_top=$("$probe" below "$green" $((left + 250)) "$top")
+((board_top > top && board_top < top + 60)) || fail "no board below the menu bar (found $board_top)"
+# The centre of cell (x, y) on the screen; the centre of a wall's cell is brick.
+cx() { echo $((left + 25 * $1 + 12)); }
+cy() { echo $((board_top + 25 * $1 + 12)); }
+row_of() { "$probe" row "$(cx 0)" "$(cy "$1")" 25 20; }
+empty_row=$(printf "$green %.0s" $(seq 19))$green
+
+# The wall tool, by its button beside the board.
+xdotool mousemove $((left + 536)) $((board_top + 16)) click 1
+sleep 0.3
+# Over cell (5, 5) with no button held: the wall's brick shows faintly, the board is still empty.
+xdotool mousemove "$(cx 5)" "$(cy 5)"
+faint=$green
+for _ in $(seq 300); do
+    faint=$("$probe" colour "$(cx 5)" "$(cy 5)")
+    [[ "$faint" != "$green" ]] && break
+    sleep 0.1
+done
+[[ "$faint" != "$green" && "$faint" != "$brick" ]] || fail "no faint preview under the pointer: $faint"
+# Off the board, over the tool buttons, the preview goes.
+xdotool mousemove $((left + 536)) $((board_top + 150))
+wait_for "'$probe' colour $(cx 5) $(cy 5)" "$green"
+
+# A press on (2, 3) shows the wall there at once, before any move; one move to past the right
+# edge paints the row from it to the edge cell; the release ends the stroke.
+xdotool mousemove "$(cx 2)" "$(cy 3)" mousedown 1
+wait_for "'$probe' colour $(cx 2) $(cy 3)" "$brick"
+xdotool mousemove $((left + 560)) "$(cy 3)"
+xdotool mouseup 1
+walls="$green $green"$(printf " $brick%.0s" $(seq 18))
+wait_for "row_of 3" "$walls"
+# The whole stroke is one step: Ctrl+Z takes it all back.
+xdotool key ctrl+z
+wait_for "row_of 3" "$empty_row"
+xdotool key ctrl+y
+wait_for "row_of 3" "$walls"
+echo "the preview came ($faint) and went; the press showed at once; one fast move past the edge painted (2..19, 3); undo and redo took the stroke whole"
