@@ -10,6 +10,7 @@
 #include "board/FileChooser.h"
 #include "board/Fonts.h"
 #include "board/Numbers.h"
+#include "board/Painter.h"
 #include "board/Paths.h"
 #include "board/Pictures.h"
 #include "game/Art.h"
@@ -37,6 +38,9 @@ Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullpt
     stage_ = new QWidget(this);
     stage_->setGeometry(0, 0, kClientWidth, kClientHeight);
     buildControls();
+    const board::Colour edge = board::colours::back;
+    fullScreen_ = new board::ScaledView(
+        this, stage_, QColor(board::redOf(edge), board::greenOf(edge), board::blueOf(edge)));
     // The play's timers come after the controls' own, as their order of creation decides
     // which of two ticks due at once comes first.
     play_ = std::make_unique<Play>(runtime_, sound, static_cast<PlayView&>(*this),
@@ -197,8 +201,20 @@ void Form1::loadPictures(int scale) {
 
 void Form1::resizeEvent(QResizeEvent* event) {
     board::Form::resizeEvent(event);
-    stage_->move(std::max(0, (width() - kClientWidth) / 2),
-                 std::max(0, (height() - kClientHeight) / 2));
+    placeStage();
+}
+
+// In full screen the stage lies beyond the window's edge, where nothing of it is drawn, and the
+// full-screen picture shows it: its controls keep the focus and the keys, and a control moving
+// on it (a sliding panel) cannot show through the picture.
+void Form1::placeStage() {
+    if (inFullScreen()) {
+        stage_->move(width(), 0);
+    } else {
+        stage_->move(std::max(0, (width() - kClientWidth) / 2),
+                     std::max(0, (height() - kClientHeight) / 2));
+    }
+    fullScreen_->setGeometry(rect());
 }
 
 void Form1::Form_Load() {

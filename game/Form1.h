@@ -15,7 +15,7 @@
 #include "board/Paths.h"
 #include "board/Pictures.h"
 #include "board/Runtime.h"
-#include "board/ScaledScreen.h"
+#include "board/ScaledView.h"
 #include "game/Art.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
@@ -140,14 +140,16 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     // start-up loaded, and the data directory follows its folder list.
     Form2* makeForm2();
 
-    // Full screen: the scaled picture of the window, and where the window stood before.
-    // F11 on `window`, for the window and for its full-screen picture.
+    // Full screen: the window full screen, with the scaled picture of its stage over the
+    // stage. F11 on `window`.
     QShortcut* fullScreenKeyOn(QWidget* window);
     void enterFullScreen();
     void leaveFullScreen();
+    bool inFullScreen() const;
+    void placeStage();
     QShortcut* fullScreenKey;
-    std::unique_ptr<board::ScaledScreen> fullScreen_;
-    QRect windowedGeometry_;
+    board::ScaledView* fullScreen_ = nullptr;
+    QRect windowedGeometry_;  // where the window stood before full screen
 
     QWidget* stage_;
     GamePictures pictures_;

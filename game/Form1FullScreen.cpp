@@ -1,6 +1,7 @@
-// Full screen: F11 shows the window's whole picture on the screen, scaled by the largest whole
-// factor that fits and centred on the board's colour, with the pictures drawn for that density;
-// F11 again gives the window back at its place and size. Clicks and keys work as in the window.
+// Full screen: F11 shows the game's own window full screen, its whole picture scaled inside by
+// the largest whole factor that fits and centred on the board's colour, with the pictures drawn
+// for that density; F11 again gives the window back at its place and size, as the window
+// manager kept them. Clicks and keys work as in the window, the focus ring included.
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -10,13 +11,13 @@
 
 namespace game {
 
+// While the chooser or the options window waits it stays where the user sees it, above the
+// game: F11 leaves the game as it is shown.
 void Form1::fullScreenKey_Activated() {
-    // While the chooser waits for «играть» it stays where the user sees it: full screen would
-    // cover it.
-    if (form2Exists() && form2().isVisible()) {
+    if ((form2Exists() && form2().isVisible()) || (form3Exists() && form3().isVisible())) {
         return;
     }
-    if (fullScreen_ && fullScreen_->isVisible()) {
+    if (inFullScreen()) {
         leaveFullScreen();
     } else if (isVisible()) {
         enterFullScreen();
@@ -41,27 +42,36 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
+bool Form1::inFullScreen() const {
+    return fullScreen_ != nullptr && fullScreen_->isVisible();
+}
+
+// The screen's size in device pixels decides the factor, and the pictures are read for as
+// many device pixels as each of the window's pixels covers there.
 void Form1::enterFullScreen() {
+    const QScreen* shown = screen();
+    const int factor = board::ScaledView::factorFor(shown->geometry().size(), stage_->size());
+    const int density = std::max(1, static_cast<int>(std::ceil(shown->devicePixelRatio() - 1e-6)));
     windowedGeometry_ = geometry();
-    if (!fullScreen_) {
-        const board::Colour edge = board::colours::back;
-        fullScreen_ = std::make_unique<board::ScaledScreen>(
-            this, QColor(board::redOf(edge), board::greenOf(edge), board::blueOf(edge)));
-        // The window's own shortcut is off while the window is hidden: the picture has one too.
-        fullScreenKeyOn(fullScreen_.get());
-    }
-    fullScreen_->setGeometry(screen()->geometry());
-    fullScreen_->showFullScreen();
-    loadPictures(fullScreen_->factor());
-    hide();
-    fullScreen_->activateWindow();
+    // A fixed size would keep the window manager from filling the screen with it.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fullScreen_->show();
+    fullScreen_->raise();
+    placeStage();
+    loadPictures(factor * density);
+    showFullScreen();
+    activateWindow();
 }
 
 void Form1::leaveFullScreen() {
     fullScreen_->hide();
+    placeStage();
     loadPictures();
+    showNormal();
+    setFixedSize(kClientWidth, kClientHeight);
+    // Where the window stood, said again for a window system that does not keep it.
     setGeometry(windowedGeometry_);
-    show();
     activateWindow();
 }
 
@@ -69,12 +79,40 @@ void Form1::leaveFullScreen() {
 // next Tab starts again from «старт».
 void Form1::returnFromOptions() {
     Picture1->setFocus();
-    if (fullScreen_ && fullScreen_->isVisible()) {
-        fullScreen_->raise();
-        fullScreen_->activateWindow();
+    show();
+    activateWindow();
+}
+
+// In full screen the game stays shown under the options window, which opens centred over it:
+// hiding the game would leave the user looking at the desktop.
+void Form1::Command2_Click() {
+    Form3& options = form3();
+    if (inFullScreen()) {
+        options.move(geometry().center() - options.rect().center());
+        options.show();
+        options.raise();
+        options.activateWindow();
         return;
     }
-    show();
+    options.move(pos());
+    options.show();
+    hide();
+}
+
+// The chooser opens centred over the full-screen game, in sight and above it.
+void Form1::showChooser(bool shown) {
+    if (!shown) {
+        if (form2Exists()) {
+            form2().hide();
+        }
+        return;
+    }
+    Form2& chooser = form2();
+    if (inFullScreen()) {
+        chooser.move(geometry().center() - chooser.rect().center());
+    }
+    chooser.show();
+    chooser.raise();
 }
 
 }  // namespace game

@@ -37,13 +37,6 @@ void Form1::Command6_Click() {
     runtime_.end();
 }
 
-void Form1::Command2_Click() {
-    Form3& options = form3();
-    options.move(pos());
-    options.show();
-    hide();
-}
-
 void Form1::showChosenMap(const QString& name) {
     play_->showChosenMap(name);
 }

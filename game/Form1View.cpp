@@ -86,14 +86,6 @@ void Form1::giveKeysTo(KeysTo where) {
     (where == KeysTo::board ? static_cast<QWidget*>(Picture3) : Picture1)->setFocus();
 }
 
-void Form1::showChooser(bool shown) {
-    if (shown) {
-        form2().show();
-    } else if (form2Exists()) {
-        form2().hide();
-    }
-}
-
 void Form1::refreshChooser() {
     if (form2Exists()) {
         form2().refreshList();

@@ -19,7 +19,7 @@
 #include "board/Keys.h"
 #include "board/Painter.h"
 #include "board/Pictures.h"
-#include "board/ScaledScreen.h"
+#include "board/ScaledView.h"
 #include "board/StartUp.h"
 
 namespace {
@@ -357,32 +357,38 @@ TEST(Fonts, TheNamedFacesAreReplacedByInstalledFacesWithCyrillic) {
 
 namespace {
 
-// A window of 100 by 50 with a button at (60, 10), its clicks counted, and its keys recorded.
+// A window with a stage of 100 by 50 on it, a button at (60, 10) of the stage with its clicks
+// counted; the stage records its keys, and the window the double clicks that reach it.
 struct Shown : QWidget {
     Shown() {
-        resize(100, 50);
-        button = new QPushButton(this);
+        stage = new Stage(this);
+        stage->setGeometry(0, 0, 100, 50);
+        button = new QPushButton(stage);
         button->setGeometry(60, 10, 30, 20);
         connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
     }
-    void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
-    void closeEvent(QCloseEvent* event) override {
-        ++closes;
-        event->accept();
+    struct Stage : QWidget {
+        using QWidget::QWidget;
+        void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+        QList<int> keys;
+    };
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        doubleClicks << event->position().toPoint();
     }
+    Stage* stage;
     QPushButton* button;
-    int clicks = 0, closes = 0;
-    QList<int> keys;
+    int clicks = 0;
+    QList<QPoint> doubleClicks;
 };
 
 }  // namespace
 
 // The scale is the largest whole factor that fits, the picture centred; a click lands on the
-// control under it in the window's own pixels, a key goes to the window, and closing the
-// picture closes the window.
-TEST(ScaledScreen, ScalesByWholeFactorsAndPassesClicksKeysAndTheCloseOn) {
-    Shown source;
-    board::ScaledScreen screen(&source, Qt::green);
+// control under it in the stage's own pixels, and what no control takes goes on to the window,
+// as on the stage itself. The keys are the stage's: the view takes no focus.
+TEST(ScaledView, ScalesByWholeFactorsAndPassesClicksOnToTheStage) {
+    Shown window;
+    board::ScaledView view(&window, window.stage, Qt::green);
     const struct {
         QSize room;
         int factor;
@@ -393,32 +399,32 @@ TEST(ScaledScreen, ScalesByWholeFactorsAndPassesClicksKeysAndTheCloseOn) {
         {{299, 500}, 2, {49, 200}},
         {{99, 49}, 1, {0, 0}},
         {{1920, 1200}, 19, {10, 125}},
-        // A screen smaller than the window: the picture at its own size, centred on it.
+        // A screen smaller than the stage: the picture at its own size, centred on it.
         {{60, 30}, 1, {-20, -10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << (&c - &*std::begin(cases)));
-        screen.resize(c.room);
-        EXPECT_EQ(screen.factor(), c.factor) << c.room.width() << "x" << c.room.height();
-        EXPECT_EQ(screen.origin(), c.origin) << c.room.width() << "x" << c.room.height();
+        view.resize(c.room);
+        EXPECT_EQ(view.factor(), c.factor) << c.room.width() << "x" << c.room.height();
+        EXPECT_EQ(view.origin(), c.origin) << c.room.width() << "x" << c.room.height();
     }
-    screen.resize(450, 230);  // 4 times, from (25, 15)
+    view.resize(450, 230);  // 4 times, from (25, 15)
+    view.show();
     const QPoint onButton(25 + 4 * 70, 15 + 4 * 15);
-    QTest::mouseClick(&screen, Qt::LeftButton, {}, onButton);
-    EXPECT_EQ(source.clicks, 1);
-    QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));  // beside
-    QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(25 + 4 * 58, 15 + 4 * 15));
-    EXPECT_EQ(source.clicks, 1);
-    // A press on the button let go beside it is no click, as on the window itself.
-    QTest::mousePress(&screen, Qt::LeftButton, {}, onButton);
-    QTest::mouseRelease(&screen, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));
-    EXPECT_EQ(source.clicks, 1);
-    QTest::keyClick(&screen, Qt::Key_Left);
-    EXPECT_EQ(source.keys, QList<int>{Qt::Key_Left});
-    QTest::keyClick(&screen, Qt::Key_Tab);  // moves the window's own focus
-    EXPECT_EQ(source.focusWidget(), source.button);
-    screen.close();
-    EXPECT_EQ(source.closes, 1);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, onButton);
+    EXPECT_EQ(window.clicks, 1);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));  // beside
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 58, 15 + 4 * 15));
+    EXPECT_EQ(window.clicks, 1);
+    // A press on the button let go beside it is no click, as on the stage itself.
+    QTest::mousePress(&view, Qt::LeftButton, {}, onButton);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));
+    EXPECT_EQ(window.clicks, 1);
+    // A double click on the stage's ground reaches the window, at the stage's point there.
+    window.stage->move(7, 3);
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20 + 1, 15 + 4 * 30 + 1));
+    EXPECT_EQ(window.doubleClicks, QList<QPoint>{QPoint(27, 33)});
+    EXPECT_EQ(view.focusPolicy(), Qt::NoFocus);
 }
 
 namespace {

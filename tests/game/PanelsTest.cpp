@@ -4,7 +4,7 @@
 
 #include "GameFixture.h"
 #include "Keyboard.h"
-#include "board/ScaledScreen.h"
+#include "board/ScaledView.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
 #include "game/play/Config.h"
@@ -212,15 +212,19 @@ struct KeyboardMenuTest : MenuKeysTest {
     static bool ringShows(QWidget* button) {
         return button->grab().toImage().pixelColor(2, 2) == QColor(255, 255, 0);
     }
-    // The full-screen picture of the game, when one is shown.
-    static board::ScaledScreen* fullScreen() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* shown = dynamic_cast<board::ScaledScreen*>(window);
-                shown != nullptr && shown->isVisible()) {
-                return shown;
+    // The scaled picture of the game over its stage, when the window is full screen.
+    board::ScaledView* fullScreen() {
+        for (QObject* child : form->children()) {
+            if (auto* view = dynamic_cast<board::ScaledView*>(child);
+                view != nullptr && view->isVisible() && form->isFullScreen()) {
+                return view;
             }
         }
         return nullptr;
+    }
+    // The colour the full-screen picture shows at a point of the window's stage.
+    QColor shownAt(board::ScaledView* view, QPoint onStage) {
+        return view->grab().toImage().pixelColor(view->origin() + onStage * view->factor());
     }
     testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
                                        [this](int ms) { h.clock.advance(ms); }};
@@ -380,38 +384,39 @@ TEST_F(KeyboardMenuTest, TheMapChooserFromTheKeyboard) {
     EXPECT_EQ(state().mapSelecting, game::kFalse);  // «играть» was pressed
 }
 
-// Full screen from the keyboard and from the strip, and back; in between the keys steer.
+// Full screen from the keyboard and from the strip, and back, on the game's own window; in
+// between the keys steer, and the window comes back at its place and size.
 TEST_F(KeyboardMenuTest, FullScreenByF11OrADoubleClickOnTheStripAndBack) {
     startGame();
     showWindow();
     const QRect windowed = form->geometry();
     keyboard.type(Qt::Key_F11);
-    board::ScaledScreen* screen = fullScreen();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(form->isHidden());
-    testing_support::Keyboard there([&] { return screen->windowHandle(); },
-                                    [this](int ms) { h.clock.advance(ms); });
-    there.type(Qt::Key_F11);
+    board::ScaledView* view = fullScreen();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(form.get()), 1);
+    EXPECT_EQ(view->geometry(), form->rect());
+    keyboard.type(Qt::Key_F11);
     EXPECT_EQ(fullScreen(), nullptr);
     EXPECT_FALSE(form->isHidden());
     EXPECT_EQ(form->geometry(), windowed);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // the fixed size again
     // In play, a double click on the strip below the counter; the arrows steer there.
     startLevel();
     finishSlide();
     QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(620, 300));
-    screen = fullScreen();
-    ASSERT_NE(screen, nullptr);
-    there.type(Qt::Key_Down);
+    view = fullScreen();
+    ASSERT_NE(view, nullptr);
+    keyboard.type(Qt::Key_Down);
     EXPECT_EQ(state().heading, game::kDown);
-    const QPoint strip = screen->origin() + QPoint(620, 300) * screen->factor();
-    QTest::mouseDClick(screen, Qt::LeftButton, {}, strip);
+    const QPoint strip = view->origin() + QPoint(620, 300) * view->factor();
+    QTest::mouseDClick(view, Qt::LeftButton, {}, strip);
     EXPECT_EQ(fullScreen(), nullptr);
     EXPECT_EQ(form->geometry(), windowed);
 }
 
 // Full screen is a view of the same game: the top panel keeps the level's picture through F11
 // and back; while the chooser waits for «играть», F11 leaves it in sight; only the strip's
-// own ground takes a double click.
+// own ground takes a double click; the ring shows where the keys go.
 TEST_F(KeyboardMenuTest, FullScreenShowsTheSameGameAndLeavesTheChooserInSight) {
     writeLevel(QStringLiteral("1.qxm"), {"So"});
     startGame();
@@ -424,13 +429,17 @@ TEST_F(KeyboardMenuTest, FullScreenShowsTheSameGameAndLeavesTheChooserInSight) {
     const QImage nextLevel = form->Picture1->picture().toImage();
     ASSERT_NE(nextLevel, title);
     keyboard.type(Qt::Key_F11);
-    board::ScaledScreen* screen = fullScreen();
-    ASSERT_NE(screen, nullptr);
+    board::ScaledView* view = fullScreen();
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(form->Picture1->picture().toImage().size(), nextLevel.size());
     EXPECT_EQ(form->Picture1->picture().toImage(), nextLevel);
-    testing_support::Keyboard there([&] { return screen->windowHandle(); },
-                                    [this](int ms) { h.clock.advance(ms); });
-    there.type(Qt::Key_F11);
+    // Tab rings «старт» in the full-screen picture too.
+    const QPoint ringOfStart = form->Command1->mapTo(form->Picture1->parentWidget(), QPoint(2, 2));
+    EXPECT_NE(shownAt(view, ringOfStart), QColor(255, 255, 0));
+    keyboard.type(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->Command1);
+    EXPECT_EQ(shownAt(view, ringOfStart), QColor(255, 255, 0));
+    keyboard.type(Qt::Key_F11);
     ASSERT_EQ(fullScreen(), nullptr);
     EXPECT_EQ(form->Picture1->picture().toImage(), nextLevel);
 
@@ -446,29 +455,32 @@ TEST_F(KeyboardMenuTest, FullScreenShowsTheSameGameAndLeavesTheChooserInSight) {
     EXPECT_FALSE(form->isHidden());
 }
 
-// The options window, opened from full screen by the keyboard and left by «назад», gives the
-// full screen back, not the window; closing the picture closes the game as its close box does.
-TEST_F(KeyboardMenuTest, TheOptionsWindowLeadsBackToFullScreenAndClosingThePictureEndsTheGame) {
+// The options window, opened from full screen by the keyboard, opens centred over the game,
+// which stays full screen beneath it; F11 meanwhile leaves both as they are; «назад» gives
+// the keys back to the full-screen game's menu.
+TEST_F(KeyboardMenuTest, TheOptionsWindowOpensOverTheFullScreenGameAndLeadsBackToIt) {
     startGame();
     showWindow();
     keyboard.type(Qt::Key_F11);
-    board::ScaledScreen* screen = fullScreen();
-    ASSERT_NE(screen, nullptr);
-    testing_support::Keyboard there([&] { return screen->windowHandle(); },
-                                    [this](int ms) { h.clock.advance(ms); });
-    there.type(Qt::Key_Tab, {Qt::Key_Shift});  // «опции»
-    there.type(Qt::Key_Return);
+    board::ScaledView* view = fullScreen();
+    ASSERT_NE(view, nullptr);
+    keyboard.type(Qt::Key_Tab, {Qt::Key_Shift});  // «опции»
+    keyboard.type(Qt::Key_Return);
     game::Form3& options = form->form3();
     ASSERT_TRUE(options.isVisible());
+    EXPECT_EQ(fullScreen(), view);
+    EXPECT_LE((options.geometry().center() - form->geometry().center()).manhattanLength(), 4);
+    testing_support::Keyboard there([&] { return options.windowHandle(); },
+                                    [this](int ms) { h.clock.advance(ms); });
+    there.type(Qt::Key_F11);
+    EXPECT_TRUE(options.isVisible());
+    EXPECT_EQ(fullScreen(), view);
     QTest::mouseClick(options.Command1, Qt::LeftButton);  // «назад»
     EXPECT_TRUE(options.isHidden());
-    EXPECT_EQ(fullScreen(), screen);
-    EXPECT_TRUE(form->isHidden());
-    const std::string config = folder.read("config.qxc");
-    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("config.qxc"))));
-    screen->close();
-    EXPECT_EQ(h.programEnd.codes, std::vector<int>{0});
-    EXPECT_EQ(folder.read("config.qxc"), config);  // written again, as the close box writes it
+    EXPECT_EQ(fullScreen(), view);
+    EXPECT_EQ(form->focusWidget(), form->Picture1);
+    keyboard.type(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Command1);
 }
 
 TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {

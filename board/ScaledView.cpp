@@ -1,8 +1,6 @@
-#include "board/ScaledScreen.h"
+#include "board/ScaledView.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -14,33 +12,35 @@ namespace {
 constexpr int kFrameMs = 16;
 }
 
-ScaledScreen::ScaledScreen(QWidget* source, QColor background)
-    : QWidget(nullptr), source_(source), background_(background) {
-    setWindowTitle(source->windowTitle());
-    setWindowIcon(source->windowIcon());
-    setCursor(source->cursor());
-    setFocusPolicy(Qt::StrongFocus);
+ScaledView::ScaledView(QWidget* parent, QWidget* source, QColor background)
+    : QWidget(parent), source_(source), background_(background) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The keys stay with the source's controls beneath.
+    setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     // The source's picture changes with its timers and handlers: drawn again every frame.
     frames_.setInterval(kFrameMs);
     connect(&frames_, &QTimer::timeout, this, [this] { update(); });
+    hide();
 }
 
-int ScaledScreen::factor() const {
-    const QSize room = size();
-    const QSize picture = source_->size();
+int ScaledView::factorFor(QSize room, QSize picture) {
     if (picture.isEmpty()) {
         return 1;
     }
     return std::max(1, std::min(room.width() / picture.width(), room.height() / picture.height()));
 }
 
-QPoint ScaledScreen::origin() const {
+QPoint ScaledView::origin() const {
     const QSize scaled = source_->size() * factor();
     return {(width() - scaled.width()) / 2, (height() - scaled.height()) / 2};
 }
 
-void ScaledScreen::paintEvent(QPaintEvent*) {
+QPointF ScaledView::sourcePoint(const QPointF& point) const {
+    return (point - QPointF(origin())) / factor();
+}
+
+void ScaledView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
     painter.translate(origin());
@@ -49,42 +49,21 @@ void ScaledScreen::paintEvent(QPaintEvent*) {
                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
-void ScaledScreen::showEvent(QShowEvent* event) {
+void ScaledView::showEvent(QShowEvent* event) {
     frames_.start();
     QWidget::showEvent(event);
 }
 
-void ScaledScreen::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    source_->close();
-}
-
-void ScaledScreen::hideEvent(QHideEvent* event) {
+void ScaledView::hideEvent(QHideEvent* event) {
     frames_.stop();
     QWidget::hideEvent(event);
 }
 
-void ScaledScreen::forwardKey(QKeyEvent* event) {
-    QWidget* target = source_->focusWidget() != nullptr ? source_->focusWidget() : source_;
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                   event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
-                   event->isAutoRepeat(), static_cast<quint16>(event->count()));
-    QApplication::sendEvent(target, &copy);
-    event->setAccepted(copy.isAccepted());
-}
-
-void ScaledScreen::keyPressEvent(QKeyEvent* event) {
-    forwardKey(event);
-}
-
-void ScaledScreen::keyReleaseEvent(QKeyEvent* event) {
-    forwardKey(event);
-}
-
 // The point under the pointer in the source's pixels, and the control there; a press goes to
-// the control under it, and that control takes the moves and the release that follow.
-void ScaledScreen::forwardMouse(QMouseEvent* event) {
-    const QPointF scaled = (event->position() - QPointF(origin())) / factor();
+// the control under it, and that control takes the moves and the release that follow. What a
+// control does not take goes on to its parents, the source and the window, as on the window.
+void ScaledView::forwardMouse(QMouseEvent* event) {
+    const QPointF scaled = sourcePoint(event->position());
     const QPoint at(static_cast<int>(std::floor(scaled.x())),
                     static_cast<int>(std::floor(scaled.y())));
     QWidget* target = pressed_;
@@ -106,21 +85,21 @@ void ScaledScreen::forwardMouse(QMouseEvent* event) {
     }
 }
 
-void ScaledScreen::mousePressEvent(QMouseEvent* event) {
+void ScaledView::mousePressEvent(QMouseEvent* event) {
     forwardMouse(event);
 }
 
-void ScaledScreen::mouseReleaseEvent(QMouseEvent* event) {
+void ScaledView::mouseReleaseEvent(QMouseEvent* event) {
     forwardMouse(event);
 }
 
-void ScaledScreen::mouseMoveEvent(QMouseEvent* event) {
+void ScaledView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() != Qt::NoButton) {
         forwardMouse(event);
     }
 }
 
-void ScaledScreen::mouseDoubleClickEvent(QMouseEvent* event) {
+void ScaledView::mouseDoubleClickEvent(QMouseEvent* event) {
     forwardMouse(event);
 }
 
