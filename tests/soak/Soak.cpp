@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -27,6 +28,8 @@
 #include "StandIns.h"
 #include "board/Clocks.h"
 #include "board/MapFile.h"
+#include "board/Pictures.h"
+#include "board/ScaledView.h"
 #include "board/Services.h"
 #include "board/StartUp.h"
 #include "editor/Form1.h"
@@ -69,7 +72,7 @@ struct Figures {
     std::uint64_t ticks = 0, keys = 0, starts = 0, continues = 0, saves = 0, maps = 0, options = 0,
                   checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
                   roundTrips = 0, strokes = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
-                  filesWritten = 0;
+                  filesWritten = 0, fullScreens = 0;
 };
 
 class GameSoak {
@@ -166,9 +169,88 @@ class GameSoak {
         }
     }
 
+    int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(actions); }
+
+    // The game's other windows, while one waits: the keys a person uses there, or its button.
+    bool actInAWaitingWindow() {
+        if (form->form3Exists() && form->form3().isVisible()) {
+            game::Form3& options = form->form3();
+            const Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab,  Qt::Key_Left,   Qt::Key_Right,
+                                    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,   Qt::Key_End,
+                                    Qt::Key_Space,  Qt::Key_Return,   Qt::Key_Escape, Qt::Key_F11};
+            testing_support::Keyboard there([&] { return options.windowHandle(); },
+                                            [this](int ms) { h.clock.advance(ms); });
+            for (int presses = pick(1, 6); presses > 0 && options.isVisible(); --presses) {
+                there.type(keys[pick(0, 11)], {}, 60);
+            }
+            if (options.isVisible() && pick(0, 1) == 0) {
+                dispatch([&] { options.Command1->click(); });  // «назад»
+            }
+            ++figures_.options;
+            return true;
+        }
+        if (form->form2Exists() && form->form2().isVisible()) {
+            testing_support::Keyboard there([this] { return form->form2().windowHandle(); },
+                                            [this](int ms) { h.clock.advance(ms); });
+            const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_F11, Qt::Key_Escape};
+            there.type(keys[pick(0, 3)], {}, 60);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return true;
+        }
+        return false;
+    }
+
+    // The menu from the keyboard, as a person uses it: Tab and Shift+Tab round the buttons,
+    // Return or Space on one. Nobody presses «выход» who means to play on: the soak passes it.
+    void menuKey() {
+        const int roll = pick(0, 5);
+        if (roll < 3) {
+            typeKey(roll == 0 ? Qt::Key_Backtab : Qt::Key_Tab);
+            return;
+        }
+        if (QApplication::focusWidget() == form->Command6) {
+            typeKey(Qt::Key_Tab);
+        }
+        keyboard.type(roll == 3 ? Qt::Key_Space : Qt::Key_Return, {}, 60);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A double click on the strip beside the board, on the window or on its full-screen
+    // picture.
+    void doubleClickTheStrip() {
+        const QPoint onStrip(600, 300);
+        if (auto* view = fullScreenView()) {
+            QTest::mouseDClick(view, Qt::LeftButton, {}, view->origin() + onStrip * view->factor());
+        } else {
+            QTest::mouseDClick(form.get(), Qt::LeftButton, {},
+                               form->Picture3->parentWidget()->mapTo(form.get(), onStrip));
+        }
+        ++figures_.fullScreens;
+    }
+
+    board::ScaledView* fullScreenView() const {
+        for (QObject* child : form->children()) {
+            if (auto* view = dynamic_cast<board::ScaledView*>(child);
+                view != nullptr && view->isVisible()) {
+                return view;
+            }
+        }
+        return nullptr;
+    }
+
     void act() {
-        const int roll = std::uniform_int_distribution<int>(0, 99)(actions);
-        if (roll < 70) {
+        if (actInAWaitingWindow()) {
+            return;
+        }
+        const int roll = pick(0, 99);
+        if (roll < 4) {
+            typeKey(Qt::Key_F11);
+            ++figures_.fullScreens;
+        } else if (roll < 6) {
+            doubleClickTheStrip();
+        } else if (roll < 12) {
+            menuKey();
+        } else if (roll < 70) {
             const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down,
                                     Qt::Key_Left, Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down,
                                     Qt::Key_A,    Qt::Key_Escape};
@@ -301,9 +383,68 @@ class GameSoak {
         if (s.mapSelecting) {
             require(form->form2().isVisible(), "choosing a map without the chooser");
         }
+        checkWhatIsShown();
         require(!form->Timer5->enabled(), "the map-start timer left running");
     }
 
+    // The window shows the play's state, in full screen as in the window: the top panel's
+    // picture, the sprite on the player's cell, the ring on the button with the focus and on
+    // no other, and a window the game waits on in sight over it.
+    void checkWhatIsShown() {
+        const game::GameState& s = form->state;
+        const QPixmap shown = form->Picture1->picture();
+        const QString file = form->play().topPicture() == game::TopPicture::level
+                                 ? QStringLiteral("level n")
+                                 : QStringLiteral("wall");
+        require(shown.toImage() == installedPicture(file, shown.devicePixelRatio()),
+                "the top panel does not show the picture the game's state implies");
+        // In play, once the panels have slid away, the sprite stands on the player's cell.
+        if (s.panelDirection == 1.0f && !form->Timer1->enabled()) {
+            require(form->Picture4->pos() == QPoint(25 * s.playerX, 25 * s.playerY),
+                    "the player's sprite is not on the player's cell");
+        }
+        const bool waiting = (form->form2Exists() && form->form2().isVisible()) ||
+                             (form->form3Exists() && form->form3().isVisible());
+        if (!waiting) {
+            require(form->isVisible(), "the game is hidden with no window waiting");
+        }
+        if (form->form3Exists() && form->form3().isVisible() && form->isFullScreen()) {
+            require(form->geometry().contains(form->form3().geometry()),
+                    "the options window is not over the full-screen game");
+        }
+        if (form->form2Exists() && form->form2().isVisible() && form->isFullScreen()) {
+            require(form->geometry().contains(form->form2().geometry()),
+                    "the chooser is not over the full-screen game");
+        }
+        require((fullScreenView() != nullptr) == form->isFullScreen(),
+                "full screen without its picture, or its picture in the window");
+        if (form->isVisible() && QApplication::activeWindow() == form.get()) {
+            const std::initializer_list<QWidget*> buttons = {
+                form->Command1, form->Command3, form->Command5, form->Command6,
+                form->Command4, form->Command2, form->Command7};
+            for (QWidget* button : buttons) {
+                const bool ringed =
+                    button->grab().toImage().pixelColor(2, 2) == QColor(255, 255, 0);
+                require(ringed == button->hasFocus(),
+                        "the ring is not drawn exactly on the button with the focus");
+            }
+        }
+    }
+
+    // The installation's picture, as the window reads it at that density.
+    QImage installedPicture(const QString& name, qreal density) {
+        const auto key = std::pair(name, density);
+        auto known = installed_.find(key);
+        if (known == installed_.end()) {
+            const std::vector<QPixmap> read = board::loadPictures(
+                {folder.filePath(QStringLiteral("graphix/") + name + QStringLiteral(".jpg"))},
+                static_cast<int>(std::lround(density)));
+            known = installed_.emplace(key, read.at(0).toImage()).first;
+        }
+        return known->second;
+    }
+
+    std::map<std::pair<QString, qreal>, QImage> installed_;
     testing_support::Harness h;
     std::mt19937 actions;
     Figures& figures_;
@@ -865,7 +1006,8 @@ int main(int argc, char** argv) {
         "game: %lld ms of virtual time on every level, %llu timer ticks, %llu keys, %llu starts, "
         "%llu continues, %llu saves, %llu chosen maps, %llu option visits, %llu victories, "
         "%llu levels won, "
-        "%llu game overs, %llu checks, %llu times «старт» and an arrow set the player stepping\n",
+        "%llu game overs, %llu full-screen toggles asked, %llu checks, %llu times «старт» and an "
+        "arrow set the player stepping\n",
         static_cast<long long>(gameMs), static_cast<unsigned long long>(gameTicks),
         static_cast<unsigned long long>(figures.keys),
         static_cast<unsigned long long>(figures.starts),
@@ -876,6 +1018,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.victories),
         static_cast<unsigned long long>(figures.levelsWon),
         static_cast<unsigned long long>(figures.gameOvers),
+        static_cast<unsigned long long>(figures.fullScreens),
         static_cast<unsigned long long>(figures.checks),
         static_cast<unsigned long long>(figures.playChecks));
     std::printf(
