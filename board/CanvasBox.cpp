@@ -156,7 +156,6 @@ void CanvasBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void CanvasBox::keyReleaseEvent(QKeyEvent* event) {
-    event->accept();
     if (event->isAutoRepeat() || (!modifierKeysAlone && isShortcutModifier(*event))) {
         return;
     }

@@ -17,7 +17,6 @@ ScaledView::ScaledView(QWidget* parent, QWidget* source, QColor background)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The keys stay with the source's controls beneath.
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
     // The source's picture changes with its timers and handlers: drawn again every frame.
     frames_.setInterval(kFrameMs);
     connect(&frames_, &QTimer::timeout, this, [this] { update(); });

@@ -153,6 +153,28 @@ TEST_F(ChooserTest, DrivesMoveToTheirLastFolderAndAVanishedFolderFallsBack) {
     EXPECT_EQ(chooser.Dir1->path(), here());
 }
 
+// The list read again selects nothing and says nothing; the user's own moves through it, by
+// the keys or the mouse, each say which name is chosen, before a refresh and after it.
+TEST_F(ChooserTest, EveryMoveOfTheUsersThroughTheFileListIsToldAndNoRefreshIs) {
+    QWidget window;
+    auto* list = new board::FileList(&window);
+    QStringList told;
+    list->onClick = [&] { told << list->fileName(); };
+    list->setDirectory(here());
+    window.show();
+    list->setFocus();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        told.clear();
+        list->refresh();
+        EXPECT_TRUE(told.isEmpty());
+        EXPECT_TRUE(list->fileName().isEmpty());
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(told, (QStringList{"5.qxm", "5.qxm1"}));
+    }
+}
+
 TEST_F(ChooserTest, ClosingDiscardsTheWindowAndItsNextUseStartsAfresh) {
     board::FormSlot<FileChooser> slot([&] { return new FileChooser(h.runtime); });
     FileChooser& first = slot.get();

@@ -411,9 +411,12 @@ TEST(ScaledView, ScalesByWholeFactorsAndPassesClicksOnToTheStage) {
     view.resize(450, 230);  // 4 times, from (25, 15)
     view.show();
     const QPoint onButton(25 + 4 * 70, 15 + 4 * 15);
+    // Beside the button first: a click there is the stage's, and the next one on the button
+    // is the button's.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));
+    EXPECT_EQ(window.clicks, 0);
     QTest::mouseClick(&view, Qt::LeftButton, {}, onButton);
     EXPECT_EQ(window.clicks, 1);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));  // beside
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 58, 15 + 4 * 15));
     EXPECT_EQ(window.clicks, 1);
     // A press on the button let go beside it is no click, as on the stage itself.
