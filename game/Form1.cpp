@@ -202,6 +202,9 @@ void Form1::loadPictures(int scale) {
 void Form1::resizeEvent(QResizeEvent* event) {
     board::Form::resizeEvent(event);
     placeStage();
+    if (size() == QSize(kClientWidth, kClientHeight)) {
+        restoreFixedSize();
+    }
 }
 
 // In full screen the stage lies beyond the window's edge, where nothing of it is drawn, and the

@@ -146,10 +146,11 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     void enterFullScreen();
     void leaveFullScreen();
     bool inFullScreen() const;
+    void restoreFixedSize();
+    bool fixedSizeOwed_ = false;  // back from full screen, until the window has its size
     void placeStage();
     QShortcut* fullScreenKey;
     board::ScaledView* fullScreen_ = nullptr;
-    QRect windowedGeometry_;  // where the window stood before full screen
 
     QWidget* stage_;
     GamePictures pictures_;

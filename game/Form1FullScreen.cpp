@@ -4,6 +4,7 @@
 // manager kept them. Clicks and keys work as in the window, the focus ring included.
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "board/Painter.h"
 #include "game/Form1.h"
@@ -52,8 +53,8 @@ void Form1::enterFullScreen() {
     const QScreen* shown = screen();
     const int factor = board::ScaledView::factorFor(shown->geometry().size(), stage_->size());
     const int density = std::max(1, static_cast<int>(std::ceil(shown->devicePixelRatio() - 1e-6)));
-    windowedGeometry_ = geometry();
     // A fixed size would keep the window manager from filling the screen with it.
+    fixedSizeOwed_ = false;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     fullScreen_->show();
@@ -68,11 +69,24 @@ void Form1::leaveFullScreen() {
     fullScreen_->hide();
     placeStage();
     loadPictures();
+    // The window system puts the window back where it stood: a position said again here, in
+    // the window's own pixels, would be a device pixel off at a scale of 2 or more. The fixed
+    // size comes back once the window has its size again, as a size asked for sooner would be
+    // asked at the full screen's place, and the window would stay there.
     showNormal();
-    setFixedSize(kClientWidth, kClientHeight);
-    // Where the window stood, said again for a window system that does not keep it.
-    setGeometry(windowedGeometry_);
+    fixedSizeOwed_ = true;
+    QTimer::singleShot(1000, this, [this] { restoreFixedSize(); });
+    if (size() == QSize(kClientWidth, kClientHeight)) {
+        restoreFixedSize();
+    }
     activateWindow();
+}
+
+void Form1::restoreFixedSize() {
+    if (fixedSizeOwed_ && !isFullScreen()) {
+        fixedSizeOwed_ = false;
+        setFixedSize(kClientWidth, kClientHeight);
+    }
 }
 
 // Back from the options the menu has the keys, as at start-up, with no button ringed: the

@@ -1,7 +1,7 @@
 // Reads the X screen as a person sees it, for the desktop tests:
 //   screen_probe save FILE.png        the whole screen into a picture
-//   screen_probe box RRGGBB           the bounding box "x y width height" of every pixel that
-//                                     is not that colour
+//   screen_probe box RRGGBB [X Y W H] the bounding box "x y width height" of every pixel that
+//                                     is not that colour, on the screen or in that area
 //   screen_probe blocks X Y W H N     how many N by N blocks of the area, from (X, Y), are not
 //                                     of one colour
 //   screen_probe colour X Y           the colour of a pixel, as RRGGBB
@@ -26,7 +26,7 @@ QImage screenPicture() {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: screen_probe save FILE | box RRGGBB | blocks X Y W H N | "
+                 "usage: screen_probe save FILE | box RRGGBB [X Y W H] | blocks X Y W H N | "
                  "colour X Y | row X Y STEP N | below RRGGBB X Y\n");
     return 2;
 }
@@ -43,11 +43,15 @@ int main(int argc, char** argv) {
     if (what == "save" && argc == 3) {
         return shown.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
-    if (what == "box" && argc == 3) {
+    if (what == "box" && (argc == 3 || argc == 7)) {
         const QRgb colour = 0xff000000u | static_cast<QRgb>(std::strtoul(argv[2], nullptr, 16));
+        const QRect area = argc == 7 ? QRect(std::atoi(argv[3]), std::atoi(argv[4]),
+                                             std::atoi(argv[5]), std::atoi(argv[6]))
+                                           .intersected(shown.rect())
+                                     : shown.rect();
         int left = shown.width(), top = shown.height(), right = -1, bottom = -1;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
                 if (shown.pixel(x, y) != colour) {
                     left = std::min(left, x);
                     right = std::max(right, x);
