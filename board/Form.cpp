@@ -37,6 +37,14 @@ void Form::setFixedFrame(const QString& caption, int clientWidth, int clientHeig
     setFixedSize(clientWidth, clientHeight);
 }
 
+void Form::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isWindow() &&
+        (windowState() & Qt::WindowMaximized) && minimumSize() == maximumSize()) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    }
+}
+
 void Form::showEvent(QShowEvent* event) {
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(true);

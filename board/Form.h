@@ -26,6 +26,9 @@ class Form : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     // Return and Enter press the push button that has the focus, as Space does.
     void showEvent(QShowEvent* event) override;
+    // A window of fixed size is never maximised, whatever the window system's title bar
+    // offers: it goes back to its own size at once.
+    void changeEvent(QEvent* event) override;
 
     // Fixed client size, and a frame with a close box but no minimise or maximise box.
     void setFixedFrame(const QString& caption, int clientWidth, int clientHeight);

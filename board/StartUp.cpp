@@ -48,6 +48,13 @@ class RingStyle : public QProxyStyle {
 
 }  // namespace
 
+void chooseWindowSystem() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    }
+}
+
 void startUp() {
     // Every thread that allocates would otherwise get an allocator arena of its own, 64 MiB of
     // address space each: with the picture decoders, the toolkit's and the sound system's

@@ -6,6 +6,7 @@
 #include "editor/Icon.h"
 
 int main(int argc, char** argv) {
+    board::chooseWindowSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glutto-editor"));
     // The desktop ties the windows to their launcher and its icon: by the launcher's name on

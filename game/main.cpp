@@ -18,6 +18,7 @@ constexpr std::chrono::milliseconds kSoundClosing{150};
 }  // namespace
 
 int main(int argc, char** argv) {
+    board::chooseWindowSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glutto"));
     // The desktop ties the windows to their launcher and its icon: by the launcher's name on

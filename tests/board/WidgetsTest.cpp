@@ -462,3 +462,45 @@ TEST(DesktopMessageBox, ShowsTheTextModallyAndReturnsTheAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a Wayland session with XWayland the windows go through X11, unless the user chose a
+// platform; a session of one kind is left to the toolkit.
+TEST(WindowSystem, AWaylandSessionWithX11GoesThroughX11UnlessTheUserChose) {
+    const struct {
+        const char *display, *wayland, *chosen, *expected;
+    } cases[] = {
+        {":0", "wayland-0", nullptr, "xcb;wayland"},
+        {":0", "wayland-0", "wayland", "wayland"},
+        {nullptr, "wayland-0", nullptr, nullptr},
+        {":0", nullptr, nullptr, nullptr},
+    };
+    const QByteArray saved[] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
+                                qgetenv("QT_QPA_PLATFORM")};
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " "
+                     << (c.chosen ? c.chosen : "-"));
+        const char* values[] = {c.display, c.wayland, c.chosen};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i] != nullptr) {
+                qputenv(names[i], values[i]);
+            } else {
+                qunsetenv(names[i]);
+            }
+        }
+        board::chooseWindowSystem();
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.expected ? c.expected : ""));
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isNull()) {
+            qunsetenv(names[i]);
+        } else {
+            qputenv(names[i], saved[i]);
+        }
+    }
+}
+
+}  // namespace

@@ -561,3 +561,27 @@ TEST_F(WorkKeptTest, AnUndoneLoadKeepsItsFileAndTheBoardKeepsItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+using editor_testing::EditorTest;
+
+// A title bar's maximise, where the window system offers one, leaves the editor at its size
+// with its board and its unsaved changes.
+TEST_F(EditorTest, AMaximiseLeavesTheWindowAtItsSizeWithItsBoard) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    press(digit(1));
+    press(kRightKey);
+    const board::Board drawn = state().board;
+    const QSize size = form->size();
+    form->showMaximized();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isMaximized());
+    EXPECT_EQ(form->size(), size);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(state().board, drawn);
+    EXPECT_TRUE(form->hasUnsavedChanges());
+}
+
+}  // namespace
