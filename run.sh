@@ -20,7 +20,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev
     libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libpulse-dev pulseaudio-utils
     fonts-dejavu-core fonts-comfortaa
-    xvfb xdotool x11-utils
+    xvfb xdotool x11-utils x11-xserver-utils
 )
 
 install_missing_packages() {

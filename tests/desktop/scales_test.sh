@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The game at the display scales desktops set (1, 1.25, 1.5 and 2, by QT_SCALE_FACTOR), under
+# The game at the display scales desktops set (1, 1.25, 1.5 and 2 by QT_SCALE_FACTOR, and 1.25
+# and 1.5 by the X resource Xft.dpi, as Xfce, KDE and Cinnamon set it), under
 # a real window manager (openbox on Xvfb), read from the screen's pixels as a person sees them:
 # the window is the game's size at that scale; Tab rings «старт»; Return starts level 1, and the
 # player's sprite stands inside the maze on its start cell, with the wall left of it and the
@@ -60,10 +61,18 @@ check_sprite() {
         fail "no floor right of the start cell"
 }
 
-for scale in 1 1.25 1.5 2; do
+for setting in factor:1 factor:1.25 factor:1.5 factor:2 dpi:120 dpi:144; do
+    how=${setting%%:*} value=${setting#*:}
     cp "$build/data/config.qxc" "$scratch/"  # as installed, whatever the last round wrote
-    run_program "glutto-$scale" "$scratch" env SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$scale" \
-        "$build/game/glutto"
+    if [[ "$how" == dpi ]]; then
+        echo "Xft.dpi: $value" | xrdb -merge
+        scale=$(awk -v d="$value" 'BEGIN { print d / 96 }')
+        run_program "glutto-dpi-$value" "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
+    else
+        scale=$value
+        run_program "glutto-$scale" "$scratch" env SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$scale" \
+            "$build/game/glutto"
+    fi
     game=$(window_titled GLUTTO)
     xdotool windowmove "$game" 40 60
     sleep 0.5
@@ -96,5 +105,5 @@ for scale in 1 1.25 1.5 2; do
     check_sprite "$x" "$y" "$scale"
     kill "${pids[-1]}"
     wait "${pids[-1]}" 2> /dev/null || true
-    echo "at scale $scale: the window $w by $h, the ring after Tab, the sprite on its cell in the window and at $factor times full screen, and the window back at $before"
+    echo "at scale $scale ($how $value): the window $w by $h, the ring after Tab, the sprite on its cell in the window and at $factor times full screen, and the window back at $before"
 done
