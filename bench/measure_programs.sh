@@ -6,8 +6,10 @@
 #   glutto once with no audio and once through a private PulseAudio server;
 # - resident memory and CPU (/proc): the editor idle, glutto idle in the menu, and glutto
 #   playing a level with music for 60 s, its tracks cut short so that the music changes track
-#   at least twice meanwhile.
-#   bench/measure_programs.sh <build folder> [starts|memory]    both parts when none is named
+#   at least twice meanwhile;
+# - where glutto's start goes: the steps it tells on its "glutto.startup" logging category,
+#   the median of 7 starts through the sound server, each from the one before.
+#   bench/measure_programs.sh <build folder> [starts|memory|steps]    all parts when none is named
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" && pwd)"
@@ -152,5 +154,35 @@ echo "glutto playing with music for 60 s: $(awk -v t=$((after - before)) -v hz="
 stop "$pid"
 }
 
-[[ "$part" == memory ]] || measure_starts
-[[ "$part" == starts ]] || measure_memory
+measure_steps() {
+    local steps="$scratch/steps"
+    : > "$steps"
+    for _ in 1 2 3 4 5 6 7; do
+        read -r pid ms < <(QT_LOGGING_RULES="glutto.startup=true" launch "$build/game/glutto" GLUTTO pulseaudio)
+        for _ in $(seq 100); do grep -q "sound module" "$log" && break; sleep 0.05; done
+        stop "$pid"
+        sed -n 's/^glutto.startup: \(.*\): \([0-9]*\) ms$/\1|\2/p' "$log" >> "$steps"
+        echo "window shown (xdotool)|$ms" >> "$steps"
+    done
+    echo "where glutto's start goes, median of 7 starts (ms since main, each step from the one before):"
+    local previous=0 name
+    for name in "main" "application and display" "fonts" "window made" "pictures and config" \
+        "shown" "first frame" "sound module"; do
+        local at
+        at=$(awk -F'|' -v n="$name" '$1 == n {print $2}' "$steps" | median)
+        printf '  %-26s %5s ms  (+%s)\n' "$name" "$at" $((at - previous))
+        previous=$at
+    done
+    echo "  from the process's start to its window on the screen: median $(awk -F'|' '$1 == "window shown (xdotool)" {print $2}' "$steps" | median) ms"
+}
+
+case "$part" in
+    starts) measure_starts ;;
+    memory) measure_memory ;;
+    steps) measure_steps ;;
+    *)
+        measure_starts
+        measure_memory
+        measure_steps
+        ;;
+esac

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -48,6 +49,17 @@ class RingStyle : public QProxyStyle {
 
 }  // namespace
 
+Q_LOGGING_CATEGORY(startUpLog, "glutto.startup", QtWarningMsg)
+
+void markStartUp(const char* step) {
+    static const QElapsedTimer since = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    qCInfo(startUpLog, "%s: %lld ms", step, static_cast<long long>(since.elapsed()));
+}
+
 void chooseWindowSystem() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -63,6 +75,7 @@ void startUp() {
     mallopt(M_ARENA_MAX, 2);
     setProcessSignals();
     installFormFonts();
+    markStartUp("fonts");
     if (qApp != nullptr) {
         QApplication::setStyle(new RingStyle(QApplication::style()->name()));
     }
@@ -79,6 +92,7 @@ void afterFirstFrame(QWidget* window, std::function<void()> then) {
         }
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Paint && then_) {
+                markStartUp("first frame");
                 watched->removeEventFilter(this);
                 QTimer::singleShot(0, parent(), std::move(then_));
                 then_ = nullptr;

@@ -6,8 +6,10 @@
 #include "editor/Icon.h"
 
 int main(int argc, char** argv) {
+    board::markStartUp("main");
     board::chooseWindowSystem();
     QApplication app(argc, argv);
+    board::markStartUp("application and display");
     QApplication::setApplicationName(QStringLiteral("glutto-editor"));
     // The desktop ties the windows to their launcher and its icon: by the launcher's name on
     // Wayland (the app id), by WM_CLASS, which is the application's name, on X11.

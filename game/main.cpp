@@ -18,8 +18,10 @@ constexpr std::chrono::milliseconds kSoundClosing{150};
 }  // namespace
 
 int main(int argc, char** argv) {
+    board::markStartUp("main");
     board::chooseWindowSystem();
     QApplication app(argc, argv);
+    board::markStartUp("application and display");
     QApplication::setApplicationName(QStringLiteral("glutto"));
     // The desktop ties the windows to their launcher and its icon: by the launcher's name on
     // Wayland (the app id), by WM_CLASS, which is the application's name, on X11.
@@ -36,15 +38,20 @@ int main(int argc, char** argv) {
     // The sound system comes from a module of its own, made once the window is on the screen.
     auto sound =
         std::make_unique<game::DeferredSound>([folder = QCoreApplication::applicationDirPath()] {
-            return game::loadSoundModule(folder);
+            auto loaded = game::loadSoundModule(folder);
+            board::markStartUp("sound module");
+            return loaded;
         });
 
     auto window = std::make_unique<game::Form1>(runtime, *sound);
+    board::markStartUp("window made");
     runtime.load([&] { window->Form_Load(); });
+    board::markStartUp("pictures and config");
     if (runtime.ended()) {
         return runtime.exitCode();
     }
     window->show();
+    board::markStartUp("shown");
     board::afterFirstFrame(window.get(), [&sound] { sound->start(); });
     // Start-up decodes pictures and loads fonts in scratch memory it no longer needs: hand it
     // back, so the game sits in less memory for the rest of its run.
