@@ -20,12 +20,15 @@ int main(int argc, char** argv) {
     board::startUp();
     // Every window of the editor carries its icon, for the taskbar and the window switcher.
     QApplication::setWindowIcon(editor::editorIcon());
+    board::markStartUp("icon");
 
     board::DesktopServices services(QStringLiteral("gridsmith"));
     board::Runtime& runtime = services.runtime;
 
     editor::Form1 window(runtime);
+    board::markStartUp("window made");
     window.show();
+    board::afterFirstFrame(&window, [] {});
     runtime.load([&] { window.Form_Load(); });
     if (runtime.ended()) {
         return runtime.exitCode();

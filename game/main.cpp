@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     board::startUp();
     // Every window of the game carries its icon, for the taskbar and the window switcher.
     QApplication::setWindowIcon(game::windowIcon());
+    board::markStartUp("icon");
 
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;

@@ -7,24 +7,10 @@
 #   editor_mouse_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
-probe="$build/tests/screen_probe"
 source "$(dirname "$0")/x_server.sh"
-start_x_server 1280x800
-start_window_manager openbox
-cp -r "$build/data/." "$scratch/"
+start_desktop 1280x800
 run_program editor "$scratch" "$build/editor/editor"
 
-fail() { echo "$1"; "$probe" save "${TMPDIR:-/tmp}/editor_mouse_test.png" 2> /dev/null || true; exit 1; }
-# Waits up to thirty seconds (a busy machine) for the command's output to be $2.
-wait_for() {
-    local got=""
-    for _ in $(seq 300); do
-        got=$(eval "$1" 2> /dev/null || true)
-        [[ "$got" == "$2" ]] && return 0
-        sleep 0.1
-    done
-    fail "waited for \"$2\" from $1, got \"$got\""
-}
 editor=$(window_titled gridsmith)
 xdotool windowmove "$editor" 100 80
 sleep 0.5

@@ -7,24 +7,10 @@
 #   full_screen_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
-probe="$build/tests/screen_probe"
 source "$(dirname "$0")/x_server.sh"
-start_x_server 1920x1200
-start_window_manager openbox
-cp -r "$build/data/." "$scratch/"
+start_desktop 1920x1200
 run_program glutto "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
 
-fail() { echo "$1"; "$probe" save "${TMPDIR:-/tmp}/full_screen_test.png" 2> /dev/null || true; exit 1; }
-# Waits up to thirty seconds (a busy machine) for the command's output to be $2.
-wait_for() {
-    local got=""
-    for _ in $(seq 300); do
-        got=$(eval "$1" 2> /dev/null || true)
-        [[ "$got" == "$2" ]] && return 0
-        sleep 0.1
-    done
-    fail "waited for \"$2\" from $1, got \"$got\""
-}
 geometry() { xdotool getwindowgeometry "$1" | sed -n 's/^ *\(Position\|Geometry\): \([0-9,x]*\).*/\2/p' | tr '\n' ' '; }
 game=$(window_titled GLUTTO)
 xdotool windowmove "$game" 120 90

@@ -9,25 +9,8 @@
 #   scales_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
-probe="$build/tests/screen_probe"
 source "$(dirname "$0")/x_server.sh"
-start_x_server 1920x1200
-start_window_manager openbox
-cp -r "$build/data/." "$scratch/"
-
-fail() {
-    echo "at scale $scale: $1"
-    "$probe" save "${TMPDIR:-/tmp}/scales_test_$scale.png" 2> /dev/null || true
-    exit 1
-}
-# Waits up to thirty seconds (a busy machine) for the command to succeed.
-wait_until() {
-    for _ in $(seq 300); do
-        eval "$1" > /dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "waited for: $1"
-}
+start_desktop 1920x1200
 # Device pixels: $1 logical pixels at the scale, rounded down.
 px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 1e-6 }'; }
 client() { # the window's client area: "x y width height"
@@ -52,13 +35,13 @@ check_sprite() {
     left=$(cell "$x0" 1) right=$(cell "$x0" 2) top=$(cell "$y0" 1) bottom=$(cell "$y0" 2)
     read -r bx by bw bh <<< "$("$probe" box 008000 "$left" "$top" $(($(cell "$x0" 3) - 1 - left)) $((bottom - 1 - top)))"
     ((bx >= left && by >= top && bx + bw <= right + 1 && by + bh <= bottom + 1)) ||
-        fail "the sprite ($bx $by $bw $bh) is not inside its cell ($left $top to $right $bottom)"
+        fail "at scale $scale: the sprite ($bx $by $bw $bh) is not inside its cell ($left $top to $right $bottom)"
     ((bw * 10 >= (right - left) * 6 && bh * 10 >= (bottom - top) * 6)) ||
-        fail "the sprite ($bw by $bh) does not fill its cell of $((right - left))"
+        fail "at scale $scale: the sprite ($bw by $bh) does not fill its cell of $((right - left))"
     [[ "$("$probe" colour $(((left + $(cell "$x0" 0)) / 2)) $(((top + bottom) / 2)))" != 008000 ]] ||
-        fail "no wall left of the start cell"
+        fail "at scale $scale: no wall left of the start cell"
     [[ "$("$probe" colour $(((right + $(cell "$x0" 3)) / 2)) $(((top + bottom) / 2)))" == 008000 ]] ||
-        fail "no floor right of the start cell"
+        fail "at scale $scale: no floor right of the start cell"
 }
 
 for setting in factor:1 factor:1.25 factor:1.5 factor:2 dpi:120 dpi:144; do
@@ -78,7 +61,7 @@ for setting in factor:1 factor:1.25 factor:1.5 factor:2 dpi:120 dpi:144; do
     sleep 0.5
     read -r x y w h <<< "$(client "$game")"
     near "$w" "$(px 657)" && near "$h" "$(px 500)" ||
-        fail "the window is $w by $h, not $(px 657) by $(px 500)"
+        fail "at scale $scale: the window is $w by $h, not $(px 657) by $(px 500)"
     before="$x $y $w $h"
 
     # Tab rings «старт», at (192, 184) of the top panel: yellow two pixels in from its corner.

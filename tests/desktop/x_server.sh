@@ -5,6 +5,12 @@
 #   start_window_manager NAME     starts openbox (or another) and waits until it manages windows
 #   run_program NAME DIR CMD...   runs CMD in DIR in the background, its output kept as NAME
 #   window_titled TITLE           waits for a shown window whose whole title is TITLE; its id
+#   start_desktop WIDTHxHEIGHT    the server and openbox, with the built data in $scratch, and
+#                                 the screen reader $probe
+#   fail MESSAGE                  says it, keeps the screen as the test's picture in $TMPDIR
+#   wait_for COMMAND TEXT         waits up to thirty seconds (a busy machine) for COMMAND to
+#                                 print TEXT, or fails
+#   wait_until COMMAND            the same, for COMMAND to succeed
 
 start_x_server() {
     scratch=$(mktemp -d)
@@ -101,4 +107,35 @@ window_titled() {
         echo "  \"$(title_of "$id")\"" >&2
     done
     exit 1
+}
+
+start_desktop() {
+    probe="$build/tests/screen_probe"
+    start_x_server "$1"
+    start_window_manager openbox
+    cp -r "$build/data/." "$scratch/"
+}
+
+fail() {
+    echo "$1"
+    "$probe" save "${TMPDIR:-/tmp}/$(basename "$0" .sh).png" 2> /dev/null || true
+    exit 1
+}
+
+wait_for() {
+    local got=""
+    for _ in $(seq 300); do
+        got=$(eval "$1" 2> /dev/null || true)
+        [[ "$got" == "$2" ]] && return 0
+        sleep 0.1
+    done
+    fail "waited for \"$2\" from $1, got \"$got\""
+}
+
+wait_until() {
+    for _ in $(seq 300); do
+        eval "$1" > /dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "waited for: $1"
 }

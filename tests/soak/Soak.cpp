@@ -895,26 +895,10 @@ class EditorSoak {
 
     // A save under one of the names the loads and saves use, often a file another document
     // of the history was loaded from: undo and redo then reach a board whose file has changed
-    // since.
-    void saveOnly() {
+    // since. Gives the name.
+    QString saveOnly() {
         const QString name = QStringLiteral("%1.qxm").arg(pick(0, 3));
         form->form2().Text1->setText(name);
-        answerNextQuestion(0);
-        owed(
-            Kind::save,
-            [&] {
-                dispatch([&] { form->form2().Command1->click(); });
-                h.clock.advance(1);
-            },
-            name);
-        h.messages.answers.clear();
-    }
-
-    // A save followed by a load of the same name gives back the same playfield.
-    void saveAndLoad() {
-        const QString name = QStringLiteral("%1.qxm").arg(pick(0, 3));
-        form->form2().Text1->setText(name);
-        const board::Board before = form->state.board;
         answerNextQuestion(0);  // save a map the game could not finish all the same
         owed(
             Kind::save,
@@ -924,6 +908,13 @@ class EditorSoak {
             },
             name);
         h.messages.answers.clear();
+        return name;
+    }
+
+    // A save followed by a load of the same name gives back the same playfield.
+    void saveAndLoad() {
+        const board::Board before = form->state.board;
+        const QString name = saveOnly();
         require(!form->hasUnsavedChanges(), "a save left changes unsaved");
         owed(
             Kind::load,
