@@ -45,6 +45,19 @@ class RingStyle : public QProxyStyle {
         }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
+
+    // A drop-down list (the chooser's drives) rings as a button does.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        if (control == CC_ComboBox && (option->state & State_HasFocus)) {
+            QStyleOptionComboBox plain(*qstyleoption_cast<const QStyleOptionComboBox*>(option));
+            plain.state &= ~State_HasFocus;
+            QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+            drawFocusRing(*painter, option->rect);
+            return;
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <algorithm>
+#include <set>
 
 #include "GameFixture.h"
 #include "Keyboard.h"
@@ -375,6 +376,17 @@ TEST_F(KeyboardMenuTest, TheMapChooserFromTheKeyboard) {
     EXPECT_EQ(chooser.Command2->toolTip(), QStringLiteral("Играть на показанной карте"));
     testing_support::Keyboard there([&] { return chooser.windowHandle(); },
                                     [this](int ms) { h.clock.advance(ms); });
+    // Tab reaches the buttons and the drives' list, each with the yellow ring.
+    std::set<QWidget*> ringed;
+    for (int i = 0; i < 20 && ringed.size() < 3; ++i) {
+        there.type(Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == chooser.Command1 || focus == chooser.Command2 || focus == chooser.Drive1) {
+            EXPECT_TRUE(ringShows(focus)) << focus->metaObject()->className();
+            ringed.insert(focus);
+        }
+    }
+    EXPECT_EQ(ringed.size(), 3u);
     for (int i = 0; i < 10 && QApplication::focusWidget() != chooser.Command2; ++i) {
         there.type(Qt::Key_Tab);
     }
