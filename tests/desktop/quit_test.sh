@@ -30,7 +30,7 @@ quit_time() {
     id=$(window_titled GLUTTO)
     eval "$before"
     rm "$folder/config.qxc"
-    xdotool windowactivate --sync "$id" 2> /dev/null || true
+    focus_window "$id"
     start=$(now_ms)
     if [[ "$way" == close ]]; then
         xdotool key alt+F4

@@ -77,9 +77,23 @@ start_window_manager() {
         { echo "the window manager $1 did not start"; exit 1; }
 }
 
-# The title a window manager shows: the window's _NET_WM_NAME.
+# The title a window manager shows: the window's _NET_WM_NAME. xprop prints it as it is only
+# in a UTF-8 locale; in the C locale of a bare environment it gives octal escapes.
 title_of() {
-    xprop -id "$1" _NET_WM_NAME 2> /dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+    LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_NAME 2> /dev/null |
+        sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# Gives window $1 the keyboard, as a click on it would, and waits until it has it: a key sent
+# before that goes to no window.
+focus_window() {
+    for _ in $(seq 100); do
+        xdotool windowactivate "$1" 2> /dev/null || true
+        [[ "$(xdotool getwindowfocus 2> /dev/null)" == "$1" ]] && return 0
+        sleep 0.05
+    done
+    echo "window $1 never got the keyboard" >&2
+    return 1
 }
 
 # Looks for a shown window whose whole title is $1 for up to $2 tries 50 ms apart; prints its
