@@ -44,7 +44,6 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     setFixedFrame(QStringLiteral("gridsmith"), 676, menuHeight + 500);
     setWindowIcon(editorIcon());
     Picture1 = new board::CanvasBox(runtime_, client);
-    Picture1->move(0, 0);  // its size is the canvas's
     buildTools();
     buildCounts();
     // The work's timers come after the controls' own, as their order of creation decides

@@ -71,7 +71,6 @@ void Form1::buildControls() {
     Line1 = board::makeLine(stage, 504, 88, 584, 88);
 
     Picture3 = new board::CanvasBox(runtime_, stage);
-    Picture3->move(0, 0);  // its size is the canvas's
     Picture3->setCursor(boardCursor());
     Picture4 = new board::PictureBox(Picture3);
     board::place(Picture4, 120, 48, 25, 25);
