@@ -126,4 +126,20 @@ TEST_F(GameTest, TheWindowsLookAsChecked) {
                                           QStringLiteral("game-chooser"));
 }
 
+// The level label as the menu shows the next level: its face, its size and its place in the
+// box, as checked by eye.
+TEST_F(GameTest, TheLevelLabelLooksAsChecked) {
+    writeLevel(QStringLiteral("1.qxm"), {"So"});
+    startGame();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    startLevel();
+    state().heading = game::kRight;
+    step();  // the last food: the menu comes back with the next level
+    finishSlide();
+    ASSERT_EQ(form->number->text(), QStringLiteral("2"));
+    testing_support::expectMatchesFixture(form->number->grab().toImage(),
+                                          QStringLiteral("game-level-2"));
+}
+
 }  // namespace
