@@ -34,6 +34,9 @@ QLineEdit* textBox(QWidget* parent, const QString& text, int left, int top, int 
 
 Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     menuBar = new QMenuBar(this);
+    // The menu stays in the window, where the layout puts it, also on a desktop with a global
+    // menu bar.
+    menuBar->setNativeMenuBar(false);
     file = menuBar->addAction(QStringLiteral("file"));
     newBoard = menuBar->addAction(QStringLiteral("new"));
     spray = menuBar->addAction(QStringLiteral("spray"));

@@ -8,6 +8,9 @@
 int main(int argc, char** argv) {
     board::markStartUp("main");
     board::chooseWindowSystem();
+    // The menu bar is the window's own: no call on the session bus asks the desktop for a
+    // global one while the window is made.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     board::markStartUp("application and display");
     QApplication::setApplicationName(QStringLiteral("glutto-editor"));
