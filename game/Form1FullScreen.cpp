@@ -47,8 +47,9 @@ bool Form1::inFullScreen() const {
     return fullScreen_ != nullptr && fullScreen_->isVisible();
 }
 
-// The screen's size in device pixels decides the factor, and the pictures are read for as
-// many device pixels as each of the window's pixels covers there.
+// The screen's size in the window's own pixels decides the factor, and the pictures are read
+// for as many device pixels as each of the window's pixels then covers: the factor times the
+// screen's density.
 void Form1::enterFullScreen() {
     const QScreen* shown = screen();
     const int factor = board::ScaledView::factorFor(shown->geometry().size(), stage_->size());
