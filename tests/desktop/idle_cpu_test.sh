@@ -3,7 +3,9 @@
 # driver that opens, SDL's null driver, a sound server that never was, and one that went away
 # while the game played through it. All four games and a bare Qt window run side by side on
 # one X server over the same seconds; each game may take at most a tenth of a core more than
-# the bare window. A thread that spins takes a whole core.
+# the bare window. A thread that spins takes a whole core. A fifth game plays its music into
+# a device that is open (SDL's file driver, at the pace of a sound card): the music's synthesis
+# costs it a little, and it may take at most a quarter of a core more than the bare window.
 #   idle_cpu_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -46,16 +48,17 @@ stop_server
 run none "$build/game/glutto" SDL_AUDIODRIVER=nosuchdriver
 run dummy "$build/game/glutto" SDL_AUDIODRIVER=dummy
 run never "$build/game/glutto" SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$scratch/no-server"
+run playing "$build/game/glutto" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 run bare "$build/tests/bare_window"
-# All four games' windows are shown.
+# All five games' windows are shown.
 shown_games() { xdotool search --onlyvisible --name '^GLUTTO$' 2> /dev/null | wc -l; }
-for _ in $(seq 600); do (($(shown_games) >= 4)) && break; sleep 0.05; done
-(($(shown_games) >= 4)) || report "only $(shown_games) of the four games showed a window"
+for _ in $(seq 600); do (($(shown_games) >= 5)) && break; sleep 0.05; done
+(($(shown_games) >= 5)) || report "only $(shown_games) of the five games showed a window"
 window_titled bare > /dev/null
 # The sound module is made after the first frame: the games settle before they are measured.
 sleep 2
 
-names=(bare none dummy never gone)
+names=(bare none dummy never gone playing)
 declare -A before
 for name in "${names[@]}"; do
     kill -0 "${pid_of[$name]}" 2> /dev/null || report "$name ended before it was measured"
@@ -74,4 +77,7 @@ for name in none dummy never gone; do
     ((used[$name] <= allowed)) ||
         report "the game with sound \"$name\" took ${used[$name]} ticks, over the $allowed allowed"
 done
-echo "no game took more than a tenth of a core over the bare window's ${used[bare]} ticks"
+playing_allowed=$((used[bare] + hz * seconds / 4))
+((used[playing] <= playing_allowed)) ||
+    report "the game playing its music took ${used[playing]} ticks, over the $playing_allowed allowed"
+echo "no soundless game took more than a tenth of a core over the bare window's ${used[bare]} ticks, nor the playing one more than a quarter of a core"
