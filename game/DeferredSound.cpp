@@ -63,6 +63,7 @@ void DeferredSound::start() {
         if (!system_) {
             system_ = std::make_unique<SilentSound>();
         }
+        makingEnded_ = true;
         QMetaObject::invokeMethod(
             &receiver_, [this] { handOver(); }, Qt::QueuedConnection);
     });
@@ -106,6 +107,9 @@ void DeferredSound::waitUntilMade() {
 }
 
 bool DeferredSound::closeWithin(std::chrono::milliseconds deadline) {
+    if (making_.joinable() && !makingEnded_) {
+        return false;
+    }
     struct Closing {
         std::mutex lock;
         std::condition_variable ended;

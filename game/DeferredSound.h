@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -41,7 +42,8 @@ class DeferredSound : public SoundSystem {
     // At the program's end, after every channel has gone: waits for the making to end and
     // closes the real system, for at most `deadline`. False when that did not end in time (a
     // sound server that does not answer): the sound system is then left to the process's end,
-    // and this object must live on.
+    // and this object must live on. A system still being made is left so at once: its module
+    // is being loaded, and a thread started meanwhile may wait for the loader's lock.
     bool closeWithin(std::chrono::milliseconds deadline);
 
   private:
@@ -50,6 +52,7 @@ class DeferredSound : public SoundSystem {
 
     Maker make_;
     std::thread making_;
+    std::atomic<bool> makingEnded_ = false;  // set by the making thread as it finishes
     std::unique_ptr<SoundSystem> system_;
     bool handedOver_ = false;
     std::vector<DeferredChannel*> channels_;
