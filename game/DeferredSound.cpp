@@ -107,7 +107,7 @@ void DeferredSound::waitUntilMade() {
 }
 
 bool DeferredSound::closeWithin(std::chrono::milliseconds deadline) {
-    if (making_.joinable() && !makingEnded_) {
+    if (stillMaking()) {
         return false;
     }
     struct Closing {

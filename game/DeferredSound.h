@@ -39,6 +39,8 @@ class DeferredSound : public SoundSystem {
     // Waits until the real system is made and the channels have gone over to it.
     void waitUntilMade();
     bool made() const { return handedOver_; }
+    // Whether the real system is being made now, on its thread.
+    bool stillMaking() const { return making_.joinable() && !makingEnded_; }
     // At the program's end, after every channel has gone: waits for the making to end and
     // closes the real system, for at most `deadline`. False when that did not end in time (a
     // sound server that does not answer): the sound system is then left to the process's end,

@@ -58,9 +58,16 @@ int main(int argc, char** argv) {
     // back, so the game sits in less memory for the rest of its run.
     QTimer::singleShot(1000, [] { malloc_trim(0); });
     const int exitCode = QApplication::exec();
-    // The window is gone and the config written: the game has ended for the user. The sound
-    // system gets a short while to close; one still loading, or held up by a sound server
-    // that does not answer, is left to the process's end rather than waited for.
+    // The config is written: the game has ended for the user. A sound system still being made
+    // is left to the process's end at once, with the window: its module is being loaded, and
+    // the loader holds the dynamic linker's lock, which closing the window or starting a thread
+    // may wait for (seconds on a busy machine).
+    if (sound->stillMaking()) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    // The sound system gets a short while to close; one held up by a sound server that does
+    // not answer is left to the process's end rather than waited for.
     window.reset();
     if (!sound->closeWithin(kSoundClosing)) {
         std::fflush(nullptr);
