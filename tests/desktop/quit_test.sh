@@ -17,6 +17,14 @@ start_server quit > /dev/null
 freeze() { local server; for server in "${server_pids[@]}"; do kill -STOP "$server"; done; }
 thaw() { local server; for server in "${server_pids[@]}"; do kill -CONT "$server" 2> /dev/null || true; done; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# A process has ended once it is gone or a zombie: its windows, files and memory are released,
+# and only its exit status waits for this shell, its parent, to collect it (which a busy
+# machine may leave for half a second).
+ended() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2> /dev/null || true)
+    [[ -z "$state" || "$state" == Z ]]
+}
 
 # Starts the game with the audio driver $2 in a folder of its own, runs the command $3 once its
 # window shows, quits by $4 (the close box, Alt+F4 under openbox, or «выход») and prints the
@@ -37,7 +45,7 @@ quit_time() {
     else
         xdotool mousemove --window "$id" 96 324 click 1  # «выход»
     fi
-    while kill -0 "$pid" 2> /dev/null; do
+    until ended "$pid"; do
         (($(now_ms) - start < 10000)) || { echo "$name: the game did not end" >&2; exit 1; }
         sleep 0.005
     done
