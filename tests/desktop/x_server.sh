@@ -21,9 +21,13 @@ start_x_server() {
     local ready="$scratch/display" number=""
     Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3> "$ready" > /dev/null 2>&1 &
     xvfb=$!
+    # The number is whole once its line ends: a read in the middle of the write would give
+    # another server's display (":1" of ":12").
     for _ in $(seq 600); do
-        number=$(cat "$ready" 2> /dev/null || true)
-        [ -n "$number" ] && break
+        if [[ "$(tail -c 1 "$ready" 2> /dev/null | od -An -c | tr -d ' ')" == '\n' ]]; then
+            number=$(head -n 1 "$ready")
+            break
+        fi
         sleep 0.05
     done
     [ -n "$number" ] || { echo "the X server did not start"; exit 1; }
