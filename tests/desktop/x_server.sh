@@ -71,9 +71,20 @@ run_program() {
 # of ours being framed: the test's windows start after that.
 start_window_manager() {
     run_program "$1" "$scratch" "$1"
-    local wm="${pids[-1]}"
+    local wm="${pids[-1]}" tries=1
     for _ in $(seq 600); do
-        kill -0 "$wm" 2> /dev/null || { echo "the window manager $1 ended at its start"; exit 1; }
+        if ! kill -0 "$wm" 2> /dev/null; then
+            # Seen on a busy machine: the manager could not open a display that had just
+            # answered. Said with what the server does then, and tried once more.
+            local server=gone
+            kill -0 "$xvfb" 2> /dev/null && server=running
+            xdpyinfo > /dev/null 2>&1 && server="$server and answering"
+            ((tries < 2)) || { echo "the window manager $1 ended at its start; the X server is $server"; exit 1; }
+            echo "the window manager $1 ended at its start; the X server is $server; once more" >&2
+            tries=2
+            run_program "$1-again" "$scratch" "$1"
+            wm="${pids[-1]}"
+        fi
         xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
         sleep 0.05
     done
