@@ -127,9 +127,11 @@ void Form1::buildStrip() {
 }
 
 void Form1::connectHandlers() {
-    fullScreenKey = fullScreenKeyOn(this);
+    fullScreenKey = new QShortcut(QKeySequence(Qt::Key_F11), this);
     // Also from the game's other windows, such as the chooser over it.
     fullScreenKey->setContext(Qt::ApplicationShortcut);
+    connect(fullScreenKey, &QShortcut::activated, this,
+            [this] { runtime_.dispatch([this] { fullScreenKey_Activated(); }); });
     board::onClick(Command1, runtime_, [this] { Command1_Click(); });
     board::onClick(Command2, runtime_, [this] { Command2_Click(); });
     board::onClick(Command3, runtime_, [this] { Command3_Click(); });

@@ -141,8 +141,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     Form2* makeForm2();
 
     // Full screen: the window full screen, with the scaled picture of its stage over the
-    // stage. F11 on `window`.
-    QShortcut* fullScreenKeyOn(QWidget* window);
+    // stage.
     void enterFullScreen();
     void leaveFullScreen();
     bool inFullScreen() const;

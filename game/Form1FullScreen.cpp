@@ -25,13 +25,6 @@ void Form1::fullScreenKey_Activated() {
     }
 }
 
-QShortcut* Form1::fullScreenKeyOn(QWidget* window) {
-    auto* key = new QShortcut(QKeySequence(Qt::Key_F11), window);
-    connect(key, &QShortcut::activated, this,
-            [this] { runtime_.dispatch([this] { fullScreenKey_Activated(); }); });
-    return key;
-}
-
 // Only the strip's own ground counts: a double click on the panels, the board, the labels or
 // the counter is theirs.
 void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
