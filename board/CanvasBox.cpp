@@ -33,10 +33,15 @@ void CanvasBox::markChanged(const QRect& area) {
     }
 }
 
-void CanvasBox::flushChanged() {
-    flushPending_ = false;
+QRectF CanvasBox::shownArea(const QRect& area) const {
     const QRectF surface = surfaceRect();
     const double unit = surface.width() / Canvas::Width;
+    return {surface.x() + area.x() * unit, surface.y() + area.y() * unit, area.width() * unit,
+            area.height() * unit};
+}
+
+void CanvasBox::flushChanged() {
+    flushPending_ = false;
     QRegion region;
     for (int y = 0; y < kCells; ++y) {
         // Runs of changed cells in a row make one rectangle each.
@@ -51,9 +56,8 @@ void CanvasBox::flushChanged() {
                 changed_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = false;
                 ++x;
             }
-            region += QRectF(surface.x() + runStart * 25 * unit, surface.y() + y * 25 * unit,
-                             (x - runStart) * 25 * unit, 25 * unit)
-                          .toAlignedRect();
+            region +=
+                shownArea(QRect(runStart * 25, y * 25, (x - runStart) * 25, 25)).toAlignedRect();
         }
     }
     update(region);
@@ -66,15 +70,19 @@ void CanvasBox::showOverlay(const QImage& picture, QPoint at) {
     hideOverlay();
     overlay_ = picture;
     overlayAt_ = at;
-    markChanged(overlayArea().intersected(canvas_.image().rect()));
+    markOverlay();
 }
 
 void CanvasBox::hideOverlay() {
     if (overlay_.isNull()) {
         return;
     }
-    markChanged(overlayArea().intersected(canvas_.image().rect()));
+    markOverlay();
     overlay_ = QImage();
+}
+
+void CanvasBox::markOverlay() {
+    markChanged(overlayArea().intersected(canvas_.image().rect()));
 }
 
 int CanvasBox::pixelScale() const {
@@ -111,16 +119,11 @@ void CanvasBox::paintEvent(QPaintEvent* event) {
                    area.width() / unit, area.height() / unit)
                 .toAlignedRect()
                 .intersected(canvas_.image().rect());
-        const QRectF target(surface.x() + source.x() * unit, surface.y() + source.y() * unit,
-                            source.width() * unit, source.height() * unit);
-        painter.drawImage(target, canvas_.image(), source);
+        painter.drawImage(shownArea(source), canvas_.image(), source);
     }
     if (!overlay_.isNull()) {
         painter.setOpacity(kOverlayOpacity);
-        const QRect area = overlayArea();
-        painter.drawImage(QRectF(surface.x() + area.x() * unit, surface.y() + area.y() * unit,
-                                 area.width() * unit, area.height() * unit),
-                          overlay_);
+        painter.drawImage(shownArea(overlayArea()), overlay_);
     }
 }
 

@@ -63,6 +63,10 @@ class CanvasBox : public QWidget {
 
   private:
     QRectF surfaceRect() const;
+    // Where an area of the Canvas is shown on the widget.
+    QRectF shownArea(const QRect& area) const;
+    // The overlay's cells, to be shown again.
+    void markOverlay();
     QPoint canvasPixel(const QPointF& position) const;
     void dispatchButton(const ButtonHandler& handler, QMouseEvent* event);
     // Drawings mark the 25-pixel cells they touch; the marked cells are handed to the toolkit
