@@ -37,10 +37,9 @@ class RingStyle : public QProxyStyle {
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         if (element == CE_PushButton && (option->state & State_HasFocus)) {
-            QStyleOptionButton plain(*qstyleoption_cast<const QStyleOptionButton*>(option));
-            plain.state &= ~State_HasFocus;
-            QProxyStyle::drawControl(element, &plain, painter, widget);
-            drawFocusRing(*painter, option->rect);
+            drawRinged<QStyleOptionButton>(option, painter, [&](const QStyleOption* plain) {
+                QProxyStyle::drawControl(element, plain, painter, widget);
+            });
             return;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -50,13 +49,23 @@ class RingStyle : public QProxyStyle {
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
         if (control == CC_ComboBox && (option->state & State_HasFocus)) {
-            QStyleOptionComboBox plain(*qstyleoption_cast<const QStyleOptionComboBox*>(option));
-            plain.state &= ~State_HasFocus;
-            QProxyStyle::drawComplexControl(control, &plain, painter, widget);
-            drawFocusRing(*painter, option->rect);
+            drawRinged<QStyleOptionComboBox>(option, painter, [&](const QStyleOption* plain) {
+                QProxyStyle::drawComplexControl(
+                    control, qstyleoption_cast<const QStyleOptionComplex*>(plain), painter, widget);
+            });
             return;
         }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+  private:
+    // The control drawn as the style draws it without the focus, and the ring over it.
+    template <typename Option, typename Draw>
+    static void drawRinged(const QStyleOption* option, QPainter* painter, Draw draw) {
+        Option plain(*qstyleoption_cast<const Option*>(option));
+        plain.state &= ~State_HasFocus;
+        draw(&plain);
+        drawFocusRing(*painter, option->rect);
     }
 };
 
