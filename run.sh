@@ -17,7 +17,7 @@ build_dir="${BUILD_DIR:-build}"
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev
+    qt6-base-dev qt6-svg-dev libfontconfig-dev libgtest-dev libbenchmark-dev
     libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libpulse-dev pulseaudio-utils
     fonts-dejavu-core fonts-comfortaa
     xvfb xdotool x11-utils x11-xserver-utils

@@ -4,7 +4,7 @@
 # - the time from the start of the process to its first shown window (xdotool), the median
 #   and the slowest of 7 starts, the programs and the bare window taking turns on one display;
 #   glutto once with no audio and once through a private PulseAudio server;
-# - resident memory and CPU (/proc): the editor idle, glutto idle in the menu, and glutto
+# - resident memory, the start-up's peak and CPU (/proc): the editor idle, glutto idle in the menu, and glutto
 #   playing a level with music for 60 s, its tracks cut short so that the music changes track
 #   at least twice meanwhile;
 # - where glutto's start goes: the steps it tells on its "glutto.startup" logging category,
@@ -48,6 +48,8 @@ cp -r "$build/data" "$data"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+# The most the process has held at once so far (VmHWM): at start-up, the start-up's peak.
+peak_mb() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # Starts a program in the data directory; prints its pid and the ms until its window showed.
 #   launch <program> <window title> <SDL audio driver: pulseaudio, disk or none>
@@ -119,7 +121,7 @@ for audio in none dummy never; do
         read -r pid _ < <(launch "$build/game/glutto" GLUTTO "$audio")
     fi
     sleep 2
-    echo "glutto without sound ($audio): resident memory $(rss_mb "$pid") MB, idle in the menu $(cpu_share "$pid" 10)% CPU"
+    echo "glutto without sound ($audio): start-up's peak $(peak_mb "$pid") MB, resident memory $(rss_mb "$pid") MB, idle in the menu $(cpu_share "$pid" 10)% CPU"
     stop "$pid"
 done
 
@@ -134,7 +136,7 @@ echo "short tracks: $(awk '{printf "%s%s %s s", sep, $1, $2; sep = ", "}' "$scra
 
 read -r pid _ < <(launch "$build/game/glutto" GLUTTO pulseaudio)
 sleep 1
-echo "glutto with music: resident memory $(rss_mb "$pid") MB, idle in the menu $(cpu_share "$pid" 10)% CPU"
+echo "glutto with music: start-up's peak $(peak_mb "$pid") MB, resident memory $(rss_mb "$pid") MB, idle in the menu $(cpu_share "$pid" 10)% CPU"
 # Start the level and walk: the start button, then a turn every second, for 60 s.
 window=$(xdotool search --onlyvisible --name '^GLUTTO$' | head -1)
 xdotool mousemove --window "$window" 320 210 click 1

@@ -5,6 +5,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <algorithm>
+#include <cmath>
 
 namespace board {
 
@@ -27,17 +28,43 @@ QFont formFont(const QString& family, double pointSize, bool bold, bool italic) 
 }
 
 void fitFontToWidth(QWidget* control, const QString& text, int margin) {
-    const auto fits = [&](const QFont& font) {
-        return QFontMetrics(font).horizontalAdvance(text) <= control->width() - margin;
+    const int room = control->width() - margin;
+    const auto widthAt = [&](const QFont& font) {
+        return QFontMetrics(font).horizontalAdvance(text);
     };
     QFont font = control->font();
-    if (!fits(font)) {
-        // First the narrower cut of the same kind of face, at the designed size.
-        font.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+    if (widthAt(font) <= room) {
+        control->setFont(font);
+        return;
     }
-    while (!fits(font) && font.pointSizeF() > kSmallestCaptionPoints) {
-        font.setPointSizeF(std::max(kSmallestCaptionPoints, font.pointSizeF() - 0.25));
+    // First the narrower cut of the same kind of face, at the designed size; then the largest
+    // size on a grid of quarter points below it that fits, down to the smallest caption size.
+    font.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+    const double designed = font.pointSizeF();
+    const int smallest =
+        std::max(0, static_cast<int>(std::ceil((designed - kSmallestCaptionPoints) / 0.25)));
+    const auto fitsAt = [&](int step) {
+        font.setPointSizeF(step == 0 ? designed
+                                     : std::max(kSmallestCaptionPoints, designed - 0.25 * step));
+        return widthAt(font) <= room;
+    };
+    // A text's width grows with its size about in proportion: the search starts at the size
+    // that proportion gives, and a step or two finds the largest that fits, where trying every
+    // size from the top would make a font for each (milliseconds, before the first frame).
+    const int width = widthAt(font);
+    const double guess = width > 0 ? designed * std::max(room, 0) / width : designed;
+    int step = std::clamp(static_cast<int>(std::ceil((designed - guess) / 0.25)), 0, smallest);
+    if (fitsAt(step)) {
+        while (step > 0 && fitsAt(step - 1)) {
+            --step;
+        }
+    } else {
+        while (step < smallest && !fitsAt(step + 1)) {
+            ++step;
+        }
+        step = std::min(step + 1, smallest);
     }
+    fitsAt(step);
     control->setFont(font);
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <future>
+#include <system_error>
 
 #include "board/Errors.h"
 #include "board/Items.h"
@@ -113,6 +114,17 @@ QImage readPicture(const QString& path, int scale) {
     return image;
 }
 
+// `work` on a thread of its own from now; on a machine with no thread to spare (short of
+// memory), when its result is asked for.
+template <typename Work>
+auto soonOrWhenAsked(Work work) -> std::future<decltype(work())> {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(work));
+    }
+}
+
 }  // namespace
 
 QPixmap loadPicture(const QString& path) {
@@ -120,26 +132,38 @@ QPixmap loadPicture(const QString& path) {
 }
 
 std::vector<QPixmap> loadPictures(const QStringList& paths) {
-    return loadPictures(paths, pictureScale());
+    return PictureReads(paths).take();
 }
 
 std::vector<QPixmap> loadPictures(const QStringList& paths, int scale) {
+    return PictureReads(paths, scale).take();
+}
+
+PictureReads::PictureReads(const QStringList& paths) : PictureReads(paths, pictureScale()) {}
+
+PictureReads::PictureReads(const QStringList& paths, int scale) {
     scale = std::clamp(scale, 1, 3);
-    std::vector<std::future<QImage>> decoding;
     for (const QString& path : paths) {
-        decoding.push_back(std::async(std::launch::async, readPicture, path, scale));
+        decoding_.push_back(soonOrWhenAsked([path, scale] {
+            QImage image = readPicture(path, scale);
+            // Kept at three bytes a pixel, not four: the photographs have no transparency, and
+            // the panels are many of the game's pixels.
+            if (!image.hasAlphaChannel()) {
+                image.convertTo(QImage::Format_RGB888);
+            }
+            return image;
+        }));
     }
+}
+
+std::vector<QPixmap> PictureReads::take() {
     std::vector<QImage> images;
-    for (auto& image : decoding) {
+    for (auto& image : decoding_) {
         images.push_back(image.get());  // the first file in the list that fails is reported
     }
-    // Kept at three bytes a pixel, not four: the photographs have no transparency, and the
-    // panels are many of the game's pixels.
+    decoding_.clear();
     std::vector<QPixmap> pictures;
     for (QImage& image : images) {
-        if (!image.hasAlphaChannel()) {
-            image.convertTo(QImage::Format_RGB888);
-        }
         pictures.push_back(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
     }
     return pictures;
@@ -156,9 +180,30 @@ QPixmap drawnSquare(int side, const std::function<void(QPainter&)>& paint) {
 }
 
 QIcon drawnIcon(const std::function<void(QPainter&, double side)>& paint) {
+    return IconDrawing(paint).take();
+}
+
+IconDrawing::IconDrawing(std::function<void(QPainter&, double side)> paint)
+    : sizes_(soonOrWhenAsked([paint = std::move(paint)] {
+          std::vector<QImage> sizes;
+          // Up to 128 pixels, the largest a taskbar or a window switcher takes from the window;
+          // a desktop that shows more draws the launcher's own icon. The larger the icon, the
+          // longer the window waits for it at start-up, sent to the window system.
+          for (const int side : {16, 24, 32, 48, 64, 128}) {
+              QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+              image.fill(Qt::transparent);
+              QPainter painter(&image);
+              paint(painter, side);
+              painter.end();
+              sizes.push_back(std::move(image));
+          }
+          return sizes;
+      })) {}
+
+QIcon IconDrawing::take() {
     QIcon icon;
-    for (const int side : {16, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(drawnSquare(side, [&](QPainter& painter) { paint(painter, side); }));
+    for (const QImage& size : sizes_.get()) {
+        icon.addPixmap(QPixmap::fromImage(size));
     }
     return icon;
 }

@@ -1,6 +1,8 @@
 #include "board/StartUp.h"
 
+#include <fontconfig/fontconfig.h>
 #include <malloc.h>
+#include <pthread.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,6 +11,8 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QTimer>
+#include <system_error>
+#include <thread>
 
 #include "board/Controls.h"
 #include "board/Fonts.h"
@@ -89,13 +93,48 @@ void chooseWindowSystem() {
     }
 }
 
-void startUp() {
-    // Every thread that allocates would otherwise get an allocator arena of its own, 64 MiB of
-    // address space each: with the picture decoders, the toolkit's and the sound system's
-    // threads, over a gigabyte reserved for a game that uses 50 MB. Two arenas serve them
-    // all; a machine with a limit on address space starts the game as any other.
+namespace {
+// The font configuration, read on a thread of its own while the application connects to the
+// display: the first text would otherwise wait for it on the GUI thread.
+std::thread& fontConfigurationReader() {
+    static std::thread reader;
+    return reader;
+}
+
+// What each thread reserves of the address space, before the first thread. Every thread that
+// allocates would otherwise get an allocator arena of its own, 64 MiB each, and a stack as
+// large as the main thread's limit, 8 MiB: with the picture decoders, the toolkit's and the
+// sound system's threads, hundreds of megabytes reserved for a game that uses 50 MB. Two
+// arenas serve them all, and a thread's stack is 2 MiB (the deepest of them, a decoder or the
+// synthesizer, uses a small part of that): a machine with a limit on address space starts the
+// game as any other.
+void limitThreadReservations() {
     mallopt(M_ARENA_MAX, 2);
+    pthread_attr_t threads;
+    if (pthread_getattr_default_np(&threads) == 0) {
+        pthread_attr_setstacksize(&threads, kThreadStackBytes);
+        pthread_setattr_default_np(&threads);
+        pthread_attr_destroy(&threads);
+    }
+}
+}  // namespace
+
+void beginStartUp() {
+    limitThreadReservations();
+    chooseWindowSystem();
+    try {
+        fontConfigurationReader() = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to spare (a machine short of memory): the first text reads it.
+    }
+}
+
+void startUp() {
+    limitThreadReservations();
     setProcessSignals();
+    if (fontConfigurationReader().joinable()) {
+        fontConfigurationReader().join();
+    }
     installFormFonts();
     markStartUp("fonts");
     if (qApp != nullptr) {

@@ -45,7 +45,6 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     client = new QWidget(this);
     board::place(client, 0, menuHeight, 676, 500);
     setFixedFrame(QStringLiteral("gridsmith"), 676, menuHeight + 500);
-    setWindowIcon(editorIcon());
     Picture1 = new board::CanvasBox(runtime_, client);
     buildTools();
     buildCounts();

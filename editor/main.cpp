@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "board/Pictures.h"
 #include "board/Services.h"
 #include "board/StartUp.h"
 #include "editor/Form1.h"
@@ -7,12 +8,15 @@
 
 int main(int argc, char** argv) {
     board::markStartUp("main");
-    board::chooseWindowSystem();
+    board::beginStartUp();
     // The menu bar is the window's own: no call on the session bus asks the desktop for a
     // global one while the window is made.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     board::markStartUp("application and display");
+    // Every window of the editor carries its icon, for the taskbar and the window switcher: it
+    // is drawn while the window is made.
+    board::IconDrawing icon(editor::paintEditorIcon);
     QApplication::setApplicationName(QStringLiteral("glutto-editor"));
     // The desktop ties the windows to their launcher and its icon: by the launcher's name on
     // Wayland (the app id), by WM_CLASS, which is the application's name, on X11.
@@ -21,15 +25,13 @@ int main(int argc, char** argv) {
     // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
     board::startUp();
-    // Every window of the editor carries its icon, for the taskbar and the window switcher.
-    QApplication::setWindowIcon(editor::editorIcon());
-    board::markStartUp("icon");
 
     board::DesktopServices services(QStringLiteral("gridsmith"));
     board::Runtime& runtime = services.runtime;
 
     editor::Form1 window(runtime);
     board::markStartUp("window made");
+    QApplication::setWindowIcon(icon.take());
     window.show();
     board::afterFirstFrame(&window, [] {});
     runtime.load([&] { window.Form_Load(); });

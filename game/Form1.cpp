@@ -28,8 +28,11 @@ const QString kTahoma = QStringLiteral("Tahoma");
 }  // namespace
 
 Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullptr) {
+    // The first frame's pictures are read and decoded while the window is made.
+    const QString dataFolder = board::DirList::folderFor(QDir::currentPath());
+    firstPictures_ =
+        std::make_unique<board::PictureReads>(picturePaths(board::DataDirectory(dataFolder)));
     setFixedFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
-    setWindowIcon(windowIcon());
     setCursor(windowCursor());
     board::setColours(this, kCream);
     move(117, 98);
@@ -43,8 +46,7 @@ Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullpt
         this, stage_, QColor(board::redOf(edge), board::greenOf(edge), board::blueOf(edge)));
     // The play's timers come after the controls' own, as their order of creation decides
     // which of two ticks due at once comes first.
-    play_ = std::make_unique<Play>(runtime_, sound, static_cast<PlayView&>(*this),
-                                   board::DirList::folderFor(QDir::currentPath()));
+    play_ = std::make_unique<Play>(runtime_, sound, static_cast<PlayView&>(*this), dataFolder);
     form2_ = std::make_unique<board::FormSlot<Form2>>([this] { return makeForm2(); });
     form3_ = std::make_unique<board::FormSlot<Form3>>(
         [this] { return new Form3(runtime_, static_cast<OptionsHost&>(*this), this); });
@@ -177,16 +179,22 @@ bool Form1::form2Exists() const {
 
 // The pictures of the two panels and their buttons, read side by side; "wall.jpg" is the title
 // panel's picture and the one it shows again after a level's.
-void Form1::loadPictures(int scale) {
+QStringList Form1::picturePaths(const board::DataDirectory& installation) {
     const char* const files[] = {"wall", "start", "options", "load",   "map select",
                                  "save", "exit",  "walld",   "level n"};
     QStringList paths;
     for (const char* file : files) {
-        paths << play_->installationPath(QStringLiteral("/graphix/") + QString::fromUtf8(file) +
-                                         ".jpg");
+        paths << installation.file(QStringLiteral("/graphix/") + QString::fromUtf8(file) + ".jpg");
     }
-    const std::vector<QPixmap> pictures =
-        scale > 0 ? board::loadPictures(paths, scale) : board::loadPictures(paths);
+    return paths;
+}
+
+void Form1::loadPictures(int scale) {
+    const QStringList paths = picturePaths(play_->installation());
+    showPictures(scale > 0 ? board::loadPictures(paths, scale) : board::loadPictures(paths));
+}
+
+void Form1::showPictures(const std::vector<QPixmap>& pictures) {
     pictures_.up = pictures[8];
     pictures_.normal = pictures[0];
     // The top panel keeps the picture the play showed on it.
@@ -222,7 +230,7 @@ void Form1::placeStage() {
 }
 
 void Form1::Form_Load() {
-    loadPictures();
+    showPictures(std::exchange(firstPictures_, nullptr)->take());
     play_->startUp();
 }
 

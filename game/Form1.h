@@ -101,7 +101,10 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     void buildStrip();
     void connectHandlers();
     // At the screens' scale, or at `scale` device pixels a pixel.
+    // Reads the pictures again, for `scale` device pixels a pixel, or at the screens' density.
     void loadPictures(int scale = 0);
+    static QStringList picturePaths(const board::DataDirectory& installation);
+    void showPictures(const std::vector<QPixmap>& pictures);
 
     // What the chooser asks: the pictures its stores show, with the sprites drawn; a map to
     // show and to play; the chooser closed.
@@ -153,6 +156,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
 
     QWidget* stage_;
     GamePictures pictures_;
+    std::unique_ptr<board::PictureReads> firstPictures_;  // read while the window is made
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<Form3>> form3_;
     std::unique_ptr<Play> play_;

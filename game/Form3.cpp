@@ -21,7 +21,6 @@ Form3::Form3(board::Runtime& runtime, OptionsHost& game, QWidget* parent)
     board::setColours(this, kCream);
     setFont(board::formFont(QStringLiteral("Comic Sans MS"), 11.25, true));
     setCursor(windowCursor());
-    setWindowIcon(windowIcon());
     const auto gradeButton = [this](int grade, int top) {
         auto* button = new board::PictureButton(this);
         board::place(button, 8, top, 73, 33);

@@ -193,6 +193,11 @@ void SdlSound::waitUntilLoaded() {
     jobsChanged_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
+std::vector<MidiInstrument> SdlSound::heldInstruments() {
+    waitUntilLoaded();  // the loader's last job happened before its lock was let go
+    return held_;
+}
+
 void SdlSound::runLoader() {
     using namespace std::chrono;
     int retryMs = kFirstRetryMs;
@@ -385,10 +390,31 @@ void SdlSound::loadSoundFont() {
     // The songs play a few voices at once: 64 voices are plenty. Every instrument's samples
     // are read now, with the soundfont, so that no note waits for them.
     fluid_settings_setint(settings_.get(), "synth.polyphony", 64);
+    // A track plays a handful of the soundfont's instruments: only theirs are read into memory,
+    // on this thread, before the track plays (holdInstruments), not the whole soundfont.
+    fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
     synth_.reset(new_fluid_synth(settings_.get()));
-    if (synth_ != nullptr && fluid_synth_sfload(synth_.get(), *font, true) == FLUID_FAILED) {
-        synth_.reset();
+    if (synth_ != nullptr) {
+        soundFont_ = fluid_synth_sfload(synth_.get(), *font, true);
+        if (soundFont_ == FLUID_FAILED) {
+            synth_.reset();
+        }
     }
+}
+
+// The instruments are pinned: their samples stay in memory through the track's program changes
+// and the synthesizer's resets, so that the audio thread never waits for one to be read. The
+// last track's instruments that this one does not play are let go.
+void SdlSound::holdInstruments(const std::vector<MidiInstrument>& instruments) {
+    for (const MidiInstrument& instrument : instruments) {
+        fluid_synth_pin_preset(synth_.get(), soundFont_, instrument.bank, instrument.program);
+    }
+    for (const MidiInstrument& held : held_) {
+        if (std::find(instruments.begin(), instruments.end(), held) == instruments.end()) {
+            fluid_synth_unpin_preset(synth_.get(), soundFont_, held.bank, held.program);
+        }
+    }
+    held_ = instruments;
 }
 
 std::unique_ptr<SoundChannel> SdlSound::makeChannel(const QString&,
@@ -453,11 +479,13 @@ void SdlSound::openTrack(const QString& path) {
         fluid_synth_system_reset(synth_.get());
     }
     const QByteArray midi = path.isEmpty() ? QByteArray() : readSoundFile(path, kLargestTrack);
-    if (midi.isEmpty() ||
-        !midiTrackIsPlayable(reinterpret_cast<const unsigned char*>(midi.constData()),
-                             static_cast<std::size_t>(midi.size()))) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(midi.constData());
+    const auto size = static_cast<std::size_t>(midi.size());
+    if (midi.isEmpty() || !midiTrackIsPlayable(bytes, size)) {
+        holdInstruments({});
         return;
     }
+    holdInstruments(midiInstruments(bytes, size));
     fluid_player_t* player = new_fluid_player(synth_.get());
     fluid_player_add_mem(player, midi.constData(), static_cast<size_t>(midi.size()));
     const std::lock_guard lock(musicLock_);

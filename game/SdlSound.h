@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/MidiInstruments.h"
 #include "game/play/Sound.h"
 
 struct Mix_Chunk;
@@ -34,8 +35,9 @@ QByteArray readSoundFile(const QString& path, qint64 largest);
 
 // The game's audio on SDL2_mixer. Every cue channel plays its WAV chunk on a mixer channel of
 // its own, so a cue restarts from its start and never waits for another. The music channel is
-// MIDI played by one FluidSynth synthesizer, which loads the whole General MIDI soundfont once,
-// when the sound system is made, and renders into the mixer's music stream. Without a device,
+// MIDI played by one FluidSynth synthesizer on the General MIDI soundfont, which renders into
+// the mixer's music stream; of the soundfont's samples, only a track's own instruments are read,
+// when the track is opened. Without a device,
 // a file or the soundfont the game plays on silently.
 //
 // Nothing the audio thread runs waits on a file or a load: the files are read and the tracks
@@ -71,6 +73,9 @@ class SdlSound : public SoundSystem {
     bool deviceOpen() const { return open_; }
     // Waits until the loader has done what it was asked so far.
     void waitUntilLoaded();
+    // The instruments whose samples are in memory for the track opened last, once the loader
+    // has done what it was asked so far.
+    std::vector<MidiInstrument> heldInstruments();
 
     std::unique_ptr<SoundChannel> makeChannel(const QString& name,
                                               std::function<void()> trackEnded) override;
@@ -88,6 +93,7 @@ class SdlSound : public SoundSystem {
     bool deviceLost();
     void loadCue(Cue& cue);
     void loadSoundFont();
+    void holdInstruments(const std::vector<MidiInstrument>& instruments);
     void openTrack(const QString& path);
     void startTrack();
 
@@ -113,6 +119,8 @@ class SdlSound : public SoundSystem {
         nullptr, &delete_fluid_settings};
     std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)> synth_{nullptr,
                                                                          &delete_fluid_synth};
+    int soundFont_ = FLUID_FAILED;
+    std::vector<MidiInstrument> held_;  // the instruments whose samples are pinned in memory
     // What the audio thread renders; the loader swaps the player under the lock, and nothing
     // else happens under it. Each track opened gets a number; the end of a track is reported
     // only for the track playing now, and only once.

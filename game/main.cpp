@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "board/Pictures.h"
 #include "board/Services.h"
 #include "board/StartUp.h"
 #include "game/Art.h"
@@ -19,9 +20,12 @@ constexpr std::chrono::milliseconds kSoundClosing{150};
 
 int main(int argc, char** argv) {
     board::markStartUp("main");
-    board::chooseWindowSystem();
+    board::beginStartUp();
     QApplication app(argc, argv);
     board::markStartUp("application and display");
+    // Every window of the game carries its icon, for the taskbar and the window switcher: it
+    // is drawn while the window is made.
+    board::IconDrawing icon(game::paintWindowIcon);
     QApplication::setApplicationName(QStringLiteral("glutto"));
     // The desktop ties the windows to their launcher and its icon: by the launcher's name on
     // Wayland (the app id), by WM_CLASS, which is the application's name, on X11.
@@ -30,9 +34,6 @@ int main(int argc, char** argv) {
     // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
     board::startUp();
-    // Every window of the game carries its icon, for the taskbar and the window switcher.
-    QApplication::setWindowIcon(game::windowIcon());
-    board::markStartUp("icon");
 
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     if (runtime.ended()) {
         return runtime.exitCode();
     }
+    QApplication::setWindowIcon(icon.take());
     window->show();
     board::markStartUp("shown");
     board::afterFirstFrame(window.get(), [&sound] { sound->start(); });

@@ -79,6 +79,7 @@ class Play {
     // The folder the game started in followed by `rest` ("/graphix/wall.jpg"): the pictures,
     // the cues and the music are the installation's, whatever folder the chooser shows.
     QString installationPath(const QString& rest) const { return installation_.file(rest); }
+    const board::DataDirectory& installation() const { return installation_; }
 
     // Start-up: the music, the cues, the config, the menu shown.
     void startUp();

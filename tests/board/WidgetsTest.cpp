@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QImageWriter>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -334,7 +335,7 @@ TEST(Icons, EachDesktopSizeIsDrawnAtThatSize) {
         painter.fillRect(QRectF(0, 0, side, side), Qt::blue);
         painter.fillRect(QRectF(1, 1, side - 2, side - 2), Qt::red);
     });
-    for (const int side : {16, 32, 48, 64, 128, 256}) {
+    for (const int side : {16, 24, 32, 48, 64, 128}) {
         SCOPED_TRACE(side);
         const QImage image = icon.pixmap(QSize(side, side)).toImage();
         ASSERT_EQ(image.size(), QSize(side, side));
@@ -350,6 +351,35 @@ TEST(Fonts, TheNamedFacesAreReplacedByInstalledFacesWithCyrillic) {
         const QFontInfo info(font);
         EXPECT_NE(info.family(), QString::fromLatin1(family));
         EXPECT_TRUE(QFontMetrics(font).inFont(QChar(u'ж'))) << family;
+    }
+}
+
+// A caption too wide for its control takes the condensed face and the largest size on the
+// quarter-point grid below the designed one at which it fits, as trying each size from the top
+// finds it; never one smaller than the smallest caption size.
+TEST(Fonts, ACaptionTakesTheLargestQuarterPointSizeThatFits) {
+    const QString text = QStringLiteral("жрачка");
+    const QFont designed = board::formFont(QStringLiteral("Comic Sans MS"), 18, true);
+    const auto fromTheTop = [&](int room) {
+        QFont font = designed;
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) {
+            return font.pointSizeF();
+        }
+        font.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+        while (QFontMetrics(font).horizontalAdvance(text) > room &&
+               font.pointSizeF() > board::kSmallestCaptionPoints) {
+            font.setPointSizeF(std::max(board::kSmallestCaptionPoints, font.pointSizeF() - 0.25));
+        }
+        return font.pointSizeF();
+    };
+    QLabel label;
+    for (int width = 20; width <= 140; width += 3) {
+        SCOPED_TRACE(width);
+        label.setFont(designed);
+        label.resize(width, 40);
+        board::fitFontToWidth(&label, text, 2);
+        EXPECT_DOUBLE_EQ(label.font().pointSizeF(), fromTheTop(width - 2));
+        EXPECT_GE(label.font().pointSizeF(), board::kSmallestCaptionPoints);
     }
 }
 

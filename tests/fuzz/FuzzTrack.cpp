@@ -1,9 +1,10 @@
 // A music track of any bytes, read as the game's sound system reads one: its header and chunks
-// looked at, handed to the synthesizer's player, played, and watched for its end the way the game
-// watches for it, block by block, for at most ten seconds of sound.
+// looked at, its instruments found, handed to the synthesizer's player, played, and watched for its
+// end the way the game watches for it, block by block, for at most ten seconds of sound.
 #include <fluidsynth.h>
 
 #include "game/MidiHeader.h"
+#include "game/MidiInstruments.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,12 @@ struct Synth {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Synth s;  // one synthesizer for the whole run, as the game has
+    // Read of any bytes, also of what the sound system refuses afterwards.
+    for (const game::MidiInstrument& instrument : game::midiInstruments(data, size)) {
+        if (instrument.program > 127 || instrument.bank > 128) {
+            __builtin_trap();  // a 7-bit number read as something else
+        }
+    }
     if (!game::midiTrackIsPlayable(data, size)) {
         return 0;  // the sound system refuses it
     }

@@ -1,9 +1,13 @@
 // What the sound system asks of a track's header and chunks before the player gets it.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "game/MidiHeader.h"
+#include "game/MidiInstruments.h"
 
 namespace {
 
@@ -43,6 +47,99 @@ TEST(MidiHeader, TimeMustHaveAMeasureAndChunksBeWhole) {
         SCOPED_TRACE(testing::Message() << c.what);
         EXPECT_EQ(playable(c.bytes), c.playable) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<game::MidiInstrument> instruments(const std::string& bytes) {
+    return game::midiInstruments(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 bytes.size());
+}
+
+// A file of one track whose events are `events`, the chunk's length as long as they are
+// unless `length` says otherwise.
+std::string track(const std::string& events, int length = -1) {
+    const auto n = static_cast<unsigned>(length < 0 ? events.size() : length);
+    std::string file("MThd\0\0\0\6\0\0\0\1\0\x60MTrk", 18);
+    for (const int shift : {24, 16, 8, 0}) {
+        file += static_cast<char>(n >> shift & 0xFF);
+    }
+    return file + events;
+}
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (const int v : values) {
+        s += static_cast<char>(v);
+    }
+    return s;
+}
+
+TEST(MidiInstruments, EveryProgramChangeWithItsChannelsBankOnce) {
+    using I = game::MidiInstrument;
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<I> found;
+    } cases[] = {
+        {"a program change", track(bytes({0, 0xC0, 80})), {{0, 80}}},
+        {"the percussion channel chooses from its own bank",
+         track(bytes({0, 0xC9, 0})),
+         {{128, 0}}},
+        {"a bank select holds for its channel alone",
+         track(bytes({0, 0xB2, 0, 8, 0, 0xC2, 5, 0, 0xC3, 5})),
+         {{8, 5}, {0, 5}}},
+        {"another controller is no bank", track(bytes({0, 0xB2, 7, 8, 0, 0xC2, 5})), {{0, 5}}},
+        {"running status",
+         track(bytes({0, 0xC1, 10, 0, 11, 0x81, 0x40, 12})),
+         {{0, 10}, {0, 11}, {0, 12}}},
+        {"each once, in order",
+         track(bytes({0, 0xC0, 3, 0, 0xC1, 1, 0, 0xC2, 3})),
+         {{0, 3}, {0, 1}}},
+        {"pressure, bends and a note that ends between them",
+         track(bytes({0, 0x90, 60, 0, 0, 0xD0, 5, 0, 0xE0, 0, 64, 0, 0xA0, 60, 1, 0, 0xC0, 7})),
+         {{0, 7}}},
+        {"a note before any program change plays the piano, or the first kit",
+         track(bytes({0, 0x93, 60, 100, 0, 0x99, 36, 100, 0, 0xC3, 7, 0, 0x93, 60, 100})),
+         {{0, 0}, {128, 0}, {0, 7}}},
+        {"a channel's choice holds in the tracks that follow",
+         track(bytes({0, 0xC4, 7})) + track(bytes({0, 0x94, 60, 100})).substr(14),
+         {{0, 7}}},
+        {"a meta event's text is no event",
+         track(bytes({0, 0xFF, 1, 2, 0xC0, 9, 0, 0xC0, 4})),
+         {{0, 4}}},
+        {"a system exclusive message is skipped whole, and ends the running status",
+         track(bytes({0, 0xC0, 1, 0, 0xF0, 3, 0xC0, 2, 0xF7, 0, 3})),
+         {{0, 1}}},
+        {"a program change cut by the track's end",
+         track(bytes({0, 0xC0, 1, 0, 0xC0}) + bytes({99}), 5),
+         {{0, 1}}},
+        {"a meta event longer than its track", track(bytes({0, 0xFF, 1, 40, 0xC0, 2})), {}},
+        {"a delta time of five bytes", track(bytes({0x81, 0x81, 0x81, 0x81, 0x01, 0xC0, 2})), {}},
+        {"a data byte with no status", track(bytes({0, 60, 0, 0xC0, 2})), {}},
+        {"a chunk that is no track", track(bytes({0, 0xC0, 2})).replace(14, 4, "XTrk"), {}},
+        {"a chunk longer than the file is read to the file's end",
+         track(bytes({0, 0xC0, 2}), 1000),
+         {{0, 2}}},
+        {"no MIDI file", "RIFF and so on", {}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(instruments(c.file), c.found);
+    }
+}
+
+// The game's own tracks, as its sound system reads them: the first plays a bass, the keys, a
+// lead and the drum kit.
+TEST(MidiInstruments, TheFirstShippedTrackChoosesItsFourInstruments) {
+    QFile file(QStringLiteral(GAME_DATA_DIR "/music/1.mid"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    EXPECT_EQ(instruments(data.toStdString()),
+              (std::vector<game::MidiInstrument>{{0, 38}, {0, 4}, {0, 80}, {128, 0}}));
 }
 
 }  // namespace

@@ -239,6 +239,9 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceAtItsLastTick) {
         music->play();
         waitFor(5000, [&] { return ends > endsBefore; });
         ASSERT_EQ(ends, endsBefore + 1);
+        // Only the track's own instrument is read from the soundfont, and the last track's is
+        // let go.
+        EXPECT_EQ(sound.heldInstruments(), (std::vector<game::MidiInstrument>{{0, program}}));
         const std::vector<qint16> samples = rendered();
         const auto loudest = [&](int side) {
             int most = 0;

@@ -42,16 +42,21 @@ done
 export SDL_AUDIODRIVER=pulseaudio
 check="$build/tests/sound_through_server"
 
-# The suite's round: a recording whose gaps exceed the plain client's is made once more, as
-# a stall of shared processors may fall on one stream and not the other; both are reported.
+# A check that fails is made once more, as a stall of shared processors may fall on the game's
+# stream and not the plain client's, or lose the plain client's own sound; both are reported.
+twice() {
+    "$check" "$@" 2> /dev/null && return
+    echo "once more:"
+    "$check" "$@" 2> /dev/null
+}
+
+# The suite's round: the recordings' gaps and the cue latency beside the plain client's, the
+# game through a server that ends, and through one that comes back.
 suite() {
     local status=0
     start_server 1
-    if ! "$check" music "$scratch/data" 10 2> /dev/null; then
-        echo "once more:"
-        "$check" music "$scratch/data" 10 2> /dev/null || status=1
-    fi
-    "$check" latency "$scratch/quiet" 2> /dev/null || status=1
+    twice music "$scratch/data" 10 || status=1
+    twice latency "$scratch/quiet" || status=1
     "$check" server-end "$scratch/data" "$server_pid" 2> /dev/null || status=1
     stop_server
     # The server restarts: the game ends the one it plays through, and a new one comes up on

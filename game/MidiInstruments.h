@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace game {
+
+// An instrument of the soundfont, as a MIDI file chooses it.
+struct MidiInstrument {
+    int bank = 0;
+    int program = 0;  // 0-based
+    friend bool operator==(const MidiInstrument& a, const MidiInstrument& b) {
+        return a.bank == b.bank && a.program == b.program;
+    }
+    friend bool operator<(const MidiInstrument& a, const MidiInstrument& b) {
+        return a.bank != b.bank ? a.bank < b.bank : a.program < b.program;
+    }
+};
+
+// The percussion channel (the tenth) chooses its kits from this bank, whatever its bank select.
+constexpr int kPercussionChannel = 9;
+constexpr int kPercussionBank = 128;
+
+// Every instrument a MIDI file's tracks play, in order and each once: a program change with the
+// bank its channel selected last (controller 0), and the instrument a channel starts with (the
+// piano, or the percussion channel's first kit) for a note before its channel's first program
+// change. The tracks are read in the file's order. Only the tracks' own chunks are read, and a
+// track whose events stop making sense is read no further, so the bytes may be anything; nothing
+// past `size` is read.
+std::vector<MidiInstrument> midiInstruments(const unsigned char* bytes, std::size_t size);
+
+}  // namespace game
