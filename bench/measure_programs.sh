@@ -2,7 +2,8 @@
 # Measures both programs as a user runs them, with public tools only, side by side with a
 # bare Qt window of the game's size that this script builds itself:
 # - the time from the start of the process to its first shown window (xdotool), the median
-#   and the slowest of 7 starts, the programs and the bare window taking turns on one display;
+#   and the slowest of 15 starts, the programs and the bare window taking turns on one display
+#   (the bare window's own time varies by a third from run to run on a shared machine);
 #   glutto once with no audio and once through a private PulseAudio server;
 # - resident memory, the start-up's peak and CPU (/proc): the editor idle, glutto idle in the menu, and glutto
 #   playing a level with music for 60 s, its tracks cut short so that the music changes track
@@ -81,12 +82,12 @@ median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 slowest() { sort -n | tail -1; }
 
 measure_starts() {
-# Seven rounds; in each, every program starts once, shows its window and is stopped.
+# Fifteen rounds; in each, every program starts once, shows its window and is stopped.
 declare -A starts
 runs=("bare|$bare|bare|none" "editor|$build/editor/editor|gridsmith|none"
       "glutto, no audio|$build/game/glutto|GLUTTO|none"
       "glutto, sound server|$build/game/glutto|GLUTTO|pulseaudio")
-for _ in 1 2 3 4 5 6 7; do
+for _ in $(seq 15); do
     for run in "${runs[@]}"; do
         IFS='|' read -r name program title audio <<< "$run"
         read -r pid ms < <(launch "$program" "$title" "$audio")
@@ -96,7 +97,7 @@ for _ in 1 2 3 4 5 6 7; do
     done
 done
 bare_median=$(tr ' ' '\n' <<< "${starts[bare]}" | grep . | median)
-echo "first window, 7 starts taking turns on one display:"
+echo "first window, 15 starts taking turns on one display:"
 printf '  %-22s %8s %8s %8s\n' program median slowest ratio
 for run in "${runs[@]}"; do
     IFS='|' read -r name _ <<< "$run"
