@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Measures both programs as a user runs them, with public tools only, side by side with a
-# bare Qt window of the game's size that this script builds itself:
+# Measures both programs as a user runs them, in a session bus of their own, with public tools
+# only, side by side with a bare Qt window of the game's size that this script builds itself:
 # - the time from the start of the process to its first shown window (xdotool), the median
 #   and the slowest of 15 starts, the programs and the bare window taking turns on one display
 #   (the bare window's own time varies by a third from run to run on a shared machine);
@@ -20,9 +20,11 @@ scratch=$(mktemp -d)
 chmod 755 "$scratch"
 server_pid=""
 xvfb=""
+bus=""
 cleanup() {
     stop_server
     [[ -n "$xvfb" ]] && kill "$xvfb" 2> /dev/null || true
+    [[ -n "$bus" ]] && kill "$bus" 2> /dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -40,6 +42,11 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+# A session bus of its own, as a desktop session has: the toolkit talks to it at start-up.
+dbus-daemon --session --nofork --address="unix:path=$scratch/bus" > /dev/null 2>&1 &
+bus=$!
+for _ in $(seq 100); do [[ -S "$scratch/bus" ]] && break; sleep 0.05; done
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/bus"
 start_server bench > /dev/null
 
 # The data the programs run in: a copy, so nothing the tests read changes.

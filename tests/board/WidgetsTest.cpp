@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImageWriter>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <thread>
 
 #include "StandIns.h"
 #include "board/CanvasBox.h"
@@ -214,6 +217,19 @@ TEST(Pictures, PicturesReadSideBySideKeepTheirOrderAndTheFirstFailureIsNamed) {
             EXPECT_TRUE(std::string(e.what()).starts_with(c.named)) << e.what();
         }
     }
+}
+
+// After the start-up every thread, the toolkit's and the libraries' as much as the programs'
+// own, reserves a small stack, not one as large as the main thread's limit.
+TEST(StartUp, AThreadStartedAfterItReservesASmallStack) {
+    std::size_t reserved = 0;
+    std::thread([&] {
+        pthread_attr_t attributes;
+        ASSERT_EQ(pthread_getattr_np(pthread_self(), &attributes), 0);
+        pthread_attr_getstacksize(&attributes, &reserved);
+        pthread_attr_destroy(&attributes);
+    }).join();
+    EXPECT_EQ(reserved, board::kThreadStackBytes);
 }
 
 // Work the first frame does not show waits until the window has painted it.
