@@ -308,6 +308,27 @@ TEST(Pictures, ButtonsAndPictureBoxesShowTheirPicture) {
     }
 }
 
+// A click presses a picture button and leaves the keys, and the ring, where they were: the
+// focus comes to the button by Tab alone.
+TEST(Pictures, APictureButtonTakesTheFocusByTabNotByAClick) {
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("a"), &window);
+    before->setGeometry(0, 0, 40, 20);
+    auto* button = new board::PictureButton(&window);
+    button->setGeometry(50, 0, 40, 20);
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(before->hasFocus());
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(button->hasFocus());
+}
+
 // A picture button's looks, pixel for pixel: pressed it sinks by a pixel and darkens, under
 // the mouse it lightens, with the focus it shows a dotted frame.
 TEST(Pictures, PictureButtonsLookPressedHoveredAndFocused) {
