@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <pthread.h>
@@ -265,6 +266,37 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceAtItsLastTick) {
     music->open();
     waitFor(200);
     EXPECT_EQ(ends, 4);
+}
+
+// A playback device that goes away (the sound server's sink removed, a headset unplugged) is
+// closed and opened again: the game hears that its track ended, to choose the next, and the
+// cues sound on the new device.
+TEST_F(RenderedAudio, ALostDeviceIsOpenedAgainWithItsCues) {
+    game::SdlSound sound;
+    int ends = 0;
+    auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] { ++ends; });
+    auto cue = sound.makeChannel(QStringLiteral("start"), {});
+    cue->setFileName(writeTone());
+    cue->open();
+    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
+    music->setFileName(writeMidi());
+    music->open();
+    music->play();
+    waitFor(5000, [&] { return ends == 1; });
+    ASSERT_EQ(ends, 1);
+
+    SDL_Event removed{};
+    removed.type = SDL_AUDIODEVICEREMOVED;
+    removed.adevice.iscapture = 0;
+    ASSERT_EQ(SDL_PushEvent(&removed), 1) << SDL_GetError();
+    waitFor(5000, [&] { return ends == 2; });
+    EXPECT_EQ(ends, 2);
+    EXPECT_TRUE(sound.deviceOpen());
+    // The device writes its file anew: what it renders from here is the new device's.
+    sound.waitUntilLoaded();
+    cue->play();
+    waitFor(5000, [&] { return rendersSound(); });
+    EXPECT_TRUE(rendersSound());
 }
 
 // A file that is no MIDI, or too large to be one of the game's tracks, plays nothing and has
