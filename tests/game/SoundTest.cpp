@@ -163,6 +163,21 @@ TEST(DeferredSound, AChannelGoneBeforeTheHandOverIsForgotten) {
     EXPECT_EQ(real->log, (QStringList{"win: file sound/win.wav", "win: open"}));
 }
 
+// At the program's end the sound system closes and the program goes on at once, not at the
+// deadline it would give a sound system that does not answer.
+TEST(DeferredSound, ClosingEndsAsSoonAsTheSystemHasClosed) {
+    game::DeferredSound sound([] {
+        return std::unique_ptr<game::SoundSystem>(std::make_unique<game_testing::RecordingSound>());
+    });
+    sound.start();
+    sound.waitUntilMade();
+    const std::chrono::milliseconds deadline{10000};
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_TRUE(sound.closeWithin(deadline));
+    EXPECT_LT(elapsed.elapsed(), deadline.count() / 2);
+}
+
 // Without the sound module the game plays on in silence.
 TEST(DeferredSound, NothingMadeMeansSilence) {
     game::DeferredSound sound([] { return std::unique_ptr<game::SoundSystem>(); });
