@@ -174,6 +174,24 @@ TEST(Canvas, DrawingOffTheSurfaceIsClippedAndHarmless) {
     }
 }
 
+// The surface's last pixels are its own, and the first beyond each of its edges reads as the back
+// colour, whatever is drawn.
+TEST(Canvas, PixelsJustBeyondEachEdgeReadAsTheBackColour) {
+    Canvas canvas;
+    canvas.filledBox(0, 0, Canvas::Width, Canvas::Height, kInk);
+    const int right = Canvas::Width - 1, bottom = Canvas::Height - 1;
+    const struct {
+        int x, y;
+        Colour read;
+    } cases[] = {{0, 0, kInk},          {right, bottom, kInk},  {right, 0, kInk},
+                 {0, bottom, kInk},     {-1, 0, kBack},         {0, -1, kBack},
+                 {right + 1, 0, kBack}, {0, bottom + 1, kBack}, {right + 1, bottom + 1, kBack}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        EXPECT_EQ(canvas.pixel(c.x, c.y), c.read);
+    }
+}
+
 TEST(Canvas, ClearUsesTheCurrentBackColourAndListenersHearEveryChange) {
     Canvas canvas;
     std::vector<QRect> changes;
