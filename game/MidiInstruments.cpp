@@ -152,4 +152,15 @@ std::vector<MidiInstrument> midiInstruments(const unsigned char* bytes, std::siz
     return channels.found;
 }
 
+InstrumentChanges instrumentChanges(const std::vector<MidiInstrument>& held,
+                                    const std::vector<MidiInstrument>& played) {
+    InstrumentChanges changes{played, {}};
+    for (const MidiInstrument& instrument : held) {
+        if (std::find(played.begin(), played.end(), instrument) == played.end()) {
+            changes.letGo.push_back(instrument);
+        }
+    }
+    return changes;
+}
+
 }  // namespace game

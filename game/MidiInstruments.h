@@ -29,4 +29,14 @@ constexpr int kPercussionBank = 128;
 // past `size` is read.
 std::vector<MidiInstrument> midiInstruments(const unsigned char* bytes, std::size_t size);
 
+// From the instruments a synthesizer holds in memory to those the next track plays: every
+// instrument of the track is pinned (pinning one already pinned keeps it), and each held one
+// the track does not play is let go.
+struct InstrumentChanges {
+    std::vector<MidiInstrument> pin;
+    std::vector<MidiInstrument> letGo;
+};
+InstrumentChanges instrumentChanges(const std::vector<MidiInstrument>& held,
+                                    const std::vector<MidiInstrument>& played);
+
 }  // namespace game

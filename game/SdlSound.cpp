@@ -406,13 +406,12 @@ void SdlSound::loadSoundFont() {
 // and the synthesizer's resets, so that the audio thread never waits for one to be read. The
 // last track's instruments that this one does not play are let go.
 void SdlSound::holdInstruments(const std::vector<MidiInstrument>& instruments) {
-    for (const MidiInstrument& instrument : instruments) {
+    const InstrumentChanges changes = instrumentChanges(held_, instruments);
+    for (const MidiInstrument& instrument : changes.pin) {
         fluid_synth_pin_preset(synth_.get(), soundFont_, instrument.bank, instrument.program);
     }
-    for (const MidiInstrument& held : held_) {
-        if (std::find(instruments.begin(), instruments.end(), held) == instruments.end()) {
-            fluid_synth_unpin_preset(synth_.get(), soundFont_, held.bank, held.program);
-        }
+    for (const MidiInstrument& instrument : changes.letGo) {
+        fluid_synth_unpin_preset(synth_.get(), soundFont_, instrument.bank, instrument.program);
     }
     held_ = instruments;
 }

@@ -132,6 +132,41 @@ TEST(MidiInstruments, EveryProgramChangeWithItsChannelsBankOnce) {
     }
 }
 
+// From one track to the next, the synthesizer pins the new track's instruments and lets go of
+// the last track's that the new one does not play.
+TEST(MidiInstruments, ANewTrackPinsItsOwnAndLetsTheOthersGo) {
+    using I = game::MidiInstrument;
+    const struct {
+        const char* what;
+        std::vector<I> held, played, pin, letGo;
+    } cases[] = {
+        {"the first track", {}, {{0, 5}, {128, 0}}, {{0, 5}, {128, 0}}, {}},
+        {"a track of other instruments",
+         {{0, 5}, {128, 0}},
+         {{0, 7}},
+         {{0, 7}},
+         {{0, 5}, {128, 0}}},
+        {"a track sharing one",
+         {{0, 5}, {128, 0}},
+         {{128, 0}, {0, 9}},
+         {{128, 0}, {0, 9}},
+         {{0, 5}}},
+        {"the same instruments again", {{0, 5}}, {{0, 5}}, {{0, 5}}, {}},
+        {"no track", {{0, 5}}, {}, {}, {{0, 5}}},
+        {"the same program in another bank is another instrument",
+         {{8, 5}},
+         {{0, 5}},
+         {{0, 5}},
+         {{8, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const game::InstrumentChanges changes = game::instrumentChanges(c.held, c.played);
+        EXPECT_EQ(changes.pin, c.pin);
+        EXPECT_EQ(changes.letGo, c.letGo);
+    }
+}
+
 // The game's own tracks, as its sound system reads them: the first plays a bass, the keys, a
 // lead and the drum kit.
 TEST(MidiInstruments, TheFirstShippedTrackChoosesItsFourInstruments) {
