@@ -414,7 +414,7 @@ TEST(Fonts, ACaptionTakesTheLargestQuarterPointSizeThatFits) {
         SCOPED_TRACE(width);
         label.setFont(designed);
         label.resize(width, 40);
-        board::fitFontToWidth(&label, text, 2);
+        board::fitFontToWidth(&label, text);  // a margin of 2 pixels
         EXPECT_DOUBLE_EQ(label.font().pointSizeF(), fromTheTop(width - 2));
         EXPECT_GE(label.font().pointSizeF(), board::kSmallestCaptionPoints);
     }

@@ -9,6 +9,9 @@
 //                                     right, on one line
 //   screen_probe below RRGGBB X Y     the first y from Y down at which (X, y) is that colour,
 //                                     or -1
+//   screen_probe window ID FILE       one window's own pixels, without its frame, into a picture
+//   screen_probe differs ID FILE      how many of a window's own pixels differ from a picture
+//                                     of it saved before
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -24,10 +27,16 @@ QImage screenPicture() {
         QImage::Format_RGB32);
 }
 
+QImage windowPicture(WId window) {
+    return QGuiApplication::primaryScreen()->grabWindow(window).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: screen_probe save FILE | box RRGGBB [X Y W H] | blocks X Y W H N | "
-                 "colour X Y | row X Y STEP N | below RRGGBB X Y\n");
+    std::fprintf(
+        stderr,
+        "usage: screen_probe save FILE | box RRGGBB [X Y W H] | blocks X Y W H N | "
+        "colour X Y | row X Y STEP N | below RRGGBB X Y | window ID FILE | differs ID FILE\n");
     return 2;
 }
 
@@ -103,6 +112,22 @@ int main(int argc, char** argv) {
             found = shown.pixel(x, y) == colour ? y : -1;
         }
         std::printf("%d\n", found);
+        return 0;
+    }
+    if ((what == "window" || what == "differs") && argc == 4) {
+        const QImage window = windowPicture(std::strtoul(argv[2], nullptr, 0));
+        const QString file = QString::fromLocal8Bit(argv[3]);
+        if (what == "window") {
+            return window.save(file) ? 0 : 1;
+        }
+        const QImage saved = QImage(file).convertToFormat(QImage::Format_RGB32);
+        int differing = saved.size() == window.size() ? 0 : -1;
+        for (int y = 0; y < window.height() && differing >= 0; ++y) {
+            for (int x = 0; x < window.width(); ++x) {
+                differing += window.pixel(x, y) != saved.pixel(x, y) ? 1 : 0;
+            }
+        }
+        std::printf("%d\n", differing);
         return 0;
     }
     return usage();

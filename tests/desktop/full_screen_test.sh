@@ -3,7 +3,7 @@
 # pixels: F11 shows the whole window scaled by the largest whole factor that fits a 1920 by
 # 1200 screen (2), centred on the board's green, with the pictures drawn for that density;
 # a click starts play there, keys reach the game, the board is drawn in whole pixels, and F11
-# again gives the window back at its place and size.
+# again gives the window back at its place and size, as it was, pixel for pixel.
 #   full_screen_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -16,6 +16,7 @@ game=$(window_titled GLUTTO)
 xdotool windowmove "$game" 120 90
 sleep 0.5
 before=$(geometry "$game")
+"$probe" window "$game" "$scratch/windowed.png"
 
 xdotool key F11
 # 657 by 500 at twice its size, centred: from (303, 100), 1314 by 1000, on green all round.
@@ -39,4 +40,6 @@ xdotool key F11
 wait_for "shown_titled GLUTTO 1" "$game"
 after=$(geometry "$game")
 [[ "$after" == "$before" ]] || fail "the window came back at $after, not $before"
-echo "full screen at twice the size, centred, sharp; a click and a key worked; the window came back at $after"
+# As it was, pixel for pixel: its pictures read again for the window's own density.
+wait_for "'$probe' differs $game '$scratch/windowed.png'" "0"
+echo "full screen at twice the size, centred, sharp; a click and a key worked; the window came back at $after, as it was"

@@ -102,6 +102,20 @@ class WorkTest : public ::testing::Test {
     editor::Work work{runtime, view, folder.path(), QStringLiteral("gridsmith")};
 };
 
+// The counts after a load are the loaded map's own, whatever the board held before it.
+TEST_F(WorkTest, ALoadShowsTheCountsOfTheLoadedMapAlone) {
+    writeMap("1.qxm", kOther);
+    writeMap("2.qxm", kPlayable);
+    const auto lastCounts = [&] {
+        const QStringList counts = view.log.filter(QStringLiteral("counts "));
+        return counts.isEmpty() ? QString() : counts.back();
+    };
+    load("1.qxm");
+    EXPECT_EQ(lastCounts(), QStringLiteral("counts 2 0"));
+    load("2.qxm");
+    EXPECT_EQ(lastCounts(), QStringLiteral("counts 1 0"));
+}
+
 // A board counts as saved exactly when it is what its file holds: a load undone, the board
 // before it saved over the loaded file, then the load redone gives the old map, which the file
 // no longer holds, and the question comes before it is dropped.
