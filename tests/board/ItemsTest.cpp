@@ -321,12 +321,16 @@ TEST(TextFiles, ALoopOfLinksIsNamedAsOne) {
     EXPECT_TRUE(QFileInfo(first).isSymLink());
 }
 
+// Whatever its length, down to a single byte or none, the new content replaces the old whole.
 TEST(TextFiles, WritingReplacesTheWholeFile) {
-    testing_support::TempFolder folder;
-    const QString path = folder.write("save.qxs", "a much longer old content\r\n");
-    board::writeWholeFile(path, " 12 \r\n");
-    EXPECT_EQ(folder.read("save.qxs"), " 12 \r\n");
-    EXPECT_EQ(board::readWholeFile(path), " 12 \r\n");
+    for (const std::string content : {" 12 \r\n", "7", ""}) {
+        SCOPED_TRACE(content);
+        testing_support::TempFolder folder;
+        const QString path = folder.write("save.qxs", "a much longer old content\r\n");
+        board::writeWholeFile(path, content);
+        EXPECT_EQ(folder.read("save.qxs"), content);
+        EXPECT_EQ(board::readWholeFile(path), content);
+    }
 }
 
 TEST(Numbers, ConversionsToIntegersRoundHalfToEvenAndRefuseWhatDoesNotFit) {
