@@ -183,6 +183,42 @@ TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
     }
 }
 
+// A JPEG file ends with its end marker, perhaps padded with zero bytes after it: one that ends
+// before its marker is cut short and refused, whatever padding follows.
+TEST(Pictures, AJpegFileCutShortIsRefusedAndOnePaddedAfterItsEndLoads) {
+    testing_support::TempFolder folder;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    const QString written = folder.file("whole.jpg");
+    ASSERT_TRUE(QImageWriter(written, "jpeg").write(image));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool loads;
+    } cases[] = {
+        {"whole", whole, true},
+        {"one zero byte after its end", whole + QByteArray(1, '\0'), true},
+        {"two zero bytes after its end", whole + QByteArray(2, '\0'), true},
+        {"its last byte cut", whole.left(whole.size() - 1), false},
+        {"its last byte cut, zero bytes after", whole.left(whole.size() - 1) + QByteArray(2, '\0'),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.write("case.jpg", c.bytes.toStdString());
+        bool loaded = true;
+        try {
+            board::loadPicture(path);
+        } catch (const board::FileError&) {
+            loaded = false;
+        }
+        EXPECT_EQ(loaded, c.loads);
+    }
+}
+
 // Several pictures are read side by side, each in its place; of several bad files, the one
 // named is the first in the list, as when they were read one after another.
 TEST(Pictures, PicturesReadSideBySideKeepTheirOrderAndTheFirstFailureIsNamed) {

@@ -163,6 +163,24 @@ TEST(DeferredSound, AChannelGoneBeforeTheHandOverIsForgotten) {
     EXPECT_EQ(real->log, (QStringList{"win: file sound/win.wav", "win: open"}));
 }
 
+// The sound system is being made only between its start and the end of its making: before
+// it, and once it is made, the program's end closes it as usual.
+TEST(DeferredSound, IsStillMakingOnlyWhileItsThreadMakesIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    game::DeferredSound sound([released] {
+        released.wait();
+        return std::unique_ptr<game::SoundSystem>(std::make_unique<game_testing::RecordingSound>());
+    });
+    EXPECT_FALSE(sound.stillMaking());
+    sound.start();
+    EXPECT_TRUE(sound.stillMaking());
+    release.set_value();
+    sound.waitUntilMade();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.stillMaking(); }, 5000));
+    EXPECT_TRUE(sound.closeWithin(std::chrono::milliseconds(5000)));
+}
+
 // At the program's end the sound system closes and the program goes on at once, not at the
 // deadline it would give a sound system that does not answer.
 TEST(DeferredSound, ClosingEndsAsSoonAsTheSystemHasClosed) {
