@@ -30,31 +30,20 @@ game::GameState at(int x, int y, std::int16_t heading = game::kNoHeading) {
     return state;
 }
 
+// The edge cells are the playfield's own (the last four rows): a map with no border walls is
+// walked to them, and no step goes beyond them.
 TEST(PlayerStep, WallsAndEdgesStopThePlayer) {
     const struct {
         int x, y;
         std::int16_t heading;
         int toX, toY;
     } cases[] = {
-        {3, 3, game::kLeft, 3, 3},
-        {3, 3, game::kUp, 3, 3},
-        {3, 3, game::kRight, 3, 3},
-        {3, 3, game::kDown, 3, 4},
-        {0, 5, game::kLeft, 0, 5},
-        {5, 0, game::kUp, 5, 0},
-        {19, 5, game::kRight, 19, 5},
-        {5, 19, game::kDown, 5, 19},
-        {5, 5, game::kNoHeading, 5, 5},
-        {5, 5, game::kRight, 6, 5},
-        {5, 5, game::kUp, 5, 4},
-        {5, 5, 99, 5, 5},
-        {5, 5, game::kLeft, 4, 5},
-        {5, 5, game::kDown, 5, 6},
-        // The edge cells are the playfield's own: a map with no border walls is walked to them.
-        {1, 5, game::kLeft, 0, 5},
-        {5, 1, game::kUp, 5, 0},
-        {18, 5, game::kRight, 19, 5},
-        {5, 18, game::kDown, 5, 19},
+        {3, 3, game::kLeft, 3, 3},    {3, 3, game::kUp, 3, 3},      {3, 3, game::kRight, 3, 3},
+        {3, 3, game::kDown, 3, 4},    {0, 5, game::kLeft, 0, 5},    {5, 0, game::kUp, 5, 0},
+        {19, 5, game::kRight, 19, 5}, {5, 19, game::kDown, 5, 19},  {5, 5, game::kNoHeading, 5, 5},
+        {5, 5, game::kRight, 6, 5},   {5, 5, game::kUp, 5, 4},      {5, 5, 99, 5, 5},
+        {5, 5, game::kLeft, 4, 5},    {5, 5, game::kDown, 5, 6},    {1, 5, game::kLeft, 0, 5},
+        {5, 1, game::kUp, 5, 0},      {18, 5, game::kRight, 19, 5}, {5, 18, game::kDown, 5, 19},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.heading);
