@@ -54,6 +54,8 @@ TEST(Slide, ThePanelsSlideToTheirEndsAndPlayStartsOnTheWayAway) {
         {"in from half way", -1, game::kFalse, -120, 360, {24, 0, 0, 240}},
         {"away from half way", 1, game::kFalse, -120, 360, {29, 25, -245, 505}},
         {"away, already there: one tick", 1, game::kFalse, -245, 505, {1, 1, -245, 505}},
+        {"away, at its very ends: one tick", 1, game::kFalse, -241, 504, {1, 1, -241, 504}},
+        {"in, at its very ends: one tick", -1, game::kFalse, 0, 240, {1, 0, 0, 240}},
         {"no direction: nothing moves, it never ends", 0, game::kFalse, 0, 240, {200, 0, 0, 240}},
     };
     for (const auto& c : cases) {
