@@ -89,14 +89,17 @@ median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 slowest() { sort -n | tail -1; }
 
 measure_starts() {
-# Fifteen rounds; in each, every program starts once, shows its window and is stopped.
+# Fifteen rounds; in each, every program starts once, shows its window and is stopped. Each
+# round begins one program further on, so that no program always follows the same one: in a
+# fixed order, glutto through the sound server, always started right after glutto without
+# audio, took 1.42 times the bare window against 1.30 for the other.
 declare -A starts
 runs=("bare|$bare|bare|none" "editor|$build/editor/editor|gridsmith|none"
       "glutto, no audio|$build/game/glutto|GLUTTO|none"
       "glutto, sound server|$build/game/glutto|GLUTTO|pulseaudio")
-for _ in $(seq 15); do
-    for run in "${runs[@]}"; do
-        IFS='|' read -r name program title audio <<< "$run"
+for round in $(seq 0 14); do
+    for turn in 0 1 2 3; do
+        IFS='|' read -r name program title audio <<< "${runs[$(((round + turn) % 4))]}"
         read -r pid ms < <(launch "$program" "$title" "$audio")
         starts[$name]+="$ms "
         sleep 0.3
