@@ -43,9 +43,8 @@ xvfb=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
 # A session bus of its own, as a desktop session has: the toolkit talks to it at start-up.
-dbus-daemon --session --nofork --address="unix:path=$scratch/bus" > /dev/null 2>&1 &
-bus=$!
-for _ in $(seq 100); do [[ -S "$scratch/bus" ]] && break; sleep 0.05; done
+start_session_bus "$scratch/bus"
+bus=$bus_pid
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/bus"
 start_server bench > /dev/null
 

@@ -387,8 +387,7 @@ void SdlSound::loadSoundFont() {
     settings_.reset(new_fluid_settings());
     fluid_settings_setnum(settings_.get(), "synth.sample-rate", kRate);
     fluid_settings_setnum(settings_.get(), "synth.gain", kMusicGain);
-    // The songs play a few voices at once: 64 voices are plenty. Every instrument's samples
-    // are read now, with the soundfont, so that no note waits for them.
+    // The songs play a few voices at once: 64 voices are plenty.
     fluid_settings_setint(settings_.get(), "synth.polyphony", 64);
     // A track plays a handful of the soundfont's instruments: only theirs are read into memory,
     // on this thread, before the track plays (holdInstruments), not the whole soundfont.

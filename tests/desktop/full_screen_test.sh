@@ -37,9 +37,9 @@ xdotool key Escape
 wait_for "'$probe' colour 943 524" "$start_button"
 
 xdotool key F11
-wait_for "shown_titled GLUTTO 1" "$game"
+# The window manager gives the window back its place and size in its own time.
+wait_for "geometry $game" "$before"
 after=$(geometry "$game")
-[[ "$after" == "$before" ]] || fail "the window came back at $after, not $before"
 # As it was, pixel for pixel: its pictures read again for the window's own density.
 wait_for "'$probe' differs $game '$scratch/windowed.png'" "0"
 echo "full screen at twice the size, centred, sharp; a click and a key worked; the window came back at $after, as it was"

@@ -1,5 +1,6 @@
 # Sourced by the desktop tests: a private X server (Xvfb) and the windows shown on it.
-#   start_x_server WIDTHxHEIGHT   starts the server, sets DISPLAY, makes $scratch; on exit every
+#   start_x_server WIDTHxHEIGHT   starts the server and a session bus, sets DISPLAY and
+#                                 DBUS_SESSION_BUS_ADDRESS, makes $scratch; on exit every
 #                                 process in $pids, the server and $scratch go, and when the
 #                                 test failed, the output of every program it ran is printed
 #   start_window_manager NAME     starts openbox (or another) and waits until it manages windows
@@ -11,6 +12,9 @@
 #   wait_for COMMAND TEXT         waits up to thirty seconds (a busy machine) for COMMAND to
 #                                 print TEXT, or fails
 #   wait_until COMMAND            the same, for COMMAND to succeed
+
+# shellcheck source=../support/session_bus.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session_bus.sh"
 
 start_x_server() {
     scratch=$(mktemp -d)
@@ -35,12 +39,18 @@ start_x_server() {
     unset QT_QPA_PLATFORM
     # A client connects once the server answers one: a program that cannot connect ends at
     # once, and on a busy machine the first connections may come before the server serves.
+    local answers=""
     for _ in $(seq 200); do
-        xdpyinfo > /dev/null 2>&1 && return
+        xdpyinfo > /dev/null 2>&1 && answers=yes && break
         sleep 0.05
     done
-    echo "the X server on :$number does not answer"
-    exit 1
+    [ -n "$answers" ] || { echo "the X server on :$number does not answer"; exit 1; }
+    # The programs find the session's bus as on a desktop. With none, the bus library would
+    # start one through a helper process forked from the program, and a program built with
+    # the address sanitizer was seen to hang there, its window never made.
+    start_session_bus "$scratch/bus" || exit 1
+    pids+=("$bus_pid")
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/bus"
 }
 
 stop_x_server() {
@@ -135,7 +145,34 @@ window_titled() {
     for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
         echo "  \"$(title_of "$id")\"" >&2
     done
+    explain_missing_window "$title" >&2
     exit 1
+}
+
+# What may keep a window from showing: the windows of that title the server has, shown or
+# not, and the state of every program the test started, with its threads' stacks when a
+# debugger is at hand (a program that hangs on its way to the window).
+explain_missing_window() {
+    local id pid
+    echo "windows titled \"$1\", shown or not:"
+    for id in $(xdotool search --name '.' 2> /dev/null); do
+        [[ "$(title_of "$id")" == "$1" ]] || continue
+        echo "  $id: $(xwininfo -id "$id" 2> /dev/null | sed -n 's/^ *Map State: *//p'), \
+$(xprop -id "$id" WM_STATE 2> /dev/null | tr -s '\n' ' ')"
+    done
+    for pid in "${pids[@]}"; do
+        [[ "$pid" == "$bus_pid" ]] && continue
+        if ! kill -0 "$pid" 2> /dev/null; then
+            echo "program $pid: ended"
+            continue
+        fi
+        echo "program $pid: $(tr '\0' ' ' < "/proc/$pid/cmdline"), $(sed -n 's/^State:\t*//p' "/proc/$pid/status")"
+        ps --ppid "$pid" -o pid=,stat=,args= 2> /dev/null | sed 's/^/  its process /' || true
+        if command -v gdb > /dev/null && [[ "$(readlink "/proc/$pid/exe")" != */openbox ]]; then
+            timeout 60 gdb -p "$pid" -batch -ex "thread apply all bt 30" 2>&1 |
+                grep -E '^(Thread|#)' || true
+        fi
+    done
 }
 
 start_desktop() {

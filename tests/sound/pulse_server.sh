@@ -10,6 +10,8 @@
 # user.
 sound_server="${SOUND_SERVER:-pulseaudio}"
 server_pids=()
+# shellcheck source=../support/session_bus.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session_bus.sh"
 
 start_pulseaudio() {
     local home="$1" as_user=()
@@ -31,9 +33,8 @@ start_pipewire() {
     local home="$1"
     chmod 700 "$home"
     # WirePlumber needs a session bus: one of its own, as a desktop session has.
-    dbus-daemon --session --nofork --address="unix:path=$home/bus" > /dev/null 2>&1 &
-    server_pids=($!)
-    for _ in $(seq 100); do [[ -S "$home/bus" ]] && break; sleep 0.05; done
+    start_session_bus "$home/bus"
+    server_pids=("$bus_pid")
     local run=(env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home/config"
                XDG_STATE_HOME="$home/state" DBUS_SESSION_BUS_ADDRESS="unix:path=$home/bus")
     "${run[@]}" pipewire > "$home/pipewire.log" 2>&1 &
