@@ -302,8 +302,9 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceAtItsLastTick) {
 }
 
 // A playback device that goes away (the sound server's sink removed, a headset unplugged) is
-// closed and opened again: the game hears that its track ended, to choose the next, and the
-// cues sound on the new device.
+// closed and opened again, not at once but at the loader's first retry, so that a server going
+// down is not asked again and again: the game hears that its track ended, to choose the next,
+// and the cues sound on the new device.
 TEST_F(RenderedAudio, ALostDeviceIsOpenedAgainWithItsCues) {
     game::SdlSound sound;
     int ends = 0;
@@ -321,10 +322,13 @@ TEST_F(RenderedAudio, ALostDeviceIsOpenedAgainWithItsCues) {
     SDL_Event removed{};
     removed.type = SDL_AUDIODEVICEREMOVED;
     removed.adevice.iscapture = 0;
+    QElapsedTimer sinceLost;
+    sinceLost.start();
     ASSERT_EQ(SDL_PushEvent(&removed), 1) << SDL_GetError();
     waitFor(5000, [&] { return ends == 2; });
     EXPECT_EQ(ends, 2);
     EXPECT_TRUE(sound.deviceOpen());
+    EXPECT_GE(sinceLost.elapsed(), game::SdlSound::kFirstRetryMs);
     // The device writes its file anew: what it renders from here is the new device's.
     sound.waitUntilLoaded();
     cue->play();
