@@ -11,6 +11,7 @@
 #include <QTest>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -376,6 +377,48 @@ TEST_F(RenderedAudio, AMusicFileThatIsNoTrackPlaysSilentlyAndNeverEnds) {
         EXPECT_EQ(ends, 0);
     }
     EXPECT_FALSE(rendersSound());
+}
+
+// What the process writes to its standard error while `work` runs.
+std::string standardErrorDuring(const std::function<void()>& work) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    FILE* capture = std::tmpfile();
+    dup2(fileno(capture), STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string written;
+    std::rewind(capture);
+    for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture)) {
+        written += static_cast<char>(c);
+    }
+    std::fclose(capture);
+    return written;
+}
+
+// A track that asks for an instrument the soundfont does not have plays on with another, to
+// its end, and the synthesizer's complaint is not the user's business: nothing of it reaches
+// the terminal the game was started from.
+TEST_F(RenderedAudio, AnInstrumentTheSoundfontLacksPlaysOnWithoutAWord) {
+    // Bank 77 (no General MIDI soundfont has it), program 5, and a note.
+    const std::string lacking(
+        "MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x13"
+        "\0\xB0\0\x4D\0\xC0\x05\0\x90\x3C\x64\x60\x80\x3C\0\0\xFF\x2F\0",
+        41);
+    int ends = 0;
+    const std::string said = standardErrorDuring([&] {
+        game::SdlSound sound;
+        ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
+        auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] { ++ends; });
+        music->setFileName(folder.write(QStringLiteral("lacking.mid"), lacking));
+        music->open();
+        music->play();
+        waitFor(5000, [&] { return ends == 1; });
+    });
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(said.find("fluidsynth"), std::string::npos) << said;
 }
 
 // A WAV file of 8-bit mono samples at `rate` Hz, `bytes` of them: valid, however long it lasts.
