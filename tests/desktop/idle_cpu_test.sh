@@ -12,7 +12,7 @@ build="$(cd "$1" && pwd)"
 source "$(dirname "$0")/x_server.sh"
 source "$(dirname "$0")/../sound/pulse_server.sh"
 start_x_server 1024x768
-trap 'status=$?; stop_server; (exit $status); stop_x_server' EXIT
+trap 'status=$?; stop_server; stop_x_server "$status"' EXIT
 hz=$(getconf CLK_TCK)
 seconds=5
 

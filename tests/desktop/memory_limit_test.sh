@@ -8,11 +8,11 @@ source "$(dirname "$0")/x_server.sh"
 start_x_server 1024x768
 cp -r "$build/data/." "$scratch/"
 status=0
-for limit in 300 400 600 1000; do
-    run_program "limit-$limit" "$scratch" bash -c \
-        "ulimit -v $((limit * 1024)) && SDL_AUDIODRIVER=dummy exec '$build/game/glutto'"
-    pid=${pids[-1]}
-    outcome=""
+# Starts the game under a limit of $1 MiB as $2 and prints what became of it.
+outcome_under() {
+    run_program "$2" "$scratch" bash -c \
+        "ulimit -v $(($1 * 1024)) && SDL_AUDIODRIVER=dummy exec '$build/game/glutto'"
+    local pid=${pids[-1]} outcome=""
     for _ in $(seq 300); do
         if ! kill -0 "$pid" 2> /dev/null; then
             outcome="ended without a word"
@@ -25,10 +25,21 @@ for limit in 300 400 600 1000; do
             break
         fi
     done
-    : "${outcome:=no window and no message}"
-    echo "under $limit MiB: $outcome"
-    [[ "$outcome" == plays ]] || status=1
     kill "$pid" 2> /dev/null || true
     wait "$pid" 2> /dev/null || true
+    echo "${outcome:-no window and no message}"
+}
+
+for limit in 300 400 600 1000; do
+    outcome=$(outcome_under "$limit" "limit-$limit")
+    # Seen once in ten suite runs beside a busy process per core: the toolkit could not connect
+    # to the X server that had served the game a moment before, and ended. That is the server's
+    # doing, not the limit's: the game is started once more.
+    if grep -q "could not connect to display" "$scratch/output/limit-$limit"; then
+        echo "under $limit MiB: the game could not connect to the X server; once more"
+        outcome=$(outcome_under "$limit" "limit-$limit-again")
+    fi
+    echo "under $limit MiB: $outcome"
+    [[ "$outcome" == plays ]] || status=1
 done
 exit $status

@@ -12,7 +12,7 @@ source "$(dirname "$0")/x_server.sh"
 source "$(dirname "$0")/../sound/pulse_server.sh"
 start_x_server 1024x768
 start_window_manager openbox
-trap 'status=$?; thaw; stop_server; (exit $status); stop_x_server' EXIT
+trap 'status=$?; thaw; stop_server; stop_x_server "$status"' EXIT
 start_server quit > /dev/null
 freeze() { local server; for server in "${server_pids[@]}"; do kill -STOP "$server"; done; }
 thaw() { local server; for server in "${server_pids[@]}"; do kill -CONT "$server" 2> /dev/null || true; done; }
@@ -46,7 +46,12 @@ quit_time() {
         xdotool mousemove --window "$id" 96 324 click 1  # «выход»
     fi
     until ended "$pid"; do
-        (($(now_ms) - start < 10000)) || { echo "$name: the game did not end" >&2; exit 1; }
+        if (($(now_ms) - start >= 10000)); then
+            echo "$name: the game did not end" >&2
+            explain_programs "$pid" >&2
+            kill -9 "$pid"  # started in this subshell: the test's end would not know it
+            exit 2
+        fi
         sleep 0.005
     done
     local written=no
@@ -67,13 +72,29 @@ client_of_server() {
     exit 1
 }
 
-reference=$(quit_time reference dummy "sleep 1" close)
+# quit_time, made once more with a new game when the game did not end at all. Seen once in ten
+# suite runs beside a busy process per core: the game sat in its event loop, its window active
+# and focused, and openbox did nothing with Alt+F4 until the window was activated again. A game
+# that does not end when told ends neither time.
+measured() {
+    local took status=0
+    took=$(quit_time "$@") || status=$?
+    if ((status == 2)); then
+        echo "$1: once more, with a new game" >&2
+        took=$(quit_time "$1-again" "${@:2}")
+    elif ((status != 0)); then
+        exit "$status"
+    fi
+    echo "$took"
+}
+
+reference=$(measured reference dummy "sleep 1" close)
 echo "the null driver's game quits in $reference ms"
-loading=$(quit_time loading pulseaudio "sleep 0.1" close)
-frozen=$(quit_time frozen pulseaudio "client_of_server; freeze" close)
+loading=$(measured loading pulseaudio "sleep 0.1" close)
+frozen=$(measured frozen pulseaudio "client_of_server; freeze" close)
 thaw
 freeze
-started_frozen=$(quit_time started-frozen pulseaudio "sleep 1" exit)
+started_frozen=$(measured started-frozen pulseaudio "sleep 1" exit)
 thaw
 # The reference tells how busy the machine is: a quit may take twice its time and 300 ms more.
 # A quit that waits for the sound (a second and a half, or for ever) takes far longer.

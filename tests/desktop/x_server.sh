@@ -53,8 +53,10 @@ start_x_server() {
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/bus"
 }
 
+# Ends the test's processes and its X server. When the test failed (its status, given or the
+# last command's), the output of every program it ran is printed.
 stop_x_server() {
-    local status=$?
+    local status=${1:-$?}
     for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
     kill "$xvfb" 2> /dev/null || true
     if ((status != 0)); then
@@ -150,17 +152,24 @@ window_titled() {
 }
 
 # What may keep a window from showing: the windows of that title the server has, shown or
-# not, and the state of every program the test started, with its threads' stacks when a
-# debugger is at hand (a program that hangs on its way to the window).
+# not, and the state of the programs the test started (a program that hangs on its way to the
+# window).
 explain_missing_window() {
-    local id pid
+    local id
     echo "windows titled \"$1\", shown or not:"
     for id in $(xdotool search --name '.' 2> /dev/null); do
         [[ "$(title_of "$id")" == "$1" ]] || continue
         echo "  $id: $(xwininfo -id "$id" 2> /dev/null | sed -n 's/^ *Map State: *//p'), \
 $(xprop -id "$id" WM_STATE 2> /dev/null | tr -s '\n' ' ')"
     done
-    for pid in "${pids[@]}"; do
+    explain_programs "${pids[@]}"
+}
+
+# The state of each of the programs $@: ended or running, its child processes, and its
+# threads' stacks when a debugger is at hand.
+explain_programs() {
+    local pid
+    for pid in "$@"; do
         [[ "$pid" == "$bus_pid" ]] && continue
         if ! kill -0 "$pid" 2> /dev/null; then
             echo "program $pid: ended"
