@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -370,6 +371,25 @@ TEST(RealClock, TicksNoMoreOftenThanOnceAFrameAndNeverInsideAHandler) {
     EXPECT_GT(ticksWhileWaiting(200), 0);
     panel.setEnabled(false);
     EXPECT_EQ(ticksWhileWaiting(100), 0);
+
+    // A disabled timer stops its Qt timer too: it does not wake the program every frame to
+    // deliver a tick that nobody takes (a game in its menu would cost the processor for it).
+    struct TimerEvents : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Timer ? 1 : 0;
+            return false;
+        }
+    } wakeUps;
+    QCoreApplication::instance()->installEventFilter(&wakeUps);
+    panel.setEnabled(true);
+    ticksWhileWaiting(100);
+    const int whileEnabled = std::exchange(wakeUps.count, 0);
+    panel.setEnabled(false);
+    ticksWhileWaiting(300);
+    QCoreApplication::instance()->removeEventFilter(&wakeUps);
+    EXPECT_GT(whileEnabled, 0);
+    EXPECT_LT(wakeUps.count, 5) << "timer events in 300 ms after the timer was disabled";
 }
 
 // The manual clock steps from one due tick to the next, and says when none will come.
