@@ -10,6 +10,12 @@ inline bool hasMidiHeader(const unsigned char* bytes, std::size_t size) {
     return size >= 14 && bytes[0] == 'M' && bytes[1] == 'T' && bytes[2] == 'h' && bytes[3] == 'd';
 }
 
+// The length a chunk's header gives, from its four bytes after the name, the highest first.
+inline std::uint64_t midiChunkLength(const unsigned char* chunk) {
+    return std::uint64_t{chunk[4]} << 24 | std::uint64_t{chunk[5]} << 16 |
+           std::uint64_t{chunk[6]} << 8 | std::uint64_t{chunk[7]};
+}
+
 // Whether a MIDI file's header gives time a measure: the synthesizer's player takes a
 // division of 0 ticks, or an SMPTE rate with 0 ticks a frame, as endless ticks, and would
 // spend minutes of the audio thread in one buffer. Nothing else of the file is looked at.
@@ -33,10 +39,7 @@ inline bool midiChunksAreWhole(const unsigned char* bytes, std::size_t size) {
     if (!hasMidiHeader(bytes, size)) {
         return true;  // no MIDI file: the player reads nothing of it
     }
-    const auto lengthAt = [bytes](std::size_t at) {
-        return std::uint64_t{bytes[at + 4]} << 24 | std::uint64_t{bytes[at + 5]} << 16 |
-               std::uint64_t{bytes[at + 6]} << 8 | std::uint64_t{bytes[at + 7]};
-    };
+    const auto lengthAt = [bytes](std::size_t at) { return midiChunkLength(bytes + at); };
     const auto isLetter = [](unsigned char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     };

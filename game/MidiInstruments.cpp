@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/MidiHeader.h"
+
 namespace game {
 namespace {
 
@@ -131,11 +133,6 @@ class TrackReader {
     std::size_t at_ = 0;
 };
 
-std::uint64_t chunkLength(const unsigned char* chunk) {
-    return std::uint64_t{chunk[4]} << 24 | std::uint64_t{chunk[5]} << 16 |
-           std::uint64_t{chunk[6]} << 8 | std::uint64_t{chunk[7]};
-}
-
 }  // namespace
 
 std::vector<MidiInstrument> midiInstruments(const unsigned char* bytes, std::size_t size) {
@@ -143,7 +140,7 @@ std::vector<MidiInstrument> midiInstruments(const unsigned char* bytes, std::siz
     std::size_t at = 0;
     while (size - at >= 8) {
         const unsigned char* chunk = bytes + at;
-        const std::uint64_t length = std::min<std::uint64_t>(chunkLength(chunk), size - at - 8);
+        const std::uint64_t length = std::min<std::uint64_t>(midiChunkLength(chunk), size - at - 8);
         if (std::equal(chunk, chunk + 4, "MTrk")) {
             TrackReader(chunk + 8, static_cast<std::size_t>(length)).collectInto(channels);
         }

@@ -42,6 +42,10 @@ TEST(MidiHeader, TimeMustHaveAMeasureAndChunksBeWhole) {
         {"a chunk name that is no name", withDivision(0, 96).replace(14, 4, "M\0rk", 4), false},
         {"a chunk longer than the file", withDivision(0, 96).replace(21, 1, "\x05", 1), false},
         {"bytes after the last chunk", withDivision(0, 96) + "xyz", false},
+        {"a chunk of 64 KiB and more, then a track",
+         std::string("MThd\0\0\0\6\0\0\0\1\0\x60XFoo\0\x01\x11\x70", 22) + std::string(70000, 'a') +
+             withDivision(0, 96).substr(14),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.what);
@@ -107,6 +111,11 @@ TEST(MidiInstruments, EveryProgramChangeWithItsChannelsBankOnce) {
         {"a channel's choice holds in the tracks that follow",
          track(bytes({0, 0xC4, 7})) + track(bytes({0, 0x94, 60, 100})).substr(14),
          {{0, 7}}},
+        {"a track of 64 KiB and more, and the track after it",
+         track(bytes({0, 0xFF, 1, 0x84, 0xA2, 0x70}) + std::string(70000, 'a') +
+               bytes({0, 0xFF, 0x2F, 0})) +
+             track(bytes({0, 0xC5, 9})).substr(14),
+         {{0, 9}}},
         {"a meta event's text is no event",
          track(bytes({0, 0xFF, 1, 2, 0xC0, 9, 0, 0xC0, 4})),
          {{0, 4}}},
