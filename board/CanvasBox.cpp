@@ -34,10 +34,8 @@ void CanvasBox::markChanged(const QRect& area) {
 }
 
 QRectF CanvasBox::shownArea(const QRect& area) const {
-    const QRectF surface = surfaceRect();
-    const double unit = surface.width() / Canvas::Width;
-    return {surface.x() + area.x() * unit, surface.y() + area.y() * unit, area.width() * unit,
-            area.height() * unit};
+    const double unit = pixelWidth();
+    return {area.x() * unit, area.y() * unit, area.width() * unit, area.height() * unit};
 }
 
 void CanvasBox::flushChanged() {
@@ -93,8 +91,8 @@ int CanvasBox::pixelScale() const {
 // drawing on that cell and a click on it agree. At a whole scale each surface pixel is a
 // square of whole device pixels; between two (1.25, 1.5) each is drawn as the nearest whole
 // number of device pixels, never blurred.
-QRectF CanvasBox::surfaceRect() const {
-    return {0, 0, static_cast<double>(width()), static_cast<double>(height())};
+double CanvasBox::pixelWidth() const {
+    return static_cast<double>(width()) / Canvas::Width;
 }
 
 QRegion CanvasBox::takePaintedRegion() {
@@ -107,16 +105,10 @@ void CanvasBox::paintEvent(QPaintEvent* event) {
     painted_ += event->region();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRectF surface = surfaceRect();
-    if (surface.width() < width()) {
-        painter.fillRect(rect(), QColor(redOf(canvas_.backColour()), greenOf(canvas_.backColour()),
-                                        blueOf(canvas_.backColour())));
-    }
-    const double unit = surface.width() / Canvas::Width;
+    const double unit = pixelWidth();
     for (const QRect& area : event->region()) {
         const QRect source =
-            QRectF((area.x() - surface.x()) / unit, (area.y() - surface.y()) / unit,
-                   area.width() / unit, area.height() / unit)
+            QRectF(area.x() / unit, area.y() / unit, area.width() / unit, area.height() / unit)
                 .toAlignedRect()
                 .intersected(canvas_.image().rect());
         painter.drawImage(shownArea(source), canvas_.image(), source);
@@ -169,11 +161,8 @@ void CanvasBox::keyReleaseEvent(QKeyEvent* event) {
 }
 
 QPoint CanvasBox::canvasPixel(const QPointF& position) const {
-    const QRectF surface = surfaceRect();
-    return {static_cast<int>(
-                std::floor((position.x() - surface.x()) * Canvas::Width / surface.width())),
-            static_cast<int>(
-                std::floor((position.y() - surface.y()) * Canvas::Height / surface.height()))};
+    return {static_cast<int>(std::floor(position.x() * Canvas::Width / width())),
+            static_cast<int>(std::floor(position.y() * Canvas::Height / height()))};
 }
 
 // A press or a release, with its button and the canvas pixel under it, through the dispatch

@@ -62,7 +62,8 @@ class CanvasBox : public QWidget {
     void leaveEvent(QEvent* event) override;
 
   private:
-    QRectF surfaceRect() const;
+    // The surface fills the box at every scale: a canvas pixel's width in the box's pixels.
+    double pixelWidth() const;
     // Where an area of the Canvas is shown on the widget.
     QRectF shownArea(const QRect& area) const;
     // The overlay's cells, to be shown again.
