@@ -116,6 +116,34 @@ TEST_F(KeyedCanvas, KeysReachTheHandlersThroughTheDispatchPoint) {
     EXPECT_TRUE(events.empty());  // nothing runs after the fatal path
 }
 
+// The overlay (the editor's picture under the pointer) shows the picture it was last given: a
+// new picture at the same place replaces the old one, and the same one again changes nothing.
+TEST(CanvasOverlay, ANewPictureAtTheSamePlaceReplacesTheOld) {
+    Harness h;
+    board::CanvasBox box{h.runtime, nullptr};
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const auto square = [](Qt::GlobalColor colour) {
+        QImage image(25, 25, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    };
+    const QPoint cell(75, 50);
+    const auto shown = [&] {
+        QApplication::processEvents();
+        return box.grab().toImage().pixelColor(cell + QPoint(12, 12));
+    };
+    box.showOverlay(square(Qt::red), cell);
+    const QColor overRed = shown();
+    const QImage blue = square(Qt::blue);
+    box.showOverlay(blue, cell);
+    const QColor overBlue = shown();
+    EXPECT_GT(overRed.red(), overRed.blue());
+    EXPECT_GT(overBlue.blue(), overBlue.red());
+    box.showOverlay(blue, cell);
+    EXPECT_EQ(shown(), overBlue);
+}
+
 TEST_F(KeyedCanvas, TakesTheFocusAndRepaintsOnlyWhatADrawingChanged) {
     box.show();
     box.activateWindow();
