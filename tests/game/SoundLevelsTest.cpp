@@ -110,6 +110,9 @@ TEST_P(SoundLevelsOverTrack, NoCueReachesFullScaleAndEachIsClearlyAboveTheMusic)
     ASSERT_EQ(cues.size(), 8u);
     std::printf("%d.mid: peak %d, loudest passage %.1f dBFS\n", GetParam(), music.peak,
                 20 * std::log10(music.loudest / 32768));
+    // Under the cues, but heard: the tracks' loudest passages lie near -24 dBFS; at the
+    // synthesizer's own default gain they would be some 8 dB quieter.
+    EXPECT_GE(20 * std::log10(music.loudest / 32768), -28.0);
     for (const auto& [cueName, cue] : cues) {
         SCOPED_TRACE(cueName.toStdString());
         std::printf("%s: peak %d, loudest %.1f dBFS\n", qPrintable(cueName), cue.peak,
