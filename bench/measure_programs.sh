@@ -45,7 +45,7 @@ for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep
 # A session bus of its own, as a desktop session has: the toolkit talks to it at start-up.
 start_session_bus "$scratch/bus"
 bus=$bus_pid
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/bus"
+export DBUS_SESSION_BUS_ADDRESS="$bus_address"
 start_server bench > /dev/null
 
 # The data the programs run in: a copy, so nothing the tests read changes.

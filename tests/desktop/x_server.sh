@@ -50,7 +50,7 @@ start_x_server() {
     # the address sanitizer was seen to hang there, its window never made.
     start_session_bus "$scratch/bus" || exit 1
     pids+=("$bus_pid")
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/bus"
+    export DBUS_SESSION_BUS_ADDRESS="$bus_address"
 }
 
 # Ends the test's processes and its X server. When the test failed (its status, given or the
@@ -165,19 +165,18 @@ $(xprop -id "$id" WM_STATE 2> /dev/null | tr -s '\n' ' ')"
     explain_programs "${pids[@]}"
 }
 
-# The state of each of the programs $@: ended or running, its child processes, and its
-# threads' stacks when a debugger is at hand.
+# The state of each of the programs $@: ended or running, its child processes, and, for the
+# project's own programs, its threads' stacks when a debugger is at hand.
 explain_programs() {
     local pid
     for pid in "$@"; do
-        [[ "$pid" == "$bus_pid" ]] && continue
         if ! kill -0 "$pid" 2> /dev/null; then
             echo "program $pid: ended"
             continue
         fi
         echo "program $pid: $(tr '\0' ' ' < "/proc/$pid/cmdline"), $(sed -n 's/^State:\t*//p' "/proc/$pid/status")"
         ps --ppid "$pid" -o pid=,stat=,args= 2> /dev/null | sed 's/^/  its process /' || true
-        if command -v gdb > /dev/null && [[ "$(readlink "/proc/$pid/exe")" != */openbox ]]; then
+        if command -v gdb > /dev/null && [[ "$(readlink "/proc/$pid/exe")" == "$build"/* ]]; then
             timeout 60 gdb -p "$pid" -batch -ex "thread apply all bt 30" 2>&1 |
                 grep -E '^(Thread|#)' || true
         fi

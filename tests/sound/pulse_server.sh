@@ -36,7 +36,7 @@ start_pipewire() {
     start_session_bus "$home/bus"
     server_pids=("$bus_pid")
     local run=(env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home/config"
-               XDG_STATE_HOME="$home/state" DBUS_SESSION_BUS_ADDRESS="unix:path=$home/bus")
+               XDG_STATE_HOME="$home/state" DBUS_SESSION_BUS_ADDRESS="$bus_address")
     "${run[@]}" pipewire > "$home/pipewire.log" 2>&1 &
     server_pids+=($!)
     for _ in $(seq 100); do [[ -S "$home/pipewire-0" ]] && break; sleep 0.05; done
