@@ -244,10 +244,10 @@ std::string readWholeFile(const QString& path, qint64 largest) {
             content.resize(std::min(limit, 2 * content.size()));
         }
         const ssize_t step = ::read(fd, content.data() + got, content.size() - got);
-        if (step < 0 && errno == EINTR) {
-            continue;
-        }
         if (step < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             throw FileError(path, "Не удаётся прочитать " + shown + ": " + systemReason(errno));
         }
         if (step == 0) {

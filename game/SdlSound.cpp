@@ -234,7 +234,8 @@ void SdlSound::runLoader() {
             retryMs = kFirstRetryMs;
             nextTry = steady_clock::now() + milliseconds(retryMs);
         } else if (!open_ && !driver_.empty() && steady_clock::now() >= nextTry) {
-            if (openDevice()) {
+            openDevice();
+            if (open_) {
                 // The GUI thread may add a cue meanwhile: the list is taken under the lock.
                 std::vector<std::shared_ptr<Cue>> cues;
                 {
@@ -257,7 +258,7 @@ void SdlSound::runLoader() {
     }
 }
 
-bool SdlSound::openDevice() {
+void SdlSound::openDevice() {
     const std::lock_guard lock(deviceLock_);
     // A device lost is looked for again through the same driver: through the sound server, not
     // the sound card under it, which the server takes back when it returns.
@@ -265,14 +266,14 @@ bool SdlSound::openDevice() {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, driver_.c_str());
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
+        return;
     }
     const std::string_view driver = SDL_GetCurrentAudioDriver();
     // SDL's null driver plays to nowhere, yet its thread would mix and render the music all
     // the while: the game takes it for no device at all, which costs nothing.
     if (driver == "dummy") {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return;
     }
     // A sound card or a sound server: the mixing thread asks for real-time scheduling where
     // the system grants it (directly, or through RealtimeKit on a desktop), so a busy machine
@@ -286,7 +287,7 @@ bool SdlSound::openDevice() {
     // the synthesizer renders at the one rate it was made for.
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return;
     }
     Mix_AllocateChannels(16);
     Mix_Volume(-1, kCueVolume);
@@ -300,7 +301,6 @@ bool SdlSound::openDevice() {
     SDL_FlushEvents(SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED);
     driver_ = driver;
     open_ = true;
-    return true;
 }
 
 void SdlSound::closeDevice() {

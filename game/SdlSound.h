@@ -88,7 +88,7 @@ class SdlSound : public SoundSystem {
     // On the loader thread.
     void runLoader();
     void post(std::function<void()> job);
-    bool openDevice();
+    void openDevice();
     void closeDevice();
     bool deviceLost();
     void loadCue(Cue& cue);

@@ -575,10 +575,10 @@ void Work::beginDocument(const QString& path) {
     documents_[document_] = {path, state.board};
 }
 
-// A document no step of the history leads to again is gone for good.
+// A document no step of the history leads to again is gone for good; the history's present
+// is the document being edited.
 void Work::forgetDocumentsOutOfReach() {
-    std::set<std::size_t> reached = history_.documents();
-    reached.insert(document_);
+    const std::set<std::size_t> reached = history_.documents();
     std::erase_if(documents_, [&](const auto& entry) { return !reached.contains(entry.first); });
 }
 

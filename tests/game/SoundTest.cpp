@@ -486,13 +486,18 @@ TEST_F(RenderedAudio, MissingFilesAndNoDevicePlayOnInSilence) {
         music->open();
         music->play();
     }
-    qputenv("SDL_AUDIODRIVER", "no-such-driver");
-    game::SdlSound none;
-    EXPECT_FALSE(none.deviceOpen());
-    auto cue = none.makeChannel(QStringLiteral("win"), {});
-    cue->setFileName(writeTone());
-    cue->open();
-    cue->play();
+    // A driver that does not open, and SDL's null driver, which plays to nowhere: no device.
+    for (const char* driver : {"no-such-driver", "dummy"}) {
+        SCOPED_TRACE(driver);
+        qputenv("SDL_AUDIODRIVER", driver);
+        game::SdlSound none;
+        EXPECT_FALSE(none.deviceOpen());
+        auto cue = none.makeChannel(QStringLiteral("win"), {});
+        cue->setFileName(writeTone());
+        cue->open();
+        cue->play();
+        EXPECT_FALSE(none.deviceOpen());
+    }
 }
 
 }  // namespace
