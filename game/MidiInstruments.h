@@ -5,10 +5,10 @@
 
 namespace game {
 
-// An instrument of the soundfont, as a MIDI file chooses it.
+// An instrument of the soundfont, as a MIDI file chooses it: always made with both numbers.
 struct MidiInstrument {
-    int bank = 0;
-    int program = 0;  // 0-based
+    int bank;
+    int program;  // 0-based
     friend bool operator==(const MidiInstrument& a, const MidiInstrument& b) {
         return a.bank == b.bank && a.program == b.program;
     }
