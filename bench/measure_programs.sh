@@ -2,8 +2,9 @@
 # Measures both programs as a user runs them, in a session bus of their own, with public tools
 # only, side by side with a bare Qt window of the game's size that this script builds itself:
 # - the time from the start of the process to its first shown window (xdotool), the median
-#   and the slowest of 15 starts, the programs and the bare window taking turns on one display
-#   (the bare window's own time varies by a third from run to run on a shared machine);
+#   and the slowest of 15 starts after a first one, the programs and the bare window taking
+#   turns on one display (the bare window's own time varies by a third from run to run on a
+#   shared machine);
 #   glutto once with no audio and once through a private PulseAudio server;
 # - resident memory, the start-up's peak and CPU (/proc): the editor idle, glutto idle in the menu, and glutto
 #   playing a level with music for 60 s, its tracks cut short so that the music changes track
@@ -92,28 +93,36 @@ measure_starts() {
 # round begins one program further on, so that no program always follows the same one: in a
 # fixed order, glutto through the sound server, always started right after glutto without
 # audio, took 1.42 times the bare window against 1.30 for the other.
-declare -A starts
+# A first round before the fifteen is told apart: each program's first start reads its files,
+# libraries and fonts from the disk, where every later one finds them in memory.
+declare -A starts first
 runs=("bare|$bare|bare|none" "editor|$build/editor/editor|gridsmith|none"
       "glutto, no audio|$build/game/glutto|GLUTTO|none"
       "glutto, sound server|$build/game/glutto|GLUTTO|pulseaudio")
-for round in $(seq 0 14); do
+for round in $(seq -1 14); do
     for turn in 0 1 2 3; do
-        IFS='|' read -r name program title audio <<< "${runs[$(((round + turn) % 4))]}"
+        IFS='|' read -r name program title audio <<< "${runs[$(((round + 1 + turn) % 4))]}"
         read -r pid ms < <(launch "$program" "$title" "$audio")
-        starts[$name]+="$ms "
+        if ((round < 0)); then
+            first[$name]=$ms
+        else
+            starts[$name]+="$ms "
+        fi
         sleep 0.3
         stop "$pid"
     done
 done
 bare_median=$(tr ' ' '\n' <<< "${starts[bare]}" | grep . | median)
-echo "first window, 15 starts taking turns on one display:"
-printf '  %-22s %8s %8s %8s\n' program median slowest ratio
+echo "first window, a first start, then 15 starts taking turns on one display:"
+printf '  %-22s %8s %8s %8s %8s %8s\n' program first median slowest ratio slowest/median
 for run in "${runs[@]}"; do
     IFS='|' read -r name _ <<< "$run"
     times=$(tr ' ' '\n' <<< "${starts[$name]}" | grep .)
     m=$(median <<< "$times")
-    printf '  %-22s %6s ms %6s ms %8s\n' "$name" "$m" "$(slowest <<< "$times")" \
-        "$(awk -v a="$m" -v b="$bare_median" 'BEGIN {printf "%.2f", a / b}')"
+    s=$(slowest <<< "$times")
+    printf '  %-22s %6s ms %6s ms %6s ms %8s %14s\n' "$name" "${first[$name]}" "$m" "$s" \
+        "$(awk -v a="$m" -v b="$bare_median" 'BEGIN {printf "%.2f", a / b}')" \
+        "$(awk -v a="$s" -v b="$m" 'BEGIN {printf "%.2f", a / b}')"
 done
 }
 

@@ -42,6 +42,8 @@ TEST(MidiHeader, TimeMustHaveAMeasureAndChunksBeWhole) {
         {"a chunk name that is no name", withDivision(0, 96).replace(14, 4, "M\0rk", 4), false},
         {"a chunk longer than the file", withDivision(0, 96).replace(21, 1, "\x05", 1), false},
         {"bytes after the last chunk", withDivision(0, 96) + "xyz", false},
+        {"an empty chunk last", withDivision(0, 96) + std::string("XFoo\0\0\0\0", 8), true},
+        {"a chunk's name alone last", withDivision(0, 96) + "XFoo\0\0\0", false},
         {"a header shorter than its six bytes",
          std::string("MThd\0\0\0\5\0\0\0\1\0", 13) + withDivision(0, 96).substr(14), false},
         {"a chunk of 64 KiB and more, then a track",
