@@ -89,6 +89,11 @@ QImage readPicture(const QString& path, int scale) {
     // On a dense screen the picture drawn for it, where there is one, so the art is shown at
     // the screen's own pixels; it keeps the logical size of the picture under its own name.
     QString why;
+    const auto notAPicture = [&why](const QString& file) {
+        return FileError(file, "Не удаётся показать " + displayPath(file) +
+                                   ": это не картинка или она повреждена (" + why.toStdString() +
+                                   ")");
+    };
     for (; scale > 1; --scale) {
         const QString densePath = atScale(path, scale);
         if (!QFileInfo::exists(densePath)) {
@@ -97,9 +102,7 @@ QImage readPicture(const QString& path, int scale) {
         QImage image = decodePicture(
             QByteArray::fromStdString(readWholeFile(densePath, kLargestPicture)), why);
         if (image.isNull()) {
-            throw FileError(densePath, "Не удаётся показать " + displayPath(densePath) +
-                                           ": это не картинка или она повреждена (" +
-                                           why.toStdString() + ")");
+            throw notAPicture(densePath);
         }
         image.setDevicePixelRatio(scale);
         return image;
@@ -107,9 +110,7 @@ QImage readPicture(const QString& path, int scale) {
     QImage image =
         decodePicture(QByteArray::fromStdString(readWholeFile(path, kLargestPicture)), why);
     if (image.isNull()) {
-        throw FileError(path, "Не удаётся показать " + displayPath(path) +
-                                  ": это не картинка или она повреждена (" + why.toStdString() +
-                                  ")");
+        throw notAPicture(path);
     }
     return image;
 }

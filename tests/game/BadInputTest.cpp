@@ -19,14 +19,17 @@ std::string fileBytes(const QString& path) {
 }
 
 // The game started in the data directory as it stands: one message naming `path`, then the
-// game ends with status 1.
-void expectStartUpEndsNaming(const QString& path) {
+// game ends with status 1. The message, for its reason.
+QString expectStartUpEndsNaming(const QString& path) {
     testing_support::Harness local;
     game_testing::RecordingSound recording;
     testing_support::GameWindow window(local.runtime, recording);
     local.runtime.load([&] { window.Form_Load(); });
     EXPECT_TRUE(local.runtime.ended());
-    ASSERT_EQ(local.messages.texts.size(), 1);
+    EXPECT_EQ(local.messages.texts.size(), 1);
+    if (local.messages.texts.size() != 1) {
+        return {};
+    }
     EXPECT_TRUE(local.messages.texts[0].contains(path)) << local.messages.texts[0].toStdString();
     // The reason is the user's language throughout: no word of a library's English. The
     // file's own words are quoted.
@@ -35,6 +38,7 @@ void expectStartUpEndsNaming(const QString& path) {
     EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
         << local.messages.texts[0].toStdString();
     EXPECT_EQ(local.programEnd.codes, std::vector<int>{1});
+    return local.messages.texts[0];
 }
 
 // What the game's own installation files get when broken at start-up: one message that names
@@ -80,7 +84,8 @@ TEST_F(GameTest, AShippedPictureCutShortEndsTheGameWithItsName) {
         const QString path = folder.file(QStringLiteral("graphix/") + name);
         const std::string whole = fileBytes(path);
         folder.write(QStringLiteral("graphix/") + name, whole.substr(0, whole.size() / 2));
-        expectStartUpEndsNaming(path);
+        EXPECT_TRUE(expectStartUpEndsNaming(path).contains(QStringLiteral(
+            ": это не картинка или она повреждена (файл кончается раньше картинки)")));
     }
 }
 
