@@ -31,12 +31,10 @@ class SeededRandom : public RandomSource {
   public:
     explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
     float next() override;
-    void reseedFromClock() override { ++reseeds_; }
-    int reseeds() const { return reseeds_; }
+    void reseedFromClock() override {}
 
   private:
     std::mt19937 engine_;
-    int reseeds_ = 0;
 };
 
 // A draw in [0, 1) from 24 random bits, so 1.0 can never come out of float rounding.
