@@ -128,6 +128,32 @@ TEST_F(MouseTest, EveryCellAStrokeTouchesShowsTheToolAtOnce) {
     EXPECT_NE(cellPixel(8, 8, 12, 12), board::colours::brick);
 }
 
+// A stroke over cells already painted shows the tool's picture alone on them: the floor tool,
+// which clears, leaves the walls it crosses as a cell that never held anything, also inside
+// the cursor's frame on the cell where the stroke ends.
+TEST_F(MouseTest, AStrokeOverPaintedCellsShowsTheToolAlone) {
+    form->show();
+    tool(form->Command1);  // wall
+    pressAt(Qt::LeftButton, centre(5, 7));
+    moveTo(centre(8, 7));
+    releaseAt(Qt::LeftButton, centre(8, 7));
+    pressAt(Qt::LeftButton, centre(15, 15));  // the cursor leaves the walls
+    releaseAt(Qt::LeftButton, centre(15, 15));
+    tool(form->Command2);  // floor
+    pressAt(Qt::LeftButton, centre(5, 7));
+    moveTo(centre(8, 7));
+    releaseAt(Qt::LeftButton, centre(8, 7));
+    for (int x = 5; x <= 8; ++x) {
+        SCOPED_TRACE(x);
+        ASSERT_EQ(state().board(x, 7), board::non);
+        for (int dx = 3; dx < 22; ++dx) {
+            for (int dy = 3; dy < 22; ++dy) {
+                ASSERT_EQ(cellPixel(x, 7, dx, dy), cellPixel(2, 12, dx, dy)) << dx << "," << dy;
+            }
+        }
+    }
+}
+
 // A fast drag off the board paints every cell up to the edge cell it leaves by.
 TEST_F(MouseTest, AFastDragOffTheBoardPaintsUpToTheEdge) {
     const struct {
