@@ -56,6 +56,8 @@ TEST(Slide, ThePanelsSlideToTheirEndsAndPlayStartsOnTheWayAway) {
         {"away, already there: one tick", 1, game::kFalse, -245, 505, {1, 1, -245, 505}},
         {"away, at its very ends: one tick", 1, game::kFalse, -241, 504, {1, 1, -241, 504}},
         {"in, at its very ends: one tick", -1, game::kFalse, 0, 240, {1, 0, 0, 240}},
+        {"away, the top panel at its mark first", 1, game::kFalse, -236, 300, {41, 1, -241, 505}},
+        {"away, the bottom panel at its mark first", 1, game::kFalse, -100, 499, {1, 1, -105, 504}},
         {"no direction: nothing moves, it never ends", 0, game::kFalse, 0, 240, {200, 0, 0, 240}},
     };
     for (const auto& c : cases) {
