@@ -292,6 +292,8 @@ void writeWholeFile(const QString& path, const std::string& bytes) {
             !folder.isWritable() ? "нет прав на запись в папку" : systemReason(file.errorString());
         throw FileError(path, "Не удаётся записать " + shown + ": " + reason);
     }
+    // A write the system takes only in part returns the part; the next one is refused and
+    // gives the reason.
     const auto size = static_cast<qint64>(bytes.size());
     qint64 written = 0;
     while (written < size) {
