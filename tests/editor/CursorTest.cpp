@@ -113,6 +113,11 @@ TEST_F(EditorTest, KeysMoveTheCursorAndWriteTheTool) {
         {"one respawn only", {digit(6), kDownKey}, 0, 1, {{0, 0, 6}, {0, 1, 0}}},
         {"Q and W are followed by a step", {digit(3), kQ, kW}, 0, 0, {{0, 0, 3}}},
         {"other keys only write", {digit(5), 32, 112, 101}, 0, 0, {{0, 0, 5}}},
+        {"7 is the last tool's key; 8 chooses none",
+         {digit(7), kRightKey, digit(8), kRightKey},
+         2,
+         0,
+         {{0, 0, 7}, {1, 0, 7}, {2, 0, 7}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.what);

@@ -297,6 +297,14 @@ TEST_F(MouseTest, TheToolShowsUnderThePointerAndOnItsButtonBeforeItPaints) {
     QApplication::processEvents();
     EXPECT_EQ(shownCell(9, 9), boardCell(9, 9));
     EXPECT_TRUE(form->Command1->isChecked());
+    // Every tool with a picture of its own shows it, the last of the codes, the bonus, too.
+    moveTo(centre(12, 12));
+    for (QPushButton* button :
+         {form->Command3, form->Command4, form->Command5, form->Command6, form->Command7}) {
+        tool(button);
+        QApplication::processEvents();
+        EXPECT_NE(shownCell(12, 12), boardCell(12, 12)) << button->text().toStdString();
+    }
 }
 
 }  // namespace
