@@ -473,6 +473,27 @@ TEST_F(RenderedAudio, HostileCueAndTrackFilesLeaveTheirChannelSilent) {
     EXPECT_TRUE(rendersSound());
 }
 
+// A cue may last as long as the longest cue of the game's and no longer: ten seconds to the
+// sample sound, a hundredth of a second more is refused.
+TEST_F(RenderedAudio, ACueAsLongAsTheLongestSoundsAndALongerOneDoesNot) {
+    game::SdlSound sound;
+    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
+    const auto play = [&](const QString& name, int samples) {
+        auto cue = sound.makeChannel(name, {});
+        cue->setFileName(folder.write(name + QStringLiteral(".wav"), wavAt(100, samples)));
+        cue->open();
+        sound.waitUntilLoaded();
+        cue->play();
+        return cue;
+    };
+    const auto tooLong = play(QStringLiteral("eat"), 1001);
+    waitFor(300);
+    EXPECT_FALSE(rendersSound());
+    const auto longest = play(QStringLiteral("win"), 1000);
+    waitFor(5000, [&] { return rendersSound(); });
+    EXPECT_TRUE(rendersSound());
+}
+
 TEST_F(RenderedAudio, MissingFilesAndNoDevicePlayOnInSilence) {
     {
         game::SdlSound sound;
