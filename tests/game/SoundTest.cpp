@@ -494,6 +494,23 @@ TEST_F(RenderedAudio, ACueAsLongAsTheLongestSoundsAndALongerOneDoesNot) {
     EXPECT_TRUE(rendersSound());
 }
 
+// Each cue has a mixer channel of its own, the game's eight and more: the last of sixteen
+// sounds as the first does.
+TEST_F(RenderedAudio, EveryCueOfSixteenHasAChannelOfItsOwn) {
+    game::SdlSound sound;
+    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
+    std::vector<std::unique_ptr<game::SoundChannel>> cues;
+    for (int k = 0; k < 16; ++k) {
+        cues.push_back(sound.makeChannel(QStringLiteral("cue %1").arg(k), {}));
+    }
+    cues.back()->setFileName(writeTone());
+    cues.back()->open();
+    sound.waitUntilLoaded();
+    cues.back()->play();
+    waitFor(5000, [&] { return rendersSound(); });
+    EXPECT_TRUE(rendersSound());
+}
+
 TEST_F(RenderedAudio, MissingFilesAndNoDevicePlayOnInSilence) {
     {
         game::SdlSound sound;
