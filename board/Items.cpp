@@ -88,7 +88,7 @@ std::string systemReason(const QString& systemText) {
 // Whether the path is a symbolic link that leads, link by link, back to itself.
 bool linkLoop(const QString& path) {
     struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == ELOOP;
+    return ::stat(QFile::encodeName(path).constData(), &status) == -1 && errno == ELOOP;
 }
 
 }  // namespace
