@@ -156,6 +156,15 @@ window_titled() {
 # window).
 explain_missing_window() {
     local id
+    # A program that could not connect says so in its output; whether the server still serves
+    # tells a server gone from one that did not take the program's connection.
+    if timeout 5 xdpyinfo > /dev/null 2>&1; then
+        echo "the X server on $DISPLAY answers"
+    elif kill -0 "$xvfb" 2> /dev/null; then
+        echo "the X server on $DISPLAY runs but does not answer"
+    else
+        echo "the X server on $DISPLAY has ended"
+    fi
     echo "windows titled \"$1\", shown or not:"
     for id in $(xdotool search --name '.' 2> /dev/null); do
         [[ "$(title_of "$id")" == "$1" ]] || continue
