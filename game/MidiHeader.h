@@ -39,14 +39,14 @@ inline bool midiChunksAreWhole(const unsigned char* bytes, std::size_t size) {
     if (!hasMidiHeader(bytes, size)) {
         return true;  // no MIDI file: the player reads nothing of it
     }
-    const auto lengthAt = [bytes](std::size_t at) { return midiChunkLength(bytes + at); };
     const auto isLetter = [](unsigned char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     };
-    if (lengthAt(0) < 6 || lengthAt(0) > size - 8) {
+    const std::uint64_t headerLength = midiChunkLength(bytes);
+    if (headerLength < 6 || headerLength > size - 8) {
         return false;
     }
-    std::size_t at = 8 + static_cast<std::size_t>(lengthAt(0));
+    std::size_t at = 8 + static_cast<std::size_t>(headerLength);
     while (at < size) {
         if (size - at < 8) {
             return false;
@@ -56,7 +56,7 @@ inline bool midiChunksAreWhole(const unsigned char* bytes, std::size_t size) {
                 return false;
             }
         }
-        const std::uint64_t length = lengthAt(at);
+        const std::uint64_t length = midiChunkLength(bytes + at);
         if (length > size - at - 8) {
             return false;
         }
