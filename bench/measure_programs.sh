@@ -39,7 +39,9 @@ bare="$scratch/bare_window"
 c++ -O2 -fPIC -o "$bare" "$here/bare_window.cpp" $(pkg-config --cflags --libs Qt6Widgets)
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+# Never reset: a server resets when its last client leaves, as every measured program does,
+# and the next start would wait for the reset or be refused during it.
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset > /dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done

@@ -32,13 +32,6 @@ outcome_under() {
 
 for limit in 300 400 600 1000; do
     outcome=$(outcome_under "$limit" "limit-$limit")
-    # Seen once in ten suite runs beside a busy process per core: the toolkit could not connect
-    # to the X server that had served the game a moment before, and ended. That is the server's
-    # doing, not the limit's: the game is started once more.
-    if grep -q "could not connect to display" "$scratch/output/limit-$limit"; then
-        echo "under $limit MiB: the game could not connect to the X server; once more"
-        outcome=$(outcome_under "$limit" "limit-$limit-again")
-    fi
     echo "under $limit MiB: $outcome"
     [[ "$outcome" == plays ]] || status=1
 done

@@ -22,8 +22,12 @@ start_x_server() {
     trap stop_x_server EXIT
     # The server picks a display no other server holds, and writes its number once it takes
     # connections: tests running side by side each get their own, however busy the machine.
+    # It never resets: by default a server resets when its last client leaves (the first
+    # xdpyinfo, a game that ended), and a client connecting meanwhile is refused (measured: 17
+    # of 600 connections beside a busy process per core, two clients overlapping; none with
+    # -noreset). Qt then ends the program with «could not connect to display».
     local ready="$scratch/display" number=""
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3> "$ready" > /dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3> "$ready" > /dev/null 2>&1 &
     xvfb=$!
     # The number is whole once its line ends: a read in the middle of the write would give
     # another server's display (":1" of ":12").
@@ -83,19 +87,14 @@ run_program() {
 # of ours being framed: the test's windows start after that.
 start_window_manager() {
     run_program "$1" "$scratch" "$1"
-    local wm="${pids[-1]}" tries=1
+    local wm="${pids[-1]}"
     for _ in $(seq 600); do
         if ! kill -0 "$wm" 2> /dev/null; then
-            # Seen on a busy machine: the manager could not open a display that had just
-            # answered. Said with what the server does then, and tried once more.
             local server=gone
             kill -0 "$xvfb" 2> /dev/null && server=running
             xdpyinfo > /dev/null 2>&1 && server="$server and answering"
-            ((tries < 2)) || { echo "the window manager $1 ended at its start; the X server is $server"; exit 1; }
-            echo "the window manager $1 ended at its start; the X server is $server; once more" >&2
-            tries=2
-            run_program "$1-again" "$scratch" "$1"
-            wm="${pids[-1]}"
+            echo "the window manager $1 ended at its start; the X server is $server"
+            exit 1
         fi
         xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
         sleep 0.05
