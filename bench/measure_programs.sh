@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures both programs as a user runs them, in a session bus of their own, with public tools
-# only, side by side with a bare Qt window of the game's size that this script builds itself:
+# only, side by side with a bare Qt window of the game's size that this script builds itself
+# (and the same window with a line of text):
 # - the time from the start of the process to its first shown window (xdotool), the median
 #   and the slowest of 15 starts after a first one, the programs and the bare window taking
 #   turns on one display (the bare window's own time varies by a third from run to run on a
@@ -62,12 +63,13 @@ rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 peak_mb() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # Starts a program in the data directory; prints its pid and the ms until its window showed.
-#   launch <program> <window title> <SDL audio driver: pulseaudio, disk or none>
+#   launch <program> <window title> <SDL audio driver: pulseaudio, disk or none> [argument...]
 launch() {
     local program="$1" title="$2" audio="$3"
+    shift 3
     local start pid
     start=$(now_ms)
-    (cd "$data" && SDL_AUDIODRIVER="$audio" SDL_DISKAUDIOFILE=/dev/null exec "$program" > /dev/null 2> "$log") &
+    (cd "$data" && SDL_AUDIODRIVER="$audio" SDL_DISKAUDIOFILE=/dev/null exec "$program" "$@" > /dev/null 2> "$log") &
     pid=$!
     until xdotool search --onlyvisible --name "^$title\$" > /dev/null 2>&1; do
         kill -0 "$pid" 2> /dev/null || { echo "$program ended at start: $(cat "$log")" >&2; exit 1; }
@@ -98,13 +100,16 @@ measure_starts() {
 # A first round before the fifteen is told apart: each program's first start reads its files,
 # libraries and fonts from the disk, where every later one finds them in memory.
 declare -A starts first
-runs=("bare|$bare|bare|none" "editor|$build/editor/editor|gridsmith|none"
+# The bare window with a line of text tells what the toolkit's fonts cost any window with text,
+# which the plain one never loads.
+runs=("bare|$bare|bare|none" "bare, a line of text|$bare|bare text|none|text"
+      "editor|$build/editor/editor|gridsmith|none"
       "glutto, no audio|$build/game/glutto|GLUTTO|none"
       "glutto, sound server|$build/game/glutto|GLUTTO|pulseaudio")
 for round in $(seq -1 14); do
-    for turn in 0 1 2 3; do
-        IFS='|' read -r name program title audio <<< "${runs[$(((round + 1 + turn) % 4))]}"
-        read -r pid ms < <(launch "$program" "$title" "$audio")
+    for turn in "${!runs[@]}"; do
+        IFS='|' read -r name program title audio argument <<< "${runs[$(((round + 1 + turn) % ${#runs[@]}))]}"
+        read -r pid ms < <(launch "$program" "$title" "$audio" ${argument:+"$argument"})
         if ((round < 0)); then
             first[$name]=$ms
         else
