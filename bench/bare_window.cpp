@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool withText = argc > 1 && std::strcmp(argv[1], "text") == 0;
     QWidget window;
-    window.setWindowTitle(QStringLiteral(withText ? "bare text" : "bare"));
+    window.setWindowTitle(withText ? QStringLiteral("bare text") : QStringLiteral("bare"));
     window.resize(658, 500);
     if (withText) {
         auto* line = new QLabel(QStringLiteral("съешь всё и не попадись"), &window);

@@ -2,7 +2,8 @@
 # The game full screen under a real window manager (openbox on Xvfb), read from the screen's
 # pixels: F11 shows the whole window scaled by the largest whole factor that fits a 1920 by
 # 1200 screen (2), centred on the board's green, with the pictures drawn for that density;
-# a click starts play there, keys reach the game, the board is drawn in whole pixels, and F11
+# a click starts play there, keys reach the game, the board is drawn in whole pixels, the
+# chooser opens over the game and comes back over it after a click on the board, and F11
 # again gives the window back at its place and size, as it was, pixel for pixel.
 #   full_screen_test.sh <build folder>
 set -euo pipefail
@@ -34,6 +35,28 @@ wait_for "'$probe' blocks 303 100 1000 1000 2" "0"
 [ "$("$probe" colour 943 524)" != "$start_button" ] || fail "the start button is still there"
 # Esc, a key, brings the menu back.
 xdotool key Escape
+wait_for "'$probe' colour 943 524" "$start_button"
+
+# «выбор карты», at (320, 324) of the window: the chooser opens centred over the full-screen
+# game and above it, the board behind it. A click on the board brings the game over the
+# chooser; «меню», at (624, 16), puts the chooser away with the map selection and gives the
+# menu back, where «выбор карты» brings the chooser back on top.
+xdotool mousemove 943 748 click 1
+window_titled "save load" > /dev/null
+wait_until "[[ \$('$probe' colour 960 600) != 008000 ]]"
+# The panels slide away meanwhile, and a click on a panel still sliding is the panel's: the
+# board is clicked once the top one has gone from (320, 5) of the window.
+wait_for "'$probe' colour 943 110" "008000"
+chooser_centre=$("$probe" colour 960 600)
+xdotool mousemove 310 110 click 1
+wait_for "'$probe' colour 960 600" "008000"
+xdotool mousemove 1551 132 click 1
+wait_until "! xdotool search --onlyvisible --name '^save load$'"
+wait_for "'$probe' colour 943 524" "$start_button"
+xdotool mousemove 943 748 click 1
+wait_for "'$probe' colour 960 600" "$chooser_centre"
+wait_for "'$probe' colour 943 110" "008000"
+xdotool mousemove 1551 132 click 1
 wait_for "'$probe' colour 943 524" "$start_button"
 
 xdotool key F11
