@@ -119,9 +119,11 @@ TEST_F(KeyedCanvas, KeysReachTheHandlersThroughTheDispatchPoint) {
     EXPECT_TRUE(events.empty());  // nothing runs after the fatal path
 }
 
-// The overlay (the editor's picture under the pointer) shows the picture it was last given: a
-// new picture at the same place replaces the old one, and the same one again changes nothing.
-TEST(CanvasOverlay, ANewPictureAtTheSamePlaceReplacesTheOld) {
+// The overlay (the editor's picture under the pointer) shows the picture it was last given,
+// where it was last given: a new picture at the same place replaces the old one, the same one
+// again changes nothing, and the same one at another cell (the pointer moving on with one
+// tool) leaves the first cell as the canvas has it.
+TEST(CanvasOverlay, ANewPictureOrPlaceReplacesTheOld) {
     Harness h;
     board::CanvasBox box{h.runtime, nullptr};
     box.show();
@@ -132,10 +134,12 @@ TEST(CanvasOverlay, ANewPictureAtTheSamePlaceReplacesTheOld) {
         return image;
     };
     const QPoint cell(75, 50);
-    const auto shown = [&] {
+    const auto shownAt = [&](QPoint at) {
         QApplication::processEvents();
-        return box.grab().toImage().pixelColor(cell + QPoint(12, 12));
+        return box.grab().toImage().pixelColor(at + QPoint(12, 12));
     };
+    const auto shown = [&] { return shownAt(cell); };
+    const QColor canvasThere = shown();
     box.showOverlay(square(Qt::red), cell);
     const QColor overRed = shown();
     const QImage blue = square(Qt::blue);
@@ -145,6 +149,10 @@ TEST(CanvasOverlay, ANewPictureAtTheSamePlaceReplacesTheOld) {
     EXPECT_GT(overBlue.blue(), overBlue.red());
     box.showOverlay(blue, cell);
     EXPECT_EQ(shown(), overBlue);
+    const QPoint next = cell + QPoint(25, 0);
+    box.showOverlay(blue, next);
+    EXPECT_EQ(shownAt(next), overBlue);
+    EXPECT_EQ(shown(), canvasThere);
 }
 
 TEST_F(KeyedCanvas, TakesTheFocusAndRepaintsOnlyWhatADrawingChanged) {
