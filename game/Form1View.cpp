@@ -92,8 +92,13 @@ void Form1::refreshChooser() {
     }
 }
 
+// The options window is made when it is first opened, and shows the play's options from then
+// on: one not made yet has nothing to bring up to date. Made at start-up, it would draw its
+// captioned pictures, and load their fonts, before the first frame that never shows them.
 void Form1::showOptions(int speedBar, int grade) {
-    form3().showOptions(speedBar, grade);
+    if (form3Exists()) {
+        form3().showOptions(speedBar, grade);
+    }
 }
 
 }  // namespace game

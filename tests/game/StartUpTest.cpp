@@ -54,8 +54,8 @@ TEST_F(GameTest, StartsInTheMenuWithEveryControlInPlace) {
     EXPECT_EQ(state().panelDirection, -1.0f);
     EXPECT_EQ(state().mapSelecting, game::kFalse);
     EXPECT_EQ(state().lastLevel, 3);
-    EXPECT_TRUE(f.form3Exists());
-    EXPECT_TRUE(f.form3().isHidden());
+    // The options window is made when first opened, showing the config's options then.
+    EXPECT_FALSE(f.form3Exists());
 }
 
 // The food counter's frame: a line right of it and one below it, both drawn over the caption
