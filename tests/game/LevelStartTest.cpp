@@ -83,6 +83,28 @@ TEST_F(GameTest, ContinueReadsTheSavedLevelAndShowsIt) {
     EXPECT_EQ(form->focusWidget(), form->Picture3);  // the arrows steer the continued level
 }
 
+// A level begins with the player standing and no bonus, whatever the level left in the menu
+// had: a heading and a bonus still running when the user went back to the menu.
+TEST_F(GameTest, StartAndContinueBeginWithThePlayerStillAndNoBonus) {
+    folder.write("save.qxs", " 1 \r\n");
+    const struct {
+        const char* way;
+        void (*click)(testing_support::GameWindow&);
+    } ways[] = {{"start", [](testing_support::GameWindow& f) { f.Command1_Click(); }},
+                {"continue", [](testing_support::GameWindow& f) { f.Command3_Click(); }}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        startGame();
+        state().heading = game::kRight;
+        state().bonusActive = game::kTrue;
+        h.runtime.dispatch([&] { w.click(*form); });
+        EXPECT_EQ(state().heading, game::kNoHeading);
+        EXPECT_EQ(state().bonusActive, game::kFalse);
+        EXPECT_TRUE(h.messages.texts.isEmpty());
+        form.reset();
+    }
+}
+
 TEST_F(GameTest, ContinueWithoutAUsableSaveReturnsToTheMenu) {
     const struct {
         const char* what;
