@@ -111,6 +111,44 @@ TEST_F(KeyedCanvas, AHeldKeyGivesRepeatedPressesAndOneRelease) {
     EXPECT_EQ(events, (std::vector<std::string>{"down 39", "down 39", "down 39", "up 39"}));
 }
 
+// Where the modifiers begin shortcuts (the editor's canvas), Ctrl, Alt, Meta, and Shift held
+// with one of them, reach neither handler, pressed or released, and every other key reaches
+// both; where they are keys like any other (the game's), every key reaches both.
+TEST_F(KeyedCanvas, ShortcutModifiersReachTheHandlersOnlyWhereTheyAreKeys) {
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        bool beginsAShortcut;
+    } keys[] = {
+        {"Ctrl", Qt::Key_Control, Qt::ControlModifier, true},
+        {"Alt", Qt::Key_Alt, Qt::AltModifier, true},
+        {"Meta", Qt::Key_Meta, Qt::MetaModifier, true},
+        {"Shift under Ctrl", Qt::Key_Shift, Qt::ShiftModifier | Qt::ControlModifier, true},
+        {"Shift", Qt::Key_Shift, Qt::ShiftModifier, false},
+        {"Right", Qt::Key_Right, Qt::NoModifier, false},
+        {"A", Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const bool modifiersAreKeys : {true, false}) {
+        box.modifierKeysAlone = modifiersAreKeys;
+        for (const auto& k : keys) {
+            SCOPED_TRACE(testing::Message() << k.what << (modifiersAreKeys ? ", a key" : ""));
+            events.clear();
+            QKeyEvent down(QEvent::KeyPress, k.key, k.held);
+            QApplication::sendEvent(&box, &down);
+            QKeyEvent up(QEvent::KeyRelease, k.key, k.held);
+            QApplication::sendEvent(&box, &up);
+            if (modifiersAreKeys || !k.beginsAShortcut) {
+                ASSERT_EQ(events.size(), 2u);
+                EXPECT_EQ(events[0].rfind("down ", 0), 0u);
+                EXPECT_EQ(events[1].rfind("up ", 0), 0u);
+            } else {
+                EXPECT_TRUE(events.empty());
+            }
+        }
+    }
+}
+
 TEST_F(KeyedCanvas, KeysReachTheHandlersThroughTheDispatchPoint) {
     box.onKeyDown = [](int) { throw board::RuntimeError("broken key"); };
     send(QEvent::KeyPress, Qt::Key_A, false);
