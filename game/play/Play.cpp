@@ -382,7 +382,6 @@ bool Play::endLevelIfCleared() {
             showLevel();
             showTopPicture(TopPicture::level);
             menuToggle();
-            Timer1->setEnabled(true);
             return true;
         case rules::LevelEnd::none:
             break;
