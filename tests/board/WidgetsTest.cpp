@@ -95,8 +95,9 @@ struct KeyedCanvas : ::testing::Test {
         box.onKeyDown = [this](int code) { events.push_back("down " + std::to_string(code)); };
         box.onKeyUp = [this](int code) { events.push_back("up " + std::to_string(code)); };
     }
-    void send(QEvent::Type type, int key, bool autoRepeat) {
-        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    void send(QEvent::Type type, int key, bool autoRepeat,
+              Qt::KeyboardModifiers held = Qt::NoModifier) {
+        QKeyEvent event(type, key, held, QString(), autoRepeat);
         QApplication::sendEvent(&box, &event);
     }
 };
@@ -134,10 +135,8 @@ TEST_F(KeyedCanvas, ShortcutModifiersReachTheHandlersOnlyWhereTheyAreKeys) {
         for (const auto& k : keys) {
             SCOPED_TRACE(testing::Message() << k.what << (modifiersAreKeys ? ", a key" : ""));
             events.clear();
-            QKeyEvent down(QEvent::KeyPress, k.key, k.held);
-            QApplication::sendEvent(&box, &down);
-            QKeyEvent up(QEvent::KeyRelease, k.key, k.held);
-            QApplication::sendEvent(&box, &up);
+            send(QEvent::KeyPress, k.key, false, k.held);
+            send(QEvent::KeyRelease, k.key, false, k.held);
             if (modifiersAreKeys || !k.beginsAShortcut) {
                 ASSERT_EQ(events.size(), 2u);
                 EXPECT_EQ(events[0].rfind("down ", 0), 0u);
