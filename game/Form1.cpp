@@ -62,12 +62,9 @@ void Form1::buildControls() {
     Label1 = new QLabel(QStringLiteral("Б"), stage);
     board::place(Label1, 688, 112, 33, 49);
     board::setColours(Label1, kCream, QColor(0, 192, 0));
-    Label1->setFont(board::formFont(kTahoma, 36));
     Label2 = new QLabel(QStringLiteral("жрачка"), stage);
     board::place(Label2, 504, 48, 81, 41);
     board::setColours(Label2, kCream, QColor(192, 64, 0));
-    Label2->setFont(board::formFont(kComic, 18, true));
-    board::fitFontToWidth(Label2, Label2->text());
     // The counter's frame lines lie above the labels and below every windowed control.
     Line2 = board::makeLine(stage, 584, 0, 584, 88);
     Line1 = board::makeLine(stage, 504, 88, 584, 88);
@@ -115,17 +112,25 @@ void Form1::buildStrip() {
     Text1->setReadOnly(true);
     Text1->setFocusPolicy(Qt::NoFocus);
     board::setColours(Text1, kCream, QColor(255, 128, 0));
-    Text1->setFont(board::formFont(kTahoma, 27.75, true));
 
     Command7 = new QPushButton(QStringLiteral("меню"), stage);
     board::place(Command7, 592, 0, 65, 33);
     board::setColours(Command7, kCream);
-    Command7->setFont(board::formFont(kComic, 15.75, true));
-    board::fitFontToWidth(Command7, Command7->text(), 8);
     Command7->setFocusPolicy(Qt::TabFocus);
     // The strip's controls lie above the board, below the top panel.
     Text1->stackUnder(Picture1);
     Command7->stackUnder(Picture1);
+}
+
+// The strip's faces: each font and size is a face the toolkit makes, the dearest part of making
+// the window, and the first frame needs none of them, as the panels cover the strip.
+void Form1::Form_Shown() {
+    Label1->setFont(board::formFont(kTahoma, 36));
+    Label2->setFont(board::formFont(kComic, 18, true));
+    board::fitFontToWidth(Label2, Label2->text());
+    Text1->setFont(board::formFont(kTahoma, 27.75, true));
+    Command7->setFont(board::formFont(kComic, 15.75, true));
+    board::fitFontToWidth(Command7, Command7->text(), 8);
 }
 
 void Form1::connectHandlers() {

@@ -60,8 +60,8 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     QWidget* Line1;               // below it
 
   public:
-    // The file chooser, created hidden at its first use, with its picture stores. The options
-    // window, created hidden at start-up: the config sets its speed bar.
+    // The file chooser, created hidden at its first use, with its picture stores, and the
+    // options window, created when first opened.
     Form2& form2();
     Form3& form3();
     bool form3Exists() const;
@@ -69,6 +69,9 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
 
     // Start-up, before the window is first shown.
     void Form_Load();
+    // Start-up, once the window's first frame is on the screen: the strip's captions get their
+    // fonts, sized to fit.
+    void Form_Shown();
 
     // The options window is left: the game shows again, full screen if it was.
     void returnFromOptions();

@@ -55,7 +55,11 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon.take());
     window->show();
     board::markStartUp("shown");
-    board::afterFirstFrame(window.get(), [&sound] { sound->start(); });
+    board::afterFirstFrame(window.get(), [&window, &sound] {
+        window->Form_Shown();
+        board::markStartUp("strip captions");
+        sound->start();
+    });
     // Start-up decodes pictures and loads fonts in scratch memory it no longer needs: hand it
     // back, so the game sits in less memory for the rest of its run.
     QTimer::singleShot(1000, [] { malloc_trim(0); });

@@ -58,6 +58,7 @@ struct Game {
         QDir::setCurrent(folder.path());
         form = std::make_unique<testing_support::GameWindow>(runtime, sound);
         runtime.load([this] { form->Form_Load(); });
+        form->Form_Shown();
         form->form2().Text1->setText(QStringLiteral("fuzz.qxm"));
     }
 };

@@ -81,6 +81,8 @@ GameTest::~GameTest() {
 void GameTest::startGame() {
     form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
     h.runtime.load([this] { form->Form_Load(); });
+    // As the start-up does once the first frame is on the screen.
+    form->Form_Shown();
 }
 
 void GameTest::writeConfig(const std::string& bytes) {

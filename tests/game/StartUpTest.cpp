@@ -58,6 +58,29 @@ TEST_F(GameTest, StartsInTheMenuWithEveryControlInPlace) {
     EXPECT_FALSE(f.form3Exists());
 }
 
+// The strip's texts stand in their own large faces, not the window's small one, once the first
+// frame is on the screen: at the designed size, or the largest that fits the control.
+TEST_F(GameTest, TheStripsTextsTakeTheirFacesOnceTheWindowIsShown) {
+    startGame();
+    testing_support::GameWindow& f = *form;
+    const struct {
+        const char* name;
+        QWidget* control;
+        double designedPoints;
+        bool bold;
+    } faces[] = {{"Label1", f.Label1, 36, false},
+                 {"Label2", f.Label2, 18, true},
+                 {"Text1", f.Text1, 27.75, true},
+                 {"Command7", f.Command7, 15.75, true}};
+    for (const auto& face : faces) {
+        SCOPED_TRACE(face.name);
+        const QFont font = face.control->font();
+        EXPECT_EQ(font.bold(), face.bold);
+        EXPECT_LE(font.pointSizeF(), face.designedPoints);
+        EXPECT_GT(font.pointSizeF(), 12) << font.family().toStdString();
+    }
+}
+
 // The food counter's frame: a line right of it and one below it, both drawn over the caption
 // label they cross, as the user sees them once the panels are away.
 // A window manager that forces another size than the window's fixed one (fluxbox's

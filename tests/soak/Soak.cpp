@@ -94,6 +94,7 @@ class GameSoak {
         form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
         h.runtime.load([this] { form->Form_Load(); });
         form->show();
+        form->Form_Shown();
         // The installation's last level: a map from a folder of the player's own may name
         // another until the next read.
         lastLevel_ = form->state.lastLevel;

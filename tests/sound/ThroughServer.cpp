@@ -193,7 +193,10 @@ struct Game {
         form = std::make_unique<testing_support::GameWindow>(services.runtime, sound);
         services.runtime.load([&] { form->Form_Load(); });
         form->show();
-        board::afterFirstFrame(form.get(), [this] { sound.start(); });
+        board::afterFirstFrame(form.get(), [this] {
+            form->Form_Shown();
+            sound.start();
+        });
     }
     // The save button: its cue, as the player hears it.
     Clock::time_point clickSave() {
