@@ -139,8 +139,9 @@ case "$what" in
         # The sound servers the tests start privately. A desktop runs one of them already: they
         # are not installed only to play.
         packages+=(pulseaudio pipewire pipewire-pulse wireplumber dbus)
-        # The window manager the full-screen test runs under.
-        packages+=(openbox)
+        # The window manager the full-screen test runs under, and the Wayland desktop, with
+        # its XWayland, that the Wayland test runs on.
+        packages+=(openbox weston xwayland)
         ;;
     game | editor | soak) ;;
     *)
