@@ -15,7 +15,7 @@ weston=""
 finish() {
     local status=$?
     for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    [[ -n "$weston" ]] && kill "$weston" 2> /dev/null || true
+    if [[ -n "$weston" ]]; then kill "$weston" 2> /dev/null || true; fi
     if ((status != 0)); then
         for log in "$scratch"/*.log; do
             [ -e "$log" ] || continue
