@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "StandIns.h"
 
@@ -39,15 +40,20 @@ struct RenderedAudio : ::testing::Test {
         }
         return folder.write(QStringLiteral("tone.wav"), testing_support::wavFile(rate, 1, 16, pcm));
     }
-    QString writeMidi(unsigned char program = 0) {
+    // With no program, the program change is a channel pressure instead, which chooses none.
+    QString writeMidi(std::optional<unsigned char> program = 0) {
         // One track: the program (0 the piano), middle C held for half a second at 120 bpm.
         const unsigned char bytes[] = {
             'M',  'T', 'h', 'd',  0,    0,  0,   6,    0,    0,    0,    1,    0,    96,   'M',
             'T',  'r', 'k', 0,    0,    0,  23,  0x00, 0xC0, 0x00, 0x00, 0x90, 60,   100,  0x60,
             0x80, 60,  0,   0x00, 0x90, 64, 100, 0x10, 0x80, 64,   0,    0x00, 0xFF, 0x2F, 0x00};
         std::string file(reinterpret_cast<const char*>(bytes), sizeof bytes);
-        file[24] = static_cast<char>(program);
-        return folder.write(QStringLiteral("tune%1.mid").arg(program), file);
+        if (!program) {
+            file[23] = static_cast<char>(0xD0);
+            return folder.write(QStringLiteral("tune.mid"), file);
+        }
+        file[24] = static_cast<char>(*program);
+        return folder.write(QStringLiteral("tune%1.mid").arg(*program), file);
     }
     // The samples rendered so far, as the device's 16-bit frames hold them.
     std::vector<qint16> rendered() const {

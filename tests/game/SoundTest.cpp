@@ -251,7 +251,8 @@ TEST_F(RenderedAudio, ACueSoundsFromItsStartAlsoWhenAskedBeforeTheDeviceOpened) 
 }
 
 // A track ends with its last tick, not seconds later when its last note has faded: the next
-// track follows at once. Each is reported once, and every instrument of the soundfont sounds.
+// track follows at once. Each is reported once, and every instrument of the soundfont sounds,
+// the piano also on a channel that no program change chose an instrument for.
 TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceAtItsLastTick) {
     game::SdlSound sound;
     int ends = 0;
@@ -264,8 +265,9 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceAtItsLastTick) {
     // The tune's two notes last 0.58 s; its end is heard of within half a second of that, in
     // the device's own time.
     const double tuneSeconds = (96 + 16) / 192.0;
-    for (const unsigned char program : {0, 81, 40, 118}) {
-        SCOPED_TRACE(program);
+    const std::optional<unsigned char> programs[] = {std::nullopt, 0, 81, 40, 118};
+    for (const std::optional<unsigned char> program : programs) {
+        SCOPED_TRACE(program ? std::to_string(*program) : "no program change");
         const int endsBefore = ends;
         sound.waitUntilLoaded();
         const std::size_t framesAtStart = rendered().size() / 2;
@@ -276,7 +278,8 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceAtItsLastTick) {
         ASSERT_EQ(ends, endsBefore + 1);
         // Only the track's own instrument is read from the soundfont, and the last track's is
         // let go.
-        EXPECT_EQ(sound.heldInstruments(), (std::vector<game::MidiInstrument>{{0, program}}));
+        EXPECT_EQ(sound.heldInstruments(),
+                  (std::vector<game::MidiInstrument>{{0, program.value_or(0)}}));
         const std::vector<qint16> samples = rendered();
         const auto loudest = [&](int side) {
             int most = 0;
@@ -292,14 +295,14 @@ TEST_F(RenderedAudio, MusicPlaysAndItsEndIsReportedOnceAtItsLastTick) {
                   tuneSeconds + 0.5);
     }
     waitFor(300);
-    EXPECT_EQ(ends, 4);
+    EXPECT_EQ(ends, 5);
     // Reopening replaces the track without reporting an end.
     music->open();
     music->play();
     waitFor(200);
     music->open();
     waitFor(200);
-    EXPECT_EQ(ends, 4);
+    EXPECT_EQ(ends, 5);
 }
 
 // A playback device that goes away (the sound server's sink removed, a headset unplugged) is
