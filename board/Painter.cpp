@@ -28,18 +28,7 @@ void drawMonsterOverlay(Canvas& canvas, int column, int row) {
     }
 }
 
-}  // namespace
-
-void eraseCell(Canvas& canvas, int column, int row) {
-    const CellOrigin o = originOf(column, row);
-    canvas.filledBox(o.x, o.y, o.x + kCellPixels, o.y + kCellPixels, canvas.backColour());
-}
-
-void drawCursorFrame(Canvas& canvas, int column, int row) {
-    const CellOrigin o = originOf(column, row);
-    canvas.box(o.x, o.y, o.x + kCellPixels, o.y + kCellPixels, colours::yellow);
-}
-
+// The pictures only a whole cell's paint draws: no figure leaves a wall or a start.
 void drawWallPicture(Canvas& canvas, int column, int row) {
     const CellOrigin o = originOf(column, row);
     canvas.filledBox(o.x, o.y, o.x + 25, o.y + 25, colours::brick);
@@ -59,16 +48,28 @@ void drawWallPicture(Canvas& canvas, int column, int row) {
     }
 }
 
-void drawFoodPicture(Canvas& canvas, int column, int row) {
-    const CellOrigin o = originOf(column, row);
-    canvas.circle(o.x + 12, o.y + 12, 3, colours::yellow);
-}
-
 void drawStartPicture(Canvas& canvas, int column, int row) {
     const CellOrigin o = originOf(column, row);
     canvas.line(o.x + 25, o.y, o.x, o.y + 7, colours::green);
     canvas.line(o.x, o.y + 7, o.x + 25, o.y + 14, colours::green);
     canvas.line(o.x + 25, o.y + 14, o.x, o.y + 21, colours::green);
+}
+
+}  // namespace
+
+void eraseCell(Canvas& canvas, int column, int row) {
+    const CellOrigin o = originOf(column, row);
+    canvas.filledBox(o.x, o.y, o.x + kCellPixels, o.y + kCellPixels, canvas.backColour());
+}
+
+void drawCursorFrame(Canvas& canvas, int column, int row) {
+    const CellOrigin o = originOf(column, row);
+    canvas.box(o.x, o.y, o.x + kCellPixels, o.y + kCellPixels, colours::yellow);
+}
+
+void drawFoodPicture(Canvas& canvas, int column, int row) {
+    const CellOrigin o = originOf(column, row);
+    canvas.circle(o.x + 12, o.y + 12, 3, colours::yellow);
 }
 
 void drawMonsterFigure(Canvas& canvas, int column, int row) {

@@ -29,9 +29,7 @@ void eraseCell(Canvas& canvas, int column, int row);
 void drawCursorFrame(Canvas& canvas, int column, int row);
 
 // The single pictures, drawn without any erase, for the cells a moving figure leaves.
-void drawWallPicture(Canvas& canvas, int column, int row);
 void drawFoodPicture(Canvas& canvas, int column, int row);
-void drawStartPicture(Canvas& canvas, int column, int row);
 // The monster as drawn over a cleaned cell: both eyes once, then the five rings.
 void drawMonsterFigure(Canvas& canvas, int column, int row);
 void drawRespawnPicture(Canvas& canvas, int column, int row);
