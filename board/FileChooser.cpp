@@ -62,6 +62,11 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     }
 }
 
+bool DriveList::offersVolumeAt(const QString& root) {
+    return root.startsWith(u"/media/") || root.startsWith(u"/run/media/") ||
+           root.startsWith(u"/mnt/");
+}
+
 void DriveList::showPopup() {
     addVolumes();
     QComboBox::showPopup();
@@ -70,8 +75,7 @@ void DriveList::showPopup() {
 void DriveList::addVolumes() {
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
-        const bool removable = root.startsWith(u"/media/") || root.startsWith(u"/run/media/") ||
-                               root.startsWith(u"/mnt/");
+        const bool removable = offersVolumeAt(root);
         const bool known = std::any_of(drives_.begin(), drives_.end(),
                                        [&](const Drive& d) { return d.root == root; });
         if (removable && !known && volume.isValid() && volume.isReady()) {

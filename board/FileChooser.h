@@ -26,6 +26,9 @@ class DriveList : public QComboBox {
     explicit DriveList(QWidget* parent);
     // The folder to show when the user picks the current entry.
     QString currentDirectory() const;
+    // Whether a volume mounted at `root` is one the list offers: a removable volume, mounted
+    // under /media or /run/media as the desktop mounts them, or a disk mounted under /mnt.
+    static bool offersVolumeAt(const QString& root);
     // Selects the drive holding `path` and remembers `path` as its current folder.
     void follow(const QString& path);
 

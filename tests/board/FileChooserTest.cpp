@@ -156,6 +156,26 @@ TEST_F(ChooserTest, DrivesMoveToTheirLastFolderAndAVanishedFolderFallsBack) {
     EXPECT_EQ(chooser.Dir1->path(), here());
 }
 
+// The drive list offers the volumes a desktop mounts for removable media and the disks mounted
+// under /mnt, and no other mount point.
+TEST(DriveList, OffersRemovableVolumesAndDisksUnderMnt) {
+    const struct {
+        const char* root;
+        bool offered;
+    } cases[] = {{"/media/anna/STICK", true},
+                 {"/run/media/anna/CARD", true},
+                 {"/mnt/backup", true},
+                 {"/", false},
+                 {"/home", false},
+                 {"/boot/efi", false},
+                 {"/mediadisk", false},
+                 {"/run/user/1000", false},
+                 {"/srv/mnt/disk", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(board::DriveList::offersVolumeAt(QString::fromUtf8(c.root)), c.offered) << c.root;
+    }
+}
+
 // The list read again selects nothing and says nothing; the user's own moves through it, by
 // the keys or the mouse, each say which name is chosen, before a refresh and after it.
 TEST_F(ChooserTest, EveryMoveOfTheUsersThroughTheFileListIsToldAndNoRefreshIs) {
