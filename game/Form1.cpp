@@ -104,33 +104,42 @@ void Form1::buildPanels() {
 }
 
 void Form1::buildStrip() {
-    QWidget* stage = stage_;
-    Text1 = new QLineEdit(QStringLiteral("0"), stage);
+    Command7 = new QPushButton(QStringLiteral("меню"), stage_);
+    board::place(Command7, 592, 0, 65, 33);
+    board::setColours(Command7, kCream);
+    Command7->setFocusPolicy(Qt::TabFocus);
+    // The strip's controls lie above the board, below the top panel.
+    Command7->stackUnder(Picture1);
+}
+
+// The food counter lays its text out as it is made, which makes the toolkit's first face.
+void Form1::buildFoodCounter() {
+    Text1 = new QLineEdit(stage_);
     board::place(Text1, 504, 0, 73, 53);
     Text1->setFrame(false);
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setReadOnly(true);
     Text1->setFocusPolicy(Qt::NoFocus);
     board::setColours(Text1, kCream, QColor(255, 128, 0));
-
-    Command7 = new QPushButton(QStringLiteral("меню"), stage);
-    board::place(Command7, 592, 0, 65, 33);
-    board::setColours(Command7, kCream);
-    Command7->setFocusPolicy(Qt::TabFocus);
-    // The strip's controls lie above the board, below the top panel.
-    Text1->stackUnder(Picture1);
-    Command7->stackUnder(Picture1);
+    Text1->setFont(board::formFont(kTahoma, 27.75, true));
+    Text1->stackUnder(Command7);
+    Text1->show();
 }
 
-// The strip's faces: each font and size is a face the toolkit makes, the dearest part of making
-// the window, and the first frame needs none of them, as the panels cover the strip.
+// The strip's texts: each font and size is a face the toolkit makes, the dearest part of making
+// the window, and the first frame needs none of them, as the panels cover the strip. The food
+// counter is made here, and told what it shows.
 void Form1::Form_Shown() {
+    if (Text1 != nullptr) {
+        return;
+    }
+    buildFoodCounter();
     Label1->setFont(board::formFont(kTahoma, 36));
     Label2->setFont(board::formFont(kComic, 18, true));
     board::fitFontToWidth(Label2, Label2->text());
-    Text1->setFont(board::formFont(kTahoma, 27.75, true));
     Command7->setFont(board::formFont(kComic, 15.75, true));
     board::fitFontToWidth(Command7, Command7->text(), 8);
+    play_->showFoodLeftAgain();
 }
 
 void Form1::connectHandlers() {

@@ -42,7 +42,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     board::PictureBox* Picture1;     // the top panel: the title, or the level's picture
     board::PictureButton* Command1;  // «старт»
     QPushButton* Command7;           // «меню», on the strip: back to the menu
-    QLineEdit* Text1;                // the food counter, on the strip
+    QLineEdit* Text1 = nullptr;      // the food counter, on the strip, once the window has shown
     // Bottom panel and its buttons.
     board::PictureBox* Picture2;     // the bottom panel
     board::PictureButton* Command3;  // continue the saved game
@@ -102,6 +102,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     void buildControls();
     void buildPanels();
     void buildStrip();
+    void buildFoodCounter();
     void connectHandlers();
     // At the screens' scale, or at `scale` device pixels a pixel.
     // Reads the pictures again, for `scale` device pixels a pixel, or at the screens' density.

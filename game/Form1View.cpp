@@ -59,8 +59,11 @@ void Form1::showTopPicture(TopPicture picture) {
     Picture1->setPicture(picture == TopPicture::level ? pictures_.up : pictures_.normal);
 }
 
+// Until the first frame there is no counter: it is told when it is made.
 void Form1::showFoodLeft(const QString& text) {
-    Text1->setText(text);
+    if (Text1 != nullptr) {
+        Text1->setText(text);
+    }
 }
 
 // The level label, in a size that fits however many digits it has.

@@ -99,6 +99,10 @@ void Play::showFoodLeft() {
     }
 }
 
+void Play::showFoodLeftAgain() {
+    view_.showFoodLeft(shown_.foodLeft);
+}
+
 void Play::showBonus(bool inForce) {
     shown_.bonus = inForce;
     view_.showBonus(inForce);
@@ -118,7 +122,7 @@ void Play::showAll() {
     view_.placePanels(shown_.panelTop, shown_.panelBottom);
     view_.showTopPicture(shown_.topPicture);
     view_.showLevel(shown_.level);
-    view_.showFoodLeft(shown_.foodLeft);
+    showFoodLeftAgain();
     view_.showBonus(shown_.bonus);
     view_.showOptions(speedBar_, grade_);
     if (spritePlaced_) {

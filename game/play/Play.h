@@ -118,6 +118,8 @@ class Play {
 
     // Tells the view everything it shows: for a view made or remade after the play began.
     void showAll();
+    // Tells the view the food counter's text: for a counter made after the play began.
+    void showFoodLeftAgain();
 
     // The timers' ticks.
     void Timer1_Timer();
