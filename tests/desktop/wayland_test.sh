@@ -30,6 +30,8 @@ cp -r "$build/data" "$scratch/data"
 
 export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The log is there before weston runs: on a busy machine the first look may come first.
+: > "$scratch/weston.log"
 weston --backend=headless-backend.so --xwayland --socket=wayland-test --no-config \
     --idle-time=0 --width=1024 --height=768 > "$scratch/weston.log" 2>&1 &
 weston=$!
