@@ -3,6 +3,7 @@
 #                                 DBUS_SESSION_BUS_ADDRESS, makes $scratch; on exit every
 #                                 process in $pids, the server and $scratch go, and when the
 #                                 test failed, the output of every program it ran is printed
+#   join_session_bus              a session bus of the test's own, as start_x_server starts
 #   start_window_manager NAME     starts openbox (or another) and waits until it manages windows
 #   run_program NAME DIR CMD...   runs CMD in DIR in the background, its output kept as NAME
 #   window_titled TITLE           waits for a shown window whose whole title is TITLE; its id
@@ -49,9 +50,13 @@ start_x_server() {
         sleep 0.05
     done
     [ -n "$answers" ] || { echo "the X server on :$number does not answer"; exit 1; }
-    # The programs find the session's bus as on a desktop. With none, the bus library would
-    # start one through a helper process forked from the program, and a program built with
-    # the address sanitizer was seen to hang there, its window never made.
+    join_session_bus
+}
+
+# The programs find the session's bus as on a desktop. With none, the bus library would start
+# one through a helper process forked from the program, and a program built with the address
+# sanitizer was seen to hang there, its window never made.
+join_session_bus() {
     start_session_bus "$scratch/bus" || exit 1
     pids+=("$bus_pid")
     export DBUS_SESSION_BUS_ADDRESS="$bus_address"
