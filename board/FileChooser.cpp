@@ -75,10 +75,9 @@ void DriveList::showPopup() {
 void DriveList::addVolumes() {
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
-        const bool removable = offersVolumeAt(root);
         const bool known = std::any_of(drives_.begin(), drives_.end(),
                                        [&](const Drive& d) { return d.root == root; });
-        if (removable && !known && volume.isValid() && volume.isReady()) {
+        if (offersVolumeAt(root) && !known && volume.isValid() && volume.isReady()) {
             drives_.push_back({volume.displayName(), root, root});
             addItem(volume.displayName());
         }

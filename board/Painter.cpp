@@ -28,7 +28,7 @@ void drawMonsterOverlay(Canvas& canvas, int column, int row) {
     }
 }
 
-// The pictures only a whole cell's paint draws: no figure leaves a wall or a start.
+// The wall's and the start's pictures, which only a whole cell's paint draws.
 void drawWallPicture(Canvas& canvas, int column, int row) {
     const CellOrigin o = originOf(column, row);
     canvas.filledBox(o.x, o.y, o.x + 25, o.y + 25, colours::brick);

@@ -70,7 +70,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     // Start-up, before the window is first shown.
     void Form_Load();
     // Start-up, once the window's first frame is on the screen: the strip's captions get their
-    // fonts, sized to fit.
+    // fonts, sized to fit, and the food counter is made.
     void Form_Shown();
 
     // The options window is left: the game shows again, full screen if it was.
