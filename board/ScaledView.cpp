@@ -75,7 +75,9 @@ void ScaledView::forwardMouse(QMouseEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         pressed_ = target;
     }
-    const QPointF local = QPointF(target->mapFrom(source_, at)) + (scaled - QPointF(at));
+    // The source's pixel under the pointer, whole: every screen pixel of it is that pixel, and
+    // a control's last pixel is not rounded up past its edge.
+    const QPointF local(target->mapFrom(source_, at));
     QMouseEvent copy(event->type(), local, local, event->globalPosition(), event->button(),
                      event->buttons(), event->modifiers());
     QApplication::sendEvent(target, &copy);

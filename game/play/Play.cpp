@@ -518,9 +518,9 @@ bool Play::monsterStep(std::size_t m) {
     return caught;
 }
 
-// The cell a monster leaves shows again what lies on it: a cage, the bonus or food.
+// The cell a monster leaves, erased as its step began, shows again what lies on it: a cage,
+// the bonus or food.
 void Play::repaintLeftCell(rules::Spot cell) {
-    view_.eraseCell(cell.x, cell.y);
     switch (state.board.valueOr(cell.x, cell.y, board::non)) {
         case board::respaun:
             view_.drawFigure(Figure::respawn, cell.x, cell.y);

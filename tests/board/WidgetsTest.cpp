@@ -602,6 +602,22 @@ TEST(ScaledView, ScalesByWholeFactorsAndPassesClicksOnToTheStage) {
     QTest::mousePress(&view, Qt::LeftButton, {}, onButton);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));
     EXPECT_EQ(window.clicks, 1);
+    // Every screen pixel of the button's edge pixels is the button's, and none of the pixels
+    // beside them: from (25, 15) its edges are at 4 × 60 and 4 × 89, 4 × 10 and 4 × 29.
+    const auto clicked = [&](QPoint at) {
+        const int before = window.clicks;
+        QTest::mouseClick(&view, Qt::LeftButton, {}, at);
+        return window.clicks > before;
+    };
+    for (int sub = 0; sub < 4; ++sub) {
+        SCOPED_TRACE(sub);
+        EXPECT_TRUE(clicked({25 + 4 * 60 + sub, 15 + 4 * 10 + sub}));
+        EXPECT_TRUE(clicked({25 + 4 * 89 + sub, 15 + 4 * 29 + sub}));
+        EXPECT_TRUE(clicked({25 + 4 * 89 + sub, 15 + 4 * 10 + sub}));
+        EXPECT_FALSE(clicked({25 + 4 * 59 + sub, 15 + 4 * 20}));
+        EXPECT_FALSE(clicked({25 + 4 * 90 + sub, 15 + 4 * 20}));
+        EXPECT_FALSE(clicked({25 + 4 * 70, 15 + 4 * 30 + sub}));
+    }
     // A double click on the stage's ground reaches the window, at the stage's point there.
     window.stage->move(7, 3);
     QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20 + 1, 15 + 4 * 30 + 1));

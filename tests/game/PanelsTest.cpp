@@ -528,7 +528,7 @@ TEST_F(PanelsTest, TheBonusMarkShowsWhileTheBonusLasts) {
         }
     }
     EXPECT_TRUE(green);
-    h.clock.advance(pickup + game::rules::kBonusMs - h.clock.nowMs());
+    h.clock.advance(pickup + 9000 - h.clock.nowMs());
     EXPECT_EQ(state().bonusActive, game::kFalse);
     EXPECT_GE(form->Label1->x(), game::Form1::kClientWidth);
 }

@@ -27,6 +27,27 @@ namespace {
 using game_testing::GameTest;
 using game_testing::RenderedAudio;
 
+// The largest music file the game reads.
+constexpr std::size_t kMebibyte = 1 << 20;
+
+// A one-track MIDI file grown to `size` bytes by a text event at its track's start, as long
+// as it takes (at least 16 KiB, its length in three bytes).
+std::string grownTo(const std::string& tune, std::size_t size) {
+    const std::size_t text = size - tune.size() - 6;
+    const std::string event = {0,
+                               '\xFF',
+                               1,
+                               static_cast<char>(0x80 | (text >> 14)),
+                               static_cast<char>(0x80 | ((text >> 7) & 0x7F)),
+                               static_cast<char>(text & 0x7F)};
+    std::string grown = tune.substr(0, 22) + event + std::string(text, 'x') + tune.substr(22);
+    const std::size_t trackLength = grown.size() - 22;
+    for (int i = 0; i < 4; ++i) {
+        grown[18 + i] = static_cast<char>((trackLength >> (24 - 8 * i)) & 0xFF);
+    }
+    return grown;
+}
+
 TEST_F(GameTest, EveryEventPlaysItsOwnCue) {
     writeConfig(" 2 \r\n 70 \r\n 2 \r\n");
     startGame();
@@ -363,8 +384,7 @@ TEST_F(RenderedAudio, AMusicFileThatIsNoTrackPlaysSilentlyAndNeverEnds) {
          header + std::string("\x2b\0\0\xff\xff\xff\xff\xff", 8) + track.substr(14)},
         {"the track that held the player", held},
         {"a chunk past the end", header + "MTrk\xff\xff\xff\xff" + track.substr(22)},
-        {"a track made a byte too large",
-         track + std::string(game::SdlSound::kLargestTrack + 1 - track.size(), '\0')},
+        {"a track made a byte over 1 MiB", grownTo(track, kMebibyte + 1)},
     };
     game::SdlSound sound;
     ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
@@ -380,6 +400,24 @@ TEST_F(RenderedAudio, AMusicFileThatIsNoTrackPlaysSilentlyAndNeverEnds) {
         EXPECT_EQ(ends, 0);
     }
     EXPECT_FALSE(rendersSound());
+}
+
+// A track file may be 1 MiB, and it plays.
+TEST_F(RenderedAudio, ATrackOfOneMebibytePlays) {
+    QFile tune(writeMidi());
+    ASSERT_TRUE(tune.open(QIODevice::ReadOnly));
+    game::SdlSound sound;
+    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
+    int ends = 0;
+    auto music = sound.makeChannel(QStringLiteral("MMControl1"), [&] { ++ends; });
+    sound.waitUntilLoaded();
+    music->setFileName(
+        folder.write(QStringLiteral("long.mid"), grownTo(tune.readAll().toStdString(), kMebibyte)));
+    music->open();
+    music->play();
+    waitFor(5000, [&] { return ends > 0; });
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(rendersSound());
 }
 
 // What the process writes to its standard error while `work` runs.

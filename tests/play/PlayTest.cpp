@@ -197,7 +197,7 @@ TEST_F(PlayTest, StartUpPlaysMusicOpensTheMenuAndAppliesTheConfig) {
     play();
     // floor(0.5 * 4) + 1: the third of the first four tracks.
     EXPECT_EQ(log.lines, (QStringList{"music 3.mid", "keys menu"}));
-    EXPECT_EQ(view.panels, (std::pair{rules::kTopShown, rules::kBottomShown}));
+    EXPECT_EQ(view.panels, (std::pair{0, 240}));
     EXPECT_EQ(play().state.lastLevel, 3);
     EXPECT_EQ(view.options, (std::pair{70, 2}));
     EXPECT_EQ(play().Timer2->interval(), 70);
@@ -312,7 +312,7 @@ TEST_F(PlayTest, TheBonusLastsItsTimeFromThePickupWhateverComesMeanwhile) {
             EXPECT_EQ(play().state.bonusActive, game::kFalse);  // a start takes the flag
         }
         log.lines.clear();
-        clock.advance(pickup + rules::kBonusMs - 1 - clock.nowMs());
+        clock.advance(pickup + 9000 - 1 - clock.nowMs());  // the bonus lasts 9 seconds
         EXPECT_FALSE(log.lines.contains("bonus gone"));
         EXPECT_TRUE(play().Timer4->enabled());
         clock.advance(1);
@@ -322,8 +322,9 @@ TEST_F(PlayTest, TheBonusLastsItsTimeFromThePickupWhateverComesMeanwhile) {
     }
 }
 
-// The panels slide a step a tick; play starts once they are past their marks, and the menu
-// comes back the same way.
+// The panels slide 5 pixels a tick, the top one up from 0 and the bottom one down from 240;
+// play starts once the top one is past -241, the slide ends with the bottom one past 504,
+// and the menu comes back the same way.
 TEST_F(PlayTest, ThePanelsSlideAwayToStartPlayAndBackForTheMenu) {
     dispatch([&] { play().startLevel(); });
     int ticks = 0;
@@ -332,25 +333,24 @@ TEST_F(PlayTest, ThePanelsSlideAwayToStartPlayAndBackForTheMenu) {
         ++ticks;
         ASSERT_LT(ticks, 200);
         const auto [top, bottom] = view.panels;
-        EXPECT_EQ(top, rules::kTopShown - rules::kPanelStep * ticks);
-        EXPECT_EQ(bottom, rules::kBottomShown + rules::kPanelStep * ticks);
+        EXPECT_EQ(top, -5 * ticks);
+        EXPECT_EQ(bottom, 240 + 5 * ticks);
     }
     // The top panel passes its mark first: play starts there, and the slide goes on until the
     // bottom panel has passed its own.
-    EXPECT_EQ(ticks, (rules::kTopShown - rules::kTopAway) / rules::kPanelStep + 1);
-    EXPECT_LT(view.panels.first, rules::kTopAway);
+    EXPECT_EQ(ticks, 49);
+    EXPECT_EQ(view.panels.first, -245);
     EXPECT_TRUE(play().Timer3->enabled());
     ticks += finishSlide();
-    EXPECT_EQ(ticks, (rules::kBottomAway - rules::kBottomShown) / rules::kPanelStep + 1);
-    EXPECT_GT(view.panels.second, rules::kBottomAway);
-    EXPECT_LE(view.panels.second, rules::kBottomAway + rules::kPanelStep);
+    EXPECT_EQ(ticks, 53);
+    EXPECT_EQ(view.panels.second, 505);
     EXPECT_FALSE(play().inMenu());
 
     dispatch([&] { play().backToMenu(); });
     EXPECT_FALSE(play().Timer2->enabled());
     EXPECT_TRUE(play().inMenu());
     finishSlide();
-    EXPECT_EQ(view.panels, (std::pair{rules::kTopShown, rules::kBottomShown}));
+    EXPECT_EQ(view.panels, (std::pair{0, 240}));
 }
 
 // What a second view is told: the state as it stands, the top panel's picture included.
@@ -379,8 +379,8 @@ TEST_F(PlayTest, TheOptionsSetTheIntervalsAndADiscardedWindowKeepsThem) {
     dispatch([&] { play().chooseGrade(4); });  // no such grade
     EXPECT_EQ(play().grade(), 3);
     dispatch([&] { play().discardOptions(); });
-    EXPECT_EQ(play().speedBar(), rules::kPlayerStepMs);
-    EXPECT_EQ(play().grade(), rules::kDesignedGrade);
+    EXPECT_EQ(play().speedBar(), 70);
+    EXPECT_EQ(play().grade(), 2);
     EXPECT_EQ(play().Timer2->interval(), 50);
     EXPECT_EQ(play().Timer3->interval(), rules::monsterStepMs(50, 3));
 }
