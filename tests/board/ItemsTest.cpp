@@ -1,6 +1,8 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 
@@ -225,6 +227,33 @@ TEST(TextFiles, MissingFoldersAndUnwritablePathsNameTheFile) {
     EXPECT_TRUE(errorOf([&] {
                     board::writeWholeFile(inMissingFolder, "x");
                 }).starts_with("Не удаётся записать " + inMissingFolder.toStdString() + ": "));
+}
+
+// What the system refuses an ordinary user is said as such: a file he may not read, a folder
+// he may not write in. The suite may run as root, to whom nothing is refused: the reads and
+// writes are then made in a child process that has become the user "nobody".
+TEST(TextFilesDeathTest, WhatTheUserMayNotReadOrWriteInIsSaidAsSuch) {
+    testing_support::TempFolder folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString secret = folder.write("secret.qxm", " 1 \r\n");
+    ASSERT_EQ(chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    const QString fresh = folder.file("fresh.qxs");
+    const std::string expected = "Не удаётся открыть " + secret.toStdString() +
+                                 ": нет прав на чтение\n" + "Не удаётся записать " +
+                                 fresh.toStdString() + ": нет прав на запись в папку\n";
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+                std::_Exit(2);
+            }
+            const std::string said = errorOf([&] { board::readWholeFile(secret); }) + "\n" +
+                                     errorOf([&] { board::writeWholeFile(fresh, "x"); }) + "\n";
+            std::fputs(said.c_str(), stderr);
+            std::_Exit(said == expected ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
 // A map is about 2 kB and a config a few bytes: a file far larger is refused before it is read,

@@ -227,11 +227,44 @@ TEST(Runtime, ACellOffTheBoardIsAProgramFaultNotABrokenFile) {
     EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
 }
 
-TEST(Runtime, AnyStandardExceptionTakesTheFatalPath) {
+TEST(Runtime, AnythingAHandlerThrowsTakesTheFatalPath) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        QString told;
+    } cases[] = {
+        {"a standard exception", [] { throw std::out_of_range("index 21"); },
+         QStringLiteral("index 21")},
+        {"something that is no exception", [] { throw 21; },
+         QStringLiteral("Непредвиденная ошибка в программе")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.runtime.dispatch(c.fail);
+        EXPECT_EQ(h.messages.texts, QStringList{c.told});
+        EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
+    }
+}
+
+// A box closed without a choice (its answer none of the choices) takes the last choice, the
+// safe one; once the program has ended no box opens, and a question gets the last choice.
+TEST(Runtime, AnAnswerThatIsNoChoiceIsTheLastAndAnEndedProgramAsksNothing) {
     Harness h;
-    h.runtime.dispatch([] { throw std::out_of_range("index 21"); });
-    EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("index 21")});
-    EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
+    const QStringList choices = {QStringLiteral("Да"), QStringLiteral("Нет"),
+                                 QStringLiteral("Отмена")};
+    h.messages.answers = {-1, 3, 1};
+    EXPECT_EQ(h.runtime.ask(QStringLiteral("?"), choices), 2);
+    EXPECT_EQ(h.runtime.ask(QStringLiteral("?"), choices), 2);
+    EXPECT_EQ(h.runtime.ask(QStringLiteral("?"), choices), 1);
+    h.runtime.end();
+    h.messages.answers = {0};
+    EXPECT_EQ(h.runtime.ask(QStringLiteral("?"), choices), 2);
+    h.runtime.messageBox(QStringLiteral("!"));
+    EXPECT_EQ(h.messages.questions.size(), 3);
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+    EXPECT_EQ(h.programEnd.codes, std::vector<int>{0});
+    EXPECT_EQ(h.runtime.exitCode(), 0);
 }
 
 // Memory or threads running short is told in the user's words, never as the library's

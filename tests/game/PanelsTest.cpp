@@ -347,8 +347,8 @@ TEST_F(KeyboardMenuTest, TheSpeedBarMovesByTheKeysAndEscLeavesTheOptions) {
                  {"left: slower", Qt::Key_Left, 70},
                  {"page up: a page right", Qt::Key_PageUp, 69},
                  {"page down: a page left", Qt::Key_PageDown, 70},
-                 {"home: the left end, slowest", Qt::Key_Home, game::Config::kSlowest},
-                 {"end: the right end, fastest", Qt::Key_End, game::Config::kFastest}};
+                 {"home: the left end, slowest", Qt::Key_Home, 1000},
+                 {"end: the right end, fastest", Qt::Key_End, 1}};
     for (const auto& move : moves) {
         SCOPED_TRACE(move.name);
         there.type(move.key);

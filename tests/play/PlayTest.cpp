@@ -251,6 +251,14 @@ TEST_F(PlayTest, EachStepTellsItsPaintsCuesAndBoxesInOrder) {
          game::kRight,
          {"erase 0,0", "face 12", "sprite 1,0", "food 1", "cue eat", "keys menu", "level 1",
           "top level"}},
+        {"the player steps onto a monster on level 0 (a map of the user's): it costs nothing",
+         3,
+         0,
+         kMonsterBeside,
+         game::kRight,
+         // Each step on it: the eat cue, and play goes on.
+         {"erase 0,0", "face 12", "sprite 1,0", "food 1", "cue eat", "erase 1,0", "sprite 1,0",
+          "cue eat"}},
         {"the bonus taken",
          3,
          1,
@@ -287,6 +295,22 @@ TEST_F(PlayTest, AMonsterStepThatCatchesThePlayerEndsTheGame) {
                                                 "box gameover", "cue gameover", "top title"}));
     EXPECT_FALSE(play().Timer2->enabled());
     EXPECT_EQ(play().state.panelDirection, -1.0f);
+}
+
+// With the bonus in force, a monster on the player's cell goes to the cage; on a map with no
+// cage it is out of play, and nothing more of it is drawn.
+TEST_F(PlayTest, AMonsterSentToNoCageIsOutOfPlay) {
+    level(1, kMonsterBeside);
+    startPlaying(game::kNoHeading);
+    play().state.bonusActive = game::kTrue;
+    play().state.monsterX[1] = 0;
+    play().state.monsterY[1] = 0;
+    dispatch([&] { play().Timer3_Timer(); });
+    EXPECT_EQ(log.lines, QStringList{"cue gop"});
+    EXPECT_EQ(play().state.monsterCount, 0.0f);
+    log.lines.clear();
+    dispatch([&] { play().Timer3_Timer(); });
+    EXPECT_EQ(log.lines, QStringList{});
 }
 
 // The bonus lasts its named time from the pickup, through the menu and a new start.
@@ -415,6 +439,20 @@ TEST_F(PlayTest, AMapSelectionEndsByTheMenuOrEscAndHidesTheChooser) {
         EXPECT_EQ(log.lines, QStringList{"chooser hidden"});
         EXPECT_TRUE(play().inMenu());
     }
+    // The chooser's close box ends a selection too; the chooser opened to save a game, closed
+    // in the play started meanwhile, stops nothing.
+    play_.reset();
+    dispatch([&] { play().selectMap(); });
+    finishSlide();
+    dispatch([&] { play().mapSelectionClosed(); });
+    EXPECT_EQ(play().state.mapSelecting, game::kFalse);
+    finishSlide();
+    EXPECT_TRUE(play().inMenu());
+    startPlaying(game::kRight);
+    dispatch([&] { play().mapSelectionClosed(); });
+    EXPECT_TRUE(play().Timer2->enabled());
+    EXPECT_FALSE(play().Timer1->enabled());
+    EXPECT_EQ(log.lines, QStringList{});
 }
 
 // The next track is drawn from five when one ends. The music is the installation's: it comes
