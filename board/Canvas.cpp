@@ -25,11 +25,8 @@ QRgb toQRgb(Colour c) {
 }
 
 // The pixel of the minor axis for a pixel of the major axis, sampled at the pixel's centre and
-// kept within the span between the ends.
+// kept within the span between the ends, which differ: a level or upright line is a run.
 int minorPixel(int major, int majorFrom, int majorDelta, int minorFrom, int minorTo) {
-    if (minorFrom == minorTo) {
-        return minorFrom;
-    }
     const double t = (major + 0.5 - majorFrom) / majorDelta;
     const int minor = static_cast<int>(std::floor(minorFrom + t * (minorTo - minorFrom)));
     return std::clamp(minor, std::min(minorFrom, minorTo), std::max(minorFrom, minorTo) - 1);

@@ -372,6 +372,9 @@ TEST(Numbers, ConversionsToIntegersRoundHalfToEvenAndRefuseWhatDoesNotFit) {
     EXPECT_EQ(board::shortestText(12.0f), "12");
     EXPECT_EQ(board::shortestText(-1.0f), "-1");
     EXPECT_EQ(board::shortestText(70.5f), "70.5");
+    // A zero shown or named in a message has no sign, whatever sign it took.
+    EXPECT_EQ(board::shortestText(-0.0f), "0");
+    EXPECT_EQ(board::numberText(-0.0f), QStringLiteral("0"));
 }
 
 }  // namespace

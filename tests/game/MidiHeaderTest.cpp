@@ -142,6 +142,14 @@ TEST(MidiInstruments, EveryProgramChangeWithItsChannelsBankOnce) {
         {"a program change cut by the track's end",
          track(bytes({0, 0xC0, 1, 0, 0xC0}) + bytes({99}), 5),
          {{0, 1}}},
+        {"a status no file holds (a clock tick) ends the track",
+         track(bytes({0, 0xC0, 1, 0, 0xF8, 0, 0xC0, 2})),
+         {{0, 1}}},
+        {"a track cut after a delta time, in a system exclusive or in a note",
+         track(bytes({0, 0xC0, 1, 0})) + track(bytes({0, 0xC1, 2, 0, 0xF0})).substr(14) +
+             track(bytes({0, 0xC2, 3, 0, 0x92, 60})).substr(14) +
+             track(bytes({0, 0xC3, 4})).substr(14),
+         {{0, 1}, {0, 2}, {0, 3}, {0, 4}}},
         {"a meta event longer than its track", track(bytes({0, 0xFF, 1, 40, 0xC0, 2})), {}},
         {"a delta time of five bytes", track(bytes({0x81, 0x81, 0x81, 0x81, 0x01, 0xC0, 2})), {}},
         {"a data byte with no status", track(bytes({0, 60, 0, 0xC0, 2})), {}},
