@@ -234,9 +234,10 @@ TEST(TextFiles, MissingFoldersAndUnwritablePathsNameTheFile) {
 // writes are then made in a child process that has become the user "nobody".
 TEST(TextFilesDeathTest, WhatTheUserMayNotReadOrWriteInIsSaidAsSuch) {
     testing_support::TempFolder folder;
-    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QByteArray folderPath = QFile::encodeName(folder.path());
     const QString secret = folder.write("secret.qxm", " 1 \r\n");
-    ASSERT_EQ(chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(secret).constData(), 0), 0);
+    ASSERT_EQ(chmod(folderPath.constData(), 0555), 0);
     const QString fresh = folder.file("fresh.qxs");
     const std::string expected = "Не удаётся открыть " + secret.toStdString() +
                                  ": нет прав на чтение\n" + "Не удаётся записать " +
@@ -254,6 +255,7 @@ TEST(TextFilesDeathTest, WhatTheUserMayNotReadOrWriteInIsSaidAsSuch) {
         },
         testing::ExitedWithCode(0), "");
     EXPECT_FALSE(QFileInfo::exists(fresh));
+    chmod(folderPath.constData(), 0755);  // for the folder's removal
 }
 
 // A map is about 2 kB and a config a few bytes: a file far larger is refused before it is read,
