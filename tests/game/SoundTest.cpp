@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <chrono>
@@ -359,6 +360,33 @@ TEST_F(RenderedAudio, ALostDeviceIsOpenedAgainWithItsCues) {
     cue->play();
     waitFor(5000, [&] { return rendersSound(); });
     EXPECT_TRUE(rendersSound());
+}
+
+// A device that stays away is asked again at growing intervals, a quarter of a second, then
+// half a second, then a second: a server that is down is not asked four times a second for as
+// long as it is. Here the device's file cannot be made while its folder is gone; the folder
+// comes back after the second failed try, and the third try, a second after it, opens it.
+TEST_F(RenderedAudio, ADeviceThatStaysAwayIsAskedAgainAtGrowingIntervals) {
+    const QString deviceFolder = folder.file(QStringLiteral("device"));
+    ASSERT_TRUE(QDir().mkpath(deviceFolder));
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(deviceFolder + QStringLiteral("/out.raw")));
+    game::SdlSound sound;
+    ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
+    ASSERT_TRUE(QDir(deviceFolder).removeRecursively());
+    SDL_Event removed{};
+    removed.type = SDL_AUDIODEVICEREMOVED;
+    removed.adevice.iscapture = 0;
+    QElapsedTimer sinceLost;
+    sinceLost.start();
+    ASSERT_EQ(SDL_PushEvent(&removed), 1) << SDL_GetError();
+    // The loss is seen within a quarter of a second; the tries fail a quarter and three
+    // quarters of a second after that.
+    waitFor(1250);
+    EXPECT_FALSE(sound.deviceOpen());
+    ASSERT_TRUE(QDir().mkpath(deviceFolder));
+    waitFor(5000, [&] { return sound.deviceOpen(); });
+    EXPECT_TRUE(sound.deviceOpen());
+    EXPECT_GE(sinceLost.elapsed(), 1700);
 }
 
 // A file that is no MIDI, or too large to be one of the game's tracks, plays nothing and has
