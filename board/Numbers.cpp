@@ -53,10 +53,6 @@ std::string shortestText(float value) {
     return text;
 }
 
-std::string shortestText(int value) {
-    return std::to_string(value);
-}
-
 QString numberText(float value) {
     return QString::fromStdString(shortestText(value));
 }

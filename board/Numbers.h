@@ -20,7 +20,6 @@ std::int16_t toInt16(double value, std::string_view what = "число");
 // Shortest plain decimal text that reads back as the same number, without an exponent:
 // 70 -> "70", 70.5 -> "70.5", 100000 -> "100000".
 std::string shortestText(float value);
-std::string shortestText(int value);
 
 // The same, as the windows show it.
 QString numberText(float value);
