@@ -51,11 +51,11 @@ void Form1::Command10_Click() {
 }
 
 void Form1::file_Click() {
-    form2().show();
+    showChooser();
 }
 
 void Form1::spray_Click() {
-    sprayWindow().show();
+    bringUp(sprayWindow());
 }
 
 void Form1::new_Click() {

@@ -3,7 +3,8 @@
 # and window manager (openbox on Xvfb), read back from the screen's pixels. The tool's picture
 # shows faintly under the pointer before a click and goes when the pointer leaves the board; a
 # press shows the tool on its cell at once; one fast move past the board's edge paints every
-# cell of the row up to the edge; Ctrl+Z undoes the whole stroke.
+# cell of the row up to the edge; Ctrl+Z undoes the whole stroke. The menu's windows come up
+# over the editor.
 #   editor_mouse_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -57,4 +58,21 @@ xdotool key ctrl+z
 wait_for "row_of 3" "$empty_row"
 xdotool key ctrl+y
 wait_for "row_of 3" "$walls"
-echo "the preview came ($faint) and went; the press showed at once; one fast move past the edge painted (2..19, 3); undo and redo took the stroke whole"
+
+# «file» and «spray» bring their windows up with the keys, also when a click on the editor
+# has put it over them.
+on_top() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //'; }
+hex() { printf '0x%x' "$1"; }
+menu_item() { xdotool mousemove $((left + $1)) $((top + 10)) click 1; }
+for item in "15 save-load" "95 spray"; do
+    read -r x title <<< "$item"
+    menu_item "$x"
+    window=$(window_titled "$title")
+    wait_for on_top "$(hex "$window")"
+    xdotool mousemove $((left + 620)) $((board_top + 485)) click 1  # beside «V 1.0.5»
+    wait_for on_top "$(hex "$editor")"
+    menu_item "$x"
+    wait_for on_top "$(hex "$window")"
+    wait_for "xdotool getwindowfocus" "$window"
+done
+echo "the preview came ($faint) and went; the press showed at once; one fast move past the edge painted (2..19, 3); undo and redo took the stroke whole; «file» and «spray» brought their windows up from behind the editor"
