@@ -268,8 +268,8 @@ void FileChooser::Drive1_Change() {
     Dir1_Change();
 }
 
+// The drive list followed the folder as it moved there.
 void FileChooser::Dir1_Change() {
-    Drive1->follow(Dir1->path());
     File1->setDirectory(Dir1->path());
 }
 
