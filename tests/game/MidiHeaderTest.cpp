@@ -51,6 +51,7 @@ TEST(MidiHeader, TimeMustHaveAMeasureAndChunksBeWhole) {
         {"the sign before a", withDivision(0, 96) + std::string("X`oo\0\0\0\0", 8), false},
         {"the sign after z", withDivision(0, 96) + std::string("X{oo\0\0\0\0", 8), false},
         {"a chunk's name alone last", withDivision(0, 96) + "XFoo\0\0\0", false},
+        {"a header longer than the file", std::string("MThd\0\0\0\x0a\0\0\0\1\0\x60", 14), false},
         {"a header shorter than its six bytes",
          std::string("MThd\0\0\0\5\0\0\0\1\0", 13) + withDivision(0, 96).substr(14), false},
         {"a chunk of 64 KiB and more, then a track",
