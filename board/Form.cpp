@@ -9,6 +9,12 @@
 
 namespace board {
 
+void bringUp(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 Form::Form(Runtime& runtime, QWidget* parent) : QWidget(parent), runtime_(runtime) {}
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -38,6 +38,10 @@ class Form : public QWidget {
     Runtime& runtime_;
 };
 
+// Shows `window` over the program's other windows with the keys, also when it was open behind
+// them.
+void bringUp(QWidget& window);
+
 // Holds a window that is created hidden at its first use and discarded when the user closes
 // it, so that its next use creates it again in its initial state.
 template <typename F>

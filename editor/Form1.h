@@ -107,7 +107,6 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void showToolPreview(std::optional<std::pair<int, int>> cell, int code) override;
     void showChooser() override;
     void refreshChooser() override;
-    static void bringUp(QWidget& window);
 
     void buildTools();
     void buildCounts();

@@ -55,7 +55,7 @@ void Form1::file_Click() {
 }
 
 void Form1::spray_Click() {
-    bringUp(sprayWindow());
+    board::bringUp(sprayWindow());
 }
 
 void Form1::new_Click() {

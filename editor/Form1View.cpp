@@ -76,16 +76,8 @@ QImage Form1::toolPicture(int code) {
     return picture;
 }
 
-// A window of the editor's comes up over the others with the keys, also when it was open
-// behind them.
-void Form1::bringUp(QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 void Form1::showChooser() {
-    bringUp(form2());
+    board::bringUp(form2());
 }
 
 void Form1::refreshChooser() {

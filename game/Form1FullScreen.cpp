@@ -97,9 +97,7 @@ void Form1::Command2_Click() {
     Form3& options = form3();
     if (inFullScreen()) {
         options.move(geometry().center() - options.rect().center());
-        options.show();
-        options.raise();
-        options.activateWindow();
+        board::bringUp(options);
         return;
     }
     options.move(pos());
