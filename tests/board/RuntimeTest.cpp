@@ -227,26 +227,6 @@ TEST(Runtime, ACellOffTheBoardIsAProgramFaultNotABrokenFile) {
     EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
 }
 
-TEST(Runtime, AnythingAHandlerThrowsTakesTheFatalPath) {
-    const struct {
-        const char* name;
-        std::function<void()> fail;
-        QString told;
-    } cases[] = {
-        {"a standard exception", [] { throw std::out_of_range("index 21"); },
-         QStringLiteral("index 21")},
-        {"something that is no exception", [] { throw 21; },
-         QStringLiteral("Непредвиденная ошибка в программе")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Harness h;
-        h.runtime.dispatch(c.fail);
-        EXPECT_EQ(h.messages.texts, QStringList{c.told});
-        EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
-    }
-}
-
 // A box closed without a choice (its answer none of the choices) takes the last choice, the
 // safe one; once the program has ended no box opens, and a question gets the last choice.
 TEST(Runtime, AnAnswerThatIsNoChoiceIsTheLastAndAnEndedProgramAsksNothing) {
@@ -267,9 +247,10 @@ TEST(Runtime, AnAnswerThatIsNoChoiceIsTheLastAndAnEndedProgramAsksNothing) {
     EXPECT_EQ(h.runtime.exitCode(), 0);
 }
 
-// Memory or threads running short is told in the user's words, never as the library's
-// "std::bad_alloc"; another failure of the system gives its code.
-TEST(Runtime, MemoryRunningShortIsToldInTheUsersWords) {
+// Anything a handler throws takes the fatal path. Memory or threads running short is told in
+// the user's words, never as the library's "std::bad_alloc"; another failure of the system
+// gives its code.
+TEST(Runtime, AnythingAHandlerThrowsTakesTheFatalPathInTheUsersWords) {
     const QString noMemory = QStringLiteral(
         "Не хватает памяти, чтобы продолжить: закройте другие программы и запустите эту снова.");
     const struct {
@@ -287,6 +268,10 @@ TEST(Runtime, MemoryRunningShortIsToldInTheUsersWords) {
         {"another failure of the system",
          [] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
          QStringLiteral("Непредвиденная ошибка системы, код %1").arg(EIO)},
+        {"a standard exception", [] { throw std::out_of_range("index 21"); },
+         QStringLiteral("index 21")},
+        {"something that is no exception", [] { throw 21; },
+         QStringLiteral("Непредвиденная ошибка в программе")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
