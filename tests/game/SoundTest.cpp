@@ -28,6 +28,15 @@ namespace {
 using game_testing::GameTest;
 using game_testing::RenderedAudio;
 
+// Tells the sound system that its playback device went away, as SDL tells it when the sound
+// server's sink goes or a headset is unplugged.
+bool announceDeviceRemoved() {
+    SDL_Event removed{};
+    removed.type = SDL_AUDIODEVICEREMOVED;
+    removed.adevice.iscapture = 0;
+    return SDL_PushEvent(&removed) == 1;
+}
+
 // The largest music file the game reads.
 constexpr std::size_t kMebibyte = 1 << 20;
 
@@ -345,12 +354,9 @@ TEST_F(RenderedAudio, ALostDeviceIsOpenedAgainWithItsCues) {
     waitFor(5000, [&] { return ends == 1; });
     ASSERT_EQ(ends, 1);
 
-    SDL_Event removed{};
-    removed.type = SDL_AUDIODEVICEREMOVED;
-    removed.adevice.iscapture = 0;
     QElapsedTimer sinceLost;
     sinceLost.start();
-    ASSERT_EQ(SDL_PushEvent(&removed), 1) << SDL_GetError();
+    ASSERT_TRUE(announceDeviceRemoved()) << SDL_GetError();
     waitFor(5000, [&] { return ends == 2; });
     EXPECT_EQ(ends, 2);
     EXPECT_TRUE(sound.deviceOpen());
@@ -373,12 +379,9 @@ TEST_F(RenderedAudio, ADeviceThatStaysAwayIsAskedAgainAtGrowingIntervals) {
     game::SdlSound sound;
     ASSERT_TRUE(sound.deviceOpen()) << SDL_GetError();
     ASSERT_TRUE(QDir(deviceFolder).removeRecursively());
-    SDL_Event removed{};
-    removed.type = SDL_AUDIODEVICEREMOVED;
-    removed.adevice.iscapture = 0;
     QElapsedTimer sinceLost;
     sinceLost.start();
-    ASSERT_EQ(SDL_PushEvent(&removed), 1) << SDL_GetError();
+    ASSERT_TRUE(announceDeviceRemoved()) << SDL_GetError();
     // The loss is seen within a quarter of a second; the tries fail a quarter and three
     // quarters of a second after that.
     waitFor(1250);
