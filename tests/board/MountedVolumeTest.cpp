@@ -25,8 +25,10 @@ TEST(MountedVolume, IsOfferedWhenTheDriveListOpensAndShowsItsFiles) {
     const int drives = chooser.Drive1->count();
 
     const QString stick = QStringLiteral("/mnt/STICK");
+    const QByteArray mountPoint = QFile::encodeName(stick);
     ASSERT_TRUE(QDir().mkpath(stick));
-    ASSERT_EQ(mount("STICK", "/mnt/STICK", "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    ASSERT_EQ(mount("STICK", mountPoint.constData(), "tmpfs", 0, "size=1m"), 0)
+        << std::strerror(errno);
     QFile map(stick + QStringLiteral("/7.qxm"));
     ASSERT_TRUE(map.open(QIODevice::WriteOnly));
     map.close();
@@ -43,7 +45,7 @@ TEST(MountedVolume, IsOfferedWhenTheDriveListOpensAndShowsItsFiles) {
     emit chooser.Drive1->activated(drives);
     EXPECT_EQ(chooser.dataDirectory(), stick);
     EXPECT_EQ(chooser.File1->names(), QStringList{QStringLiteral("7.qxm")});
-    umount2("/mnt/STICK", MNT_DETACH);
+    umount2(mountPoint.constData(), MNT_DETACH);
 }
 
 }  // namespace
