@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QTimer>
@@ -21,6 +23,55 @@
 namespace board {
 
 namespace {
+
+// A standard icon the style makes when it is first drawn. The menu bar's overflow button
+// carries one and shows it only when the menu does not fit: made at once, it would load every
+// icon and picture plug-in of the toolkit before the first window.
+class IconWhenDrawn : public QIconEngine {
+  public:
+    IconWhenDrawn(const QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
+        : style_(style), which_(which), widget_(widget) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override {
+        auto* copy = new IconWhenDrawn(style_, which_, widget_);
+        copy->made_ = made_;
+        return copy;
+    }
+
+  private:
+    const QIcon& icon() {
+        if (made_.isNull()) {
+            // The style and the control it was made for may have gone since (a style is replaced
+            // with the application's): then the application's style makes it, for no control.
+            const QStyle* style = style_ != nullptr ? style_.data() : QApplication::style();
+            made_ = style->standardIcon(which_, nullptr, widget_.data());
+        }
+        return made_;
+    }
+
+    QPointer<const QStyle> style_;
+    QStyle::StandardPixmap which_;
+    QPointer<const QWidget> widget_;
+    QIcon made_;
+};
 
 // The desktop's style, with one ring wherever the keys go: on push buttons, radio buttons,
 // list entries and every other control that shows the focus, the same ring as on the game's
@@ -60,6 +111,16 @@ class RingStyle : public QProxyStyle {
             return;
         }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if ((which == SP_ToolBarHorizontalExtensionButton ||
+             which == SP_ToolBarVerticalExtensionButton) &&
+            option == nullptr) {
+            return QIcon(new IconWhenDrawn(baseStyle(), which, widget));
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
     }
 
   private:

@@ -7,11 +7,15 @@
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -342,6 +346,48 @@ TEST(StartUp, AThreadStartedAfterItReservesASmallStack) {
         pthread_attr_destroy(&attributes);
     }).join();
     EXPECT_EQ(reserved, board::kThreadStackBytes);
+}
+
+// Whether the toolkit has loaded one of its picture plug-ins (JPEG, GIF, SVG…) into the process.
+bool picturePlugInLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("/imageformats/") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A menu bar is made without loading every picture plug-in for the icon of its overflow
+// button, which shows only when the menu does not fit; once it shows, it has the style's icon.
+TEST(StartUp, AMenuBarsOverflowIconIsMadeWhenItIsDrawn) {
+    ASSERT_FALSE(picturePlugInLoaded());
+    QWidget window;
+    auto* menuBar = new QMenuBar(&window);
+    for (const char* caption : {"file", "new", "spray"}) {
+        menuBar->addAction(QString::fromLatin1(caption));
+    }
+    menuBar->setGeometry(0, 0, 676, menuBar->sizeHint().height());
+    window.resize(676, 100);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(picturePlugInLoaded());
+
+    auto* overflow = menuBar->findChild<QToolButton*>();
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_FALSE(overflow->isVisible());
+    menuBar->setGeometry(0, 0, 60, menuBar->height());
+    QApplication::processEvents();
+    EXPECT_TRUE(overflow->isVisible());
+    const QStyle* base = qobject_cast<const QProxyStyle*>(menuBar->style())->baseStyle();
+    const QImage expected =
+        base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, menuBar)
+            .pixmap(16, 16)
+            .toImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(overflow->icon().pixmap(16, 16).toImage(), expected);
 }
 
 // Work the first frame does not show waits until the window has painted it.
