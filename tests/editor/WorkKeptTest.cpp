@@ -182,6 +182,19 @@ TEST_F(WorkKeptTest, EachUndoTakesBackOneChangeOfASeries) {
     EXPECT_EQ(state().board, boards[boards.size() - 2]);
 }
 
+// A tool button's step writes the tool a moment after the click: an undo in that moment
+// takes back the last change seen, and the step writes nothing over what it gives back.
+TEST_F(WorkKeptTest, AnUndoBeforeAToolsStepLeavesTheBoardItGivesBack) {
+    type(Qt::Key_1);
+    const board::Board before = state().board;
+    type(Qt::Key_Right);
+    ASSERT_NE(state().board, before);
+    click(form->Command3);  // food, written at the cursor by the step 100 ms on
+    h.runtime.dispatch([&] { form->undoKey_Activated(); });
+    h.clock.advance(500);
+    expectShowing(before);
+}
+
 TEST_F(WorkKeptTest, NewAndLoadAreUndoneAndStartTheHistoryAfresh) {
     type(Qt::Key_1);
     type(Qt::Key_Right);
