@@ -3,6 +3,7 @@
 #include "board/Errors.h"
 #include "board/Items.h"
 #include "game/MidiHeader.h"
+#include "game/SoundLatency.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -147,13 +148,9 @@ SdlSound::SdlSound() {
     // SDL would otherwise take over SIGINT and SIGTERM and wait for an event loop the game
     // does not run: the program could no longer be stopped from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // A sound server keeps 25 ms of the game's sound in hand, where SDL alone would ask for one
-    // buffer: a busy machine may hold up the mixing thread or the server for longer than a
-    // buffer's 12 ms, and a cue still reaches the speakers within 40 ms of its event. A
-    // setting of the user's own is kept.
-    if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC")) {
-        qputenv("PULSE_LATENCY_MSEC", "25");
-    }
+    // Already set by the game's start-up; set here for a program that makes the sound system
+    // straight away.
+    keepSoundServerLatency();
     // Made on another thread, the sound system still reports the end of a track to the GUI.
     if (QCoreApplication* app = QCoreApplication::instance()) {
         receiver_.moveToThread(app->thread());

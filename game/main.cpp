@@ -13,6 +13,7 @@
 #include "game/Art.h"
 #include "game/DeferredSound.h"
 #include "game/Form1.h"
+#include "game/SoundLatency.h"
 
 namespace {
 constexpr std::chrono::milliseconds kSoundClosing{150};
@@ -20,6 +21,7 @@ constexpr std::chrono::milliseconds kSoundClosing{150};
 
 int main(int argc, char** argv) {
     board::markStartUp("main");
+    game::keepSoundServerLatency();
     board::beginStartUp();
     QApplication app(argc, argv);
     board::markStartUp("application and display");

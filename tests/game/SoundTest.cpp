@@ -22,6 +22,7 @@
 #include "RenderedAudio.h"
 #include "game/DeferredSound.h"
 #include "game/SdlSound.h"
+#include "game/SoundLatency.h"
 
 namespace {
 
@@ -581,6 +582,31 @@ TEST_F(RenderedAudio, EveryCueOfSixteenHasAChannelOfItsOwn) {
     cues.back()->play();
     waitFor(5000, [&] { return rendersSound(); });
     EXPECT_TRUE(rendersSound());
+}
+
+// The sound server's latency is the game's unless the user set one. Set before the sound
+// system is made, as the game's start-up does before any thread runs, it is read and never
+// written again: a variable written while other threads read the environment could move the
+// environment under them.
+TEST_F(RenderedAudio, TheServersLatencyIsSetOnceAndTheSoundSystemWritesNoVariable) {
+    qunsetenv("PULSE_LATENCY_MSEC");
+    { game::SdlSound madeStraightAway; }
+    EXPECT_EQ(qgetenv("PULSE_LATENCY_MSEC"), "25");
+    qputenv("PULSE_LATENCY_MSEC", "40");
+    game::keepSoundServerLatency();
+    EXPECT_EQ(qgetenv("PULSE_LATENCY_MSEC"), "40");
+
+    char** const environment = environ;
+    const char* const latency = std::getenv("PULSE_LATENCY_MSEC");
+    {
+        game::SdlSound sound;
+        auto cue = sound.makeChannel(QStringLiteral("eat"), {});
+        cue->setFileName(writeTone());
+        cue->open();
+        cue->play();
+    }
+    EXPECT_EQ(environ, environment);
+    EXPECT_EQ(std::getenv("PULSE_LATENCY_MSEC"), latency);
 }
 
 TEST_F(RenderedAudio, MissingFilesAndNoDevicePlayOnInSilence) {
