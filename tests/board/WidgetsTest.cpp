@@ -382,12 +382,23 @@ TEST(StartUp, AMenuBarsOverflowIconIsMadeWhenItIsDrawn) {
     QApplication::processEvents();
     EXPECT_TRUE(overflow->isVisible());
     const QStyle* base = qobject_cast<const QProxyStyle*>(menuBar->style())->baseStyle();
-    const QImage expected =
-        base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, menuBar)
-            .pixmap(16, 16)
-            .toImage();
-    ASSERT_FALSE(expected.isNull());
-    EXPECT_EQ(overflow->icon().pixmap(16, 16).toImage(), expected);
+    const QIcon expected =
+        base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, menuBar);
+    const QIcon shown = overflow->icon();
+    // At every display scale a desktop offers, the same pixels at the same size and density.
+    for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QPixmap want = expected.pixmap(QSize(16, 16), scale);
+        const QPixmap got = shown.pixmap(QSize(16, 16), scale);
+        ASSERT_FALSE(want.isNull());
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_EQ(got.devicePixelRatio(), want.devicePixelRatio());
+        EXPECT_EQ(got.toImage(), want.toImage());
+    }
+    for (const QSize asked : {QSize(8, 8), QSize(16, 16), QSize(40, 40)}) {
+        EXPECT_EQ(shown.actualSize(asked), expected.actualSize(asked));
+    }
+    EXPECT_EQ(shown.availableSizes(), expected.availableSizes());
 }
 
 // Work the first frame does not show waits until the window has painted it.
