@@ -279,6 +279,8 @@ TEST(Runtime, AnythingAHandlerThrowsTakesTheFatalPathInTheUsersWords) {
         h.runtime.dispatch(c.fail);
         EXPECT_EQ(h.messages.texts, QStringList{c.told});
         EXPECT_EQ(h.programEnd.codes, std::vector<int>{1});
+        // What main returns when the failure comes before the event loop runs.
+        EXPECT_EQ(h.runtime.exitCode(), 1);
     }
 }
 
