@@ -3,7 +3,8 @@
 #   ./run.sh game     install what is missing, build, play glutto in its data directory
 #   ./run.sh editor   the same, then start the level editor
 #   ./run.sh test     the same set-up, then the whole test suite, headless
-#   ./run.sh soak [game-ms editor-actions]   the long soak of both programs, with its figures
+#   ./run.sh soak [--seconds N] [--seed N] [--game-ms N] [--editor-actions N]
+#                    the long soak of both programs, on a fresh seed it prints, with its figures
 #   ./run.sh fuzz [seconds]                  every fuzz target, built with clang, for a while
 #   ./run.sh bench                           handler benchmarks, step timing and program figures
 #   ./run.sh mutants [count [seed]]          how many small faults put into the code the suite catches
@@ -166,7 +167,15 @@ case "$what" in
         fi
         ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "${exclude[@]}"
         ;;
-    soak) "$build_dir/tests/soak" --game-ms "${2:-1000000}" --editor-actions "${3:-200000}" ;;
+    soak)
+        if [[ "${SANITIZE:-0}" == 1 ]]; then
+            export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+        fi
+        # A new seed every run, printed first by the soak, so a failure can be repeated with
+        # --seed; the options given after "soak" override these.
+        seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+        "$build_dir/tests/soak" --game-ms 1000000 --editor-actions 200000 --seed "$seed" "${@:2}"
+        ;;
     bench)
         "$build_dir/bench/handler_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
         (cd "$build_dir" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \

@@ -94,6 +94,9 @@ void Form1::returnFromOptions() {
 // In full screen the game stays shown under the options window, which opens centred over it:
 // hiding the game would leave the user looking at the desktop.
 void Form1::Command2_Click() {
+    if (!play_->panelsAtRest()) {
+        return;
+    }
     Form3& options = form3();
     if (inFullScreen()) {
         options.move(geometry().center() - options.rect().center());

@@ -251,8 +251,8 @@ QString Play::levelMapPath() const {
 }
 
 void Play::startLevel() {
-    if (Timer1->enabled()) {
-        return;  // the panels are sliding
+    if (!panelsAtRest()) {
+        return;
     }
     cue(*start);
     rules::prepareStart(state);
@@ -272,6 +272,9 @@ void Play::startLevel() {
 }
 
 void Play::continueSaved() {
+    if (!panelsAtRest()) {
+        return;
+    }
     cue(*load);
     rules::prepareStart(state);
     view_.giveKeysTo(KeysTo::board);
@@ -619,6 +622,9 @@ void Play::saveGame() {
 }
 
 void Play::selectMap() {
+    if (!panelsAtRest()) {
+        return;
+    }
     state.level = 1;
     state.heading = kNoHeading;
     state.mapSelecting = kTrue;

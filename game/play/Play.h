@@ -96,6 +96,10 @@ class Play {
     void keyDown(int keyCode);
     // Whether the menu has the keys: the panels are in, or coming in.
     bool inMenu() const { return state.panelDirection == -1.0f; }
+    // Whether the panels stand still. The menu's buttons that start something (start,
+    // continue, map selection, options) wait for it: pressed during a slide, the second click
+    // of a double click among them, they would turn the slide round under what they started.
+    bool panelsAtRest() const { return !Timer1->enabled(); }
 
     // The chooser: a map shown (read by the map-start timer), play on it, and choosing given
     // up by its close box.

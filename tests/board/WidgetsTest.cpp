@@ -19,6 +19,7 @@
 #include <functional>
 #include <thread>
 
+#include "Keyboard.h"
 #include "StandIns.h"
 #include "board/CanvasBox.h"
 #include "board/Controls.h"
@@ -677,7 +678,7 @@ TEST(ScaledView, ScalesByWholeFactorsAndPassesClicksOnToTheStage) {
     }
     // A double click on the stage's ground reaches the window, at the stage's point there.
     window.stage->move(7, 3);
-    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20 + 1, 15 + 4 * 30 + 1));
+    testing_support::doubleClick(&view, QPoint(25 + 4 * 20 + 1, 15 + 4 * 30 + 1));
     EXPECT_EQ(window.doubleClicks, QList<QPoint>{QPoint(27, 33)});
     EXPECT_EQ(view.focusPolicy(), Qt::NoFocus);
 }

@@ -51,7 +51,7 @@ TEST_F(GameTest, StartLoadsTheLevelMapPaintsItAndPlacesThePlayerAndMonsters) {
     EXPECT_EQ(form->Text1->text(), QStringLiteral("0"));  // until the first step
 }
 
-TEST_F(GameTest, StartWhileThePanelsSlideDoesNothingButContinueReversesThem) {
+TEST_F(GameTest, StartOrContinueWhileThePanelsSlideDoesNothing) {
     folder.write("save.qxs", " 2 \r\n");
     startGame();
     h.runtime.dispatch([&] { form->Command1_Click(); });
@@ -61,10 +61,11 @@ TEST_F(GameTest, StartWhileThePanelsSlideDoesNothingButContinueReversesThem) {
     EXPECT_EQ(sound.played(), QStringList{QStringLiteral("start")});
     EXPECT_EQ(state().panelDirection, 1.0f);
     h.runtime.dispatch([&] { form->Command3_Click(); });
-    EXPECT_EQ(state().panelDirection, -1.0f);
-    EXPECT_EQ(state().level, 2);
+    EXPECT_EQ(sound.played(), QStringList{QStringLiteral("start")});
+    EXPECT_EQ(state().panelDirection, 1.0f);
+    EXPECT_EQ(state().level, 1);
     finishSlide();
-    EXPECT_EQ(form->Picture1->y(), 0);
+    EXPECT_EQ(form->Picture1->y(), -245);
     EXPECT_LT(top, 0);
 }
 
@@ -141,9 +142,9 @@ TEST_F(GameTest, ContinueWithoutAUsableSaveReturnsToTheMenu) {
     }
 }
 
-// Continue clicked while the panels slide in, with no save to continue: they go on into the
-// menu.
-TEST_F(GameTest, AFailedContinueDuringASlideStillEndsInTheMenu) {
+// Continue clicked while the panels slide in, with no save to continue, waits for them: no
+// message, and they go on into the menu.
+TEST_F(GameTest, AContinueDuringASlideWaitsAndTheSlideEndsInTheMenu) {
     startGame();
     startLevel();
     h.runtime.dispatch([&] { form->Command7_Click(); });
@@ -151,7 +152,7 @@ TEST_F(GameTest, AFailedContinueDuringASlideStillEndsInTheMenu) {
     const int top = form->Picture1->y();
     ASSERT_LT(top, 0);
     h.runtime.dispatch([&] { form->Command3_Click(); });
-    ASSERT_EQ(h.messages.texts.size(), 1);
+    EXPECT_EQ(h.messages.texts.size(), 0);
     EXPECT_EQ(state().panelDirection, -1.0f);
     finishSlide();
     EXPECT_EQ(form->Picture1->y(), 0);

@@ -416,13 +416,13 @@ TEST_F(KeyboardMenuTest, FullScreenByF11OrADoubleClickOnTheStripAndBack) {
     // In play, a double click on the strip below the counter; the arrows steer there.
     startLevel();
     finishSlide();
-    QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(620, 300));
+    testing_support::doubleClick(form.get(), QPoint(620, 300));
     view = fullScreen();
     ASSERT_NE(view, nullptr);
     keyboard.type(Qt::Key_Down);
     EXPECT_EQ(state().heading, game::kDown);
     const QPoint strip = view->origin() + QPoint(620, 300) * view->factor();
-    QTest::mouseDClick(view, Qt::LeftButton, {}, strip);
+    testing_support::doubleClick(view, strip);
     EXPECT_EQ(fullScreen(), nullptr);
     // This window system gives the size back only the first time; the game then asks for it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowed.size(); }, 5000));
@@ -458,7 +458,7 @@ TEST_F(KeyboardMenuTest, FullScreenShowsTheSameGameAndLeavesTheChooserInSight) {
     EXPECT_EQ(form->Picture1->picture().toImage(), nextLevel);
 
     // In the menu the panels cover the strip: a double click there is the panel's.
-    QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(620, 300));
+    testing_support::doubleClick(form.get(), QPoint(620, 300));
     EXPECT_EQ(fullScreen(), nullptr);
 
     h.runtime.dispatch([&] { form->Command4_Click(); });  // «выбор карты»
@@ -495,6 +495,97 @@ TEST_F(KeyboardMenuTest, TheOptionsWindowOpensOverTheFullScreenGameAndLeadsBackT
     EXPECT_EQ(form->focusWidget(), form->Picture1);
     keyboard.type(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->Command1);
+}
+
+// A button of the panels pressed while they slide: the second click of a double click in the
+// menu, or a click on a button still in sight as the panels slide in after Esc or away after
+// «старт». Start, continue, map selection and options wait for the panels to rest, so the
+// slide goes on as it was; save is taken at once and changes nothing of the slide. Whatever
+// came, once the windows it opened are closed, «старт» and an arrow play.
+TEST_F(MenuKeysTest, AButtonPressedDuringASlideLeavesTheGamePlayable) {
+    const struct {
+        const char* name;
+        QWidget* (*button)(testing_support::GameWindow&);
+        // Whether its first click slides the panels: only then does a double click's second
+        // come during a slide. Save and options slide nothing (the options hide the game).
+        bool slides;
+        bool waitsForTheSlide;
+    } buttons[] = {
+        {"start", [](testing_support::GameWindow& w) -> QWidget* { return w.Command1; }, true,
+         true},
+        {"continue", [](testing_support::GameWindow& w) -> QWidget* { return w.Command3; }, true,
+         true},
+        {"save", [](testing_support::GameWindow& w) -> QWidget* { return w.Command5; }, false,
+         false},
+        {"map selection", [](testing_support::GameWindow& w) -> QWidget* { return w.Command4; },
+         true, true},
+        {"options", [](testing_support::GameWindow& w) -> QWidget* { return w.Command2; }, false,
+         true},
+    };
+    enum class When { doubleClick, slidingIn, slidingAway };
+    const std::pair<When, const char*> moments[] = {{When::doubleClick, "a double click"},
+                                                    {When::slidingIn, "the slide in"},
+                                                    {When::slidingAway, "the slide away"}};
+    for (const auto& button : buttons) {
+        for (const auto& [when, moment] : moments) {
+            if (when == When::doubleClick && !button.slides) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(button.name) + " during " + moment);
+            form.reset();
+            h.messages.texts.clear();
+            folder.write(QStringLiteral("save.qxs"), " 2 \r\n");
+            startGame();
+            showWindow();
+            QWidget* const pressed = button.button(*form);
+            if (when == When::doubleClick) {
+                QTest::mouseClick(pressed, Qt::LeftButton);
+            } else if (when == When::slidingIn) {
+                startLevel();
+                type(Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(form->Command1, Qt::LeftButton);
+            }
+            // A double click's second click comes some 150 ms after the first, as the panels
+            // have slid a few steps.
+            h.clock.advance(9);
+            ASSERT_TRUE(form->Timer1->enabled());
+            const float direction = state().panelDirection;
+            const QStringList cuesBefore = sound.played();
+            folder.write(QStringLiteral("save.qxs"), "kept");
+            QTest::mouseClick(pressed, Qt::LeftButton);
+            EXPECT_EQ(state().panelDirection, direction);
+            EXPECT_TRUE(form->Timer1->enabled());
+            if (button.waitsForTheSlide) {
+                EXPECT_EQ(sound.played(), cuesBefore);
+                EXPECT_EQ(folder.read("save.qxs"), "kept");
+                EXPECT_TRUE(form->isVisible());
+            } else {
+                EXPECT_EQ(folder.read("save.qxs"), " " + std::to_string(state().level) + " \r\n");
+                EXPECT_EQ(h.messages.texts.last(), QStringLiteral("сохранились"));
+            }
+            if (form->form2Exists() && form->form2().isVisible()) {
+                form->form2().close();
+            }
+            if (form->form3Exists() && form->form3().isVisible()) {
+                h.runtime.dispatch([&] { form->form3().Command1->click(); });
+            }
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            finishSlide();
+            EXPECT_EQ(state().mapSelecting, game::kFalse);
+            if (!form->play().inMenu()) {
+                QTest::mouseClick(form->Command7, Qt::LeftButton);
+                finishSlide();
+            }
+            ASSERT_EQ(form->Picture1->y(), 0);
+            QTest::mouseClick(form->Command1, Qt::LeftButton);
+            finishSlide();
+            const int x = state().playerX;
+            type(Qt::Key_Right);
+            h.clock.advance(2 * form->Timer2->interval());
+            EXPECT_GT(state().playerX, x);
+        }
+    }
 }
 
 TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {

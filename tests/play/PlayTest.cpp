@@ -377,6 +377,40 @@ TEST_F(PlayTest, ThePanelsSlideAwayToStartPlayAndBackForTheMenu) {
     EXPECT_EQ(view.panels, (std::pair{0, 240}));
 }
 
+// The menu's buttons that start something wait for the panels to rest: pressed during a slide
+// away or in, they change nothing, and the slide goes on to its end as it was.
+TEST_F(PlayTest, StartContinueAndMapSelectionWaitForThePanelsToRest) {
+    folder.write(QStringLiteral("save.qxs"), " 1 \r\n");
+    const std::pair<const char*, void (game::Play::*)()> buttons[] = {
+        {"start", &game::Play::startLevel},
+        {"continue", &game::Play::continueSaved},
+        {"map selection", &game::Play::selectMap}};
+    for (const auto& [name, press] : buttons) {
+        for (const bool slidingIn : {false, true}) {
+            SCOPED_TRACE(std::string(name) +
+                         (slidingIn ? " in the slide in" : " in the slide away"));
+            play_.reset();
+            if (slidingIn) {
+                startPlaying(game::kRight);
+                dispatch([&] { play().backToMenu(); });
+            } else {
+                dispatch([&] { play().startLevel(); });
+            }
+            clock.advance(9);
+            const game::GameState before = play().state;
+            log.lines.clear();
+            dispatch([&, press = press] { (play().*press)(); });
+            EXPECT_EQ(log.lines, QStringList{});
+            EXPECT_EQ(play().state.panelDirection, before.panelDirection);
+            EXPECT_EQ(play().state.mapSelecting, game::kFalse);
+            EXPECT_EQ(play().state.level, before.level);
+            finishSlide();
+            EXPECT_EQ(play().Timer2->enabled(), !slidingIn);
+            EXPECT_EQ(view.panels, (slidingIn ? std::pair{0, 240} : std::pair{-245, 505}));
+        }
+    }
+}
+
 // What a second view is told: the state as it stands, the top panel's picture included.
 TEST_F(PlayTest, AViewMadeLaterIsToldWhatTheStateShows) {
     config(3);

@@ -5,12 +5,16 @@
 // the question of unsaved changes comes exactly when the board differs from its file, and undo
 // all the way gives the first board and redo all the way the last, under Ctrl held as a person
 // holds it.
-//   soak [--game-ms N] [--editor-actions N] [--seed N]
+//   soak [--game-ms N] [--editor-actions N] [--seed N] [--seconds N]
 // The game plays every shipped level for N ms of virtual time (default 20000) with random
-// keys and menu buttons; the editor takes N random actions (default 3000). Prints its figures
-// and exits non-zero at the first broken invariant.
+// keys and menu buttons; the editor takes N random actions (default 3000). With --seconds,
+// each program goes on for that long in real time: the game round after round of every level,
+// the editor action after action. Prints its seed first and its figures last, and exits
+// non-zero at the first broken invariant, and whenever it ends before its whole length, for
+// whatever reason.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,7 +48,8 @@ namespace {
 
 [[noreturn]] void broken(const std::string& what) {
     std::fprintf(stderr, "soak: %s\n", what.c_str());
-    std::exit(1);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 // `what` is built only when the check fails.
@@ -72,7 +77,7 @@ struct Figures {
     std::uint64_t ticks = 0, keys = 0, starts = 0, continues = 0, saves = 0, maps = 0, options = 0,
                   checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
                   roundTrips = 0, strokes = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
-                  filesWritten = 0, fullScreens = 0;
+                  filesWritten = 0, fullScreens = 0, rounds = 0, doubleClicks = 0;
 };
 
 class GameSoak {
@@ -118,14 +123,24 @@ class GameSoak {
                 }
             }
         }
-        figures_.ticks += h.clock.ticksDelivered();
+        figures_.ticks += h.clock.ticksDelivered() - ticksCounted_;
+        ticksCounted_ = h.clock.ticksDelivered();
+        ++figures_.rounds;
     }
 
   private:
     void dispatch(const std::function<void()>& handler) { h.runtime.dispatch(handler); }
 
-    // Back in the menu, whatever happened, as the user comes back: the menu button.
+    // Back in the menu, whatever happened, as the user comes back: the window the game waits
+    // on closed, then the menu button.
     void menu() {
+        if (form->form3Exists() && form->form3().isVisible()) {
+            dispatch([this] { form->form3().Command1->click(); });  // «назад»
+        }
+        if (form->form2Exists() && form->form2().isVisible()) {
+            form->form2().close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         if (form->state.panelDirection == 1.0f) {
             dispatch([this] { form->Command7_Click(); });
         }
@@ -182,7 +197,8 @@ class GameSoak {
             testing_support::Keyboard there([&] { return options.windowHandle(); },
                                             [this](int ms) { h.clock.advance(ms); });
             for (int presses = pick(1, 6); presses > 0 && options.isVisible(); --presses) {
-                there.type(keys[pick(0, 11)], {}, 60);
+                const int k = pick(0, 11);
+                there.type(keys[k], {}, 60);
             }
             if (options.isVisible() && pick(0, 1) == 0) {
                 dispatch([&] { options.Command1->click(); });  // «назад»
@@ -209,8 +225,11 @@ class GameSoak {
             typeKey(roll == 0 ? Qt::Key_Backtab : Qt::Key_Tab);
             return;
         }
-        if (QApplication::focusWidget() == form->Command6) {
-            typeKey(Qt::Key_Tab);
+        // The keys go to the window's own focus, whichever window the application thinks is
+        // active. A plain Tab: with Ctrl held it moves no focus.
+        if (form->focusWidget() == form->Command6) {
+            keyboard.type(Qt::Key_Tab, {}, 60);
+            require(form->focusWidget() != form->Command6, "Tab does not leave «выход»");
         }
         keyboard.type(roll == 3 ? Qt::Key_Space : Qt::Key_Return, {}, 60);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -221,12 +240,45 @@ class GameSoak {
     void doubleClickTheStrip() {
         const QPoint onStrip(600, 300);
         if (auto* view = fullScreenView()) {
-            QTest::mouseDClick(view, Qt::LeftButton, {}, view->origin() + onStrip * view->factor());
+            testing_support::doubleClick(view, view->origin() + onStrip * view->factor());
         } else {
-            QTest::mouseDClick(form.get(), Qt::LeftButton, {},
-                               form->Picture3->parentWidget()->mapTo(form.get(), onStrip));
+            testing_support::doubleClick(
+                form.get(), form->Picture3->parentWidget()->mapTo(form.get(), onStrip));
         }
         ++figures_.fullScreens;
+    }
+
+    // A click where a button of the game's stands now, as a person clicks it: it reaches
+    // whatever is there (the button, a panel over it, the board) and nothing when the button
+    // lies outside the window. Gives whether the button itself was under the pointer.
+    bool clickWhereItStands(QWidget* button) {
+        QWidget* stage = form->Picture3->parentWidget();
+        const QPoint onStage = button->mapTo(stage, button->rect().center());
+        if (!stage->rect().contains(onStage)) {
+            return false;
+        }
+        const bool hit = stage->childAt(onStage) == button;
+        if (auto* view = fullScreenView()) {
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->origin() + onStage * view->factor());
+        } else if (QWidget* under = stage->childAt(onStage)) {
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(stage, onStage));
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return hit;
+    }
+
+    // A double click on a button of the panels, where it stands: the second click comes as the
+    // panels have slid a few steps, some 150 ms of a real clock that ticks each 16 ms.
+    void doubleClickAMenuButton() {
+        QWidget* const buttons[] = {form->Command1, form->Command3, form->Command5, form->Command4,
+                                    form->Command2};
+        QWidget* button = buttons[pick(0, 4)];
+        clickWhereItStands(button);
+        h.clock.advance(pick(5, 12));
+        if (form->isVisible()) {
+            clickWhereItStands(button);
+        }
+        ++figures_.doubleClicks;
     }
 
     board::ScaledView* fullScreenView() const {
@@ -258,24 +310,22 @@ class GameSoak {
             typeKey(keys[std::uniform_int_distribution<int>(0, 9)(actions)]);
             ++figures_.keys;
         } else if (roll < 76) {
-            dispatch([this] { form->Command7_Click(); });
+            clickWhereItStands(form->Command7);
         } else if (roll < 82) {
-            dispatch([this] { form->Command1_Click(); });
-            ++figures_.starts;
+            figures_.starts += clickWhereItStands(form->Command1) ? 1 : 0;
         } else if (roll < 86) {
-            dispatch([this] { form->Command3_Click(); });
-            ++figures_.continues;
+            figures_.continues += clickWhereItStands(form->Command3) ? 1 : 0;
         } else if (roll < 89) {
-            dispatch([this] { form->Command5_Click(); });
-            ++figures_.saves;
+            figures_.saves += clickWhereItStands(form->Command5) ? 1 : 0;
         } else if (roll < 92) {
-            dispatch([this] { form->Command2_Click(); });
-            dispatch([this] { form->form3().Command1->click(); });
-            ++figures_.options;
+            // The options window, if it opened, takes the next actions.
+            clickWhereItStands(form->Command2);
         } else if (roll < 95) {
             chooseMap();
         } else if (roll < 97) {
             winALevel();
+        } else {
+            doubleClickAMenuButton();
         }
     }
 
@@ -286,7 +336,8 @@ class GameSoak {
     void winALevel() {
         menu();
         const bool last = std::uniform_int_distribution<int>(0, 1)(actions) == 1;
-        dispatch([this] { form->Command4_Click(); });
+        require(clickWhereItStands(form->Command4) && form->form2().isVisible(),
+                "«выбор карты» in the menu opens no chooser");
         const QString home = form->form2().Dir1->path();
         if (last) {
             form->form2().Dir1->onOpen(folder.filePath(QStringLiteral("mine")));
@@ -319,7 +370,10 @@ class GameSoak {
     }
 
     void chooseMap() {
-        dispatch([this] { form->Command4_Click(); });
+        clickWhereItStands(form->Command4);
+        if (!form->form2Exists() || !form->form2().isVisible()) {
+            return;  // the button was out of reach, or the panels were sliding
+        }
         const int level = std::uniform_int_distribution<int>(1, lastLevel_)(actions);
         form->form2().Text1->setText(QString::number(level) + ".qxm");
         dispatch([this] { form->form2().Command1->click(); });
@@ -408,6 +462,11 @@ class GameSoak {
                              (form->form3Exists() && form->form3().isVisible());
         if (!waiting) {
             require(form->isVisible(), "the game is hidden with no window waiting");
+            // In play, once the panels have slid away, the arrows reach the board.
+            if (s.panelDirection == 1.0f && !form->Timer1->enabled() && !s.mapSelecting) {
+                require(form->focusWidget() == form->Picture3,
+                        "in play the keys do not go to the board");
+            }
         }
         if (form->form3Exists() && form->form3().isVisible() && form->isFullScreen()) {
             require(form->geometry().contains(form->form3().geometry()),
@@ -457,6 +516,7 @@ class GameSoak {
     qsizetype messagesSeen_ = 0;
     const QString kWinnable = QStringLiteral("soak-win.qxm");
     int lastLevel_ = 0;
+    std::uint64_t ticksCounted_ = 0;
 };
 
 // What the user is owed by the editor, followed apart from the editor's own history: the
@@ -506,11 +566,12 @@ class EditorSoak {
             act();
             check();
             ++figures_.editorActions;
-            if (i % 151 == 150) {
+            if (figures_.editorActions % 151 == 150) {
                 undoAllAndRedoAll();
             }
         }
-        figures_.ticks += h.clock.ticksDelivered();
+        figures_.ticks += h.clock.ticksDelivered() - ticksCounted_;
+        ticksCounted_ = h.clock.ticksDelivered();
     }
 
   private:
@@ -850,8 +911,12 @@ class EditorSoak {
             const int low = inside ? 0 : -60, high = inside ? 499 : 560;
             return QPoint(pick(low, high), pick(low, high));
         };
-        // The pointer comes over a cell first: it shows the tool's picture there, unless the
-        // tool paints nothing.
+        // The pointer comes over a cell first, from outside the board, with the editor over its
+        // other windows: it shows the tool's picture there, unless the tool paints nothing.
+        form->raise();
+        toTheBoard();
+        QCursor::setPos(form->mapToGlobal(QPoint(-40, -40)));
+        QApplication::processEvents();
         const QPoint over = pixel(true);
         QTest::mouseMove(form->Picture1, over);
         const QRect cell(over.x() / 25 * 25, over.y() / 25 * 25, 25, 25);
@@ -960,23 +1025,37 @@ class EditorSoak {
     testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
                                        [this](int ms) { h.clock.advance(ms); }};
     qsizetype messagesSeen_ = 0;
-    const QString kWinnable = QStringLiteral("soak-win.qxm");
-    int lastLevel_ = 0;
     Owed owed_;
+    std::uint64_t ticksCounted_ = 0;
 };
 
+// The last value given for `name`: a later option overrides an earlier one.
 long long argument(int argc, char** argv, const char* name, long long fallback) {
+    long long value = fallback;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == name) {
-            return std::atoll(argv[i + 1]);
+            value = std::atoll(argv[i + 1]);
         }
     }
-    return fallback;
+    return value;
+}
+
+// Set once the soak has run its whole length: any end before it (an exit from anywhere, a
+// handler that ends the program) is a failure, whatever its cause.
+bool finished = false;
+
+void failIfUnfinished() {
+    if (!finished) {
+        std::fprintf(stderr, "soak: ended before its whole length\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::atexit(failIfUnfinished);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -984,24 +1063,41 @@ int main(int argc, char** argv) {
     const auto gameMs = argument(argc, argv, "--game-ms", 20000);
     const auto editorActions = argument(argc, argv, "--editor-actions", 3000);
     const auto seed = static_cast<std::uint32_t>(argument(argc, argv, "--seed", 1));
+    const auto seconds = argument(argc, argv, "--seconds", 0);
+    std::printf("soak: seed %u\n", seed);
+    std::fflush(stdout);
+    // With --seconds, a program goes on until its time is up; without, it does its lengths once.
+    const auto goesOn = [seconds](QElapsedTimer& since, std::uint64_t doneBefore) {
+        return doneBefore == 0 || (seconds > 0 && since.elapsed() < seconds * 1000);
+    };
     Figures figures;
     {
         GameSoak game(seed, figures);
-        game.playEveryLevel(gameMs);
+        QElapsedTimer since;
+        since.start();
+        while (goesOn(since, figures.rounds)) {
+            game.playEveryLevel(gameMs);
+        }
     }
     const std::uint64_t gameTicks = figures.ticks;
     {
         EditorSoak editor(seed, figures);
-        editor.run(static_cast<std::uint64_t>(editorActions));
+        QElapsedTimer since;
+        since.start();
+        while (goesOn(since, figures.editorActions)) {
+            editor.run(static_cast<std::uint64_t>(seconds > 0 ? std::min(editorActions, 500LL)
+                                                              : editorActions));
+        }
     }
     std::printf(
-        "game: %lld ms of virtual time on every level, %llu timer ticks, %llu keys, %llu starts, "
+        "game: %llu rounds of %lld ms of virtual time on every level, %llu timer ticks, %llu keys, "
+        "%llu starts, "
         "%llu continues, %llu saves, %llu chosen maps, %llu option visits, %llu victories, "
         "%llu levels won, "
-        "%llu game overs, %llu full-screen toggles asked, %llu checks, %llu times «старт» and an "
-        "arrow set the player stepping\n",
-        static_cast<long long>(gameMs), static_cast<unsigned long long>(gameTicks),
-        static_cast<unsigned long long>(figures.keys),
+        "%llu game overs, %llu full-screen toggles asked, %llu double clicks on the menu, "
+        "%llu checks, %llu times «старт» and an arrow set the player stepping\n",
+        static_cast<unsigned long long>(figures.rounds), static_cast<long long>(gameMs),
+        static_cast<unsigned long long>(gameTicks), static_cast<unsigned long long>(figures.keys),
         static_cast<unsigned long long>(figures.starts),
         static_cast<unsigned long long>(figures.continues),
         static_cast<unsigned long long>(figures.saves),
@@ -1011,6 +1107,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.levelsWon),
         static_cast<unsigned long long>(figures.gameOvers),
         static_cast<unsigned long long>(figures.fullScreens),
+        static_cast<unsigned long long>(figures.doubleClicks),
         static_cast<unsigned long long>(figures.checks),
         static_cast<unsigned long long>(figures.playChecks));
     std::printf(
@@ -1024,5 +1121,6 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.questionChecks),
         static_cast<unsigned long long>(figures.filesWritten),
         static_cast<unsigned long long>(figures.strokes));
+    finished = true;
     return 0;
 }

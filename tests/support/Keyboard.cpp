@@ -82,4 +82,11 @@ void Keyboard::type(Qt::Key key, std::initializer_list<Qt::Key> modifiers, int h
     }
 }
 
+void doubleClick(QWidget* widget, QPoint at, Qt::MouseButton button) {
+    QTest::mousePress(widget, button, {}, at);
+    QTest::mouseRelease(widget, button, {}, at);
+    QTest::mouseDClick(widget, button, {}, at);
+    QTest::mouseRelease(widget, button, {}, at);
+}
+
 }  // namespace testing_support

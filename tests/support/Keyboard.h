@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QWidget>
 #include <QWindow>
 #include <Qt>
 #include <functional>
@@ -38,5 +40,10 @@ class Keyboard {
     std::function<void(int)> advance_;
     Qt::KeyboardModifiers held_;
 };
+
+// A double click as a real pointer gives it: a press and a release, then the second press,
+// which comes as the double click, and its release. Each button goes back up, so a later move
+// of the pointer drags nothing.
+void doubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 
 }  // namespace testing_support
