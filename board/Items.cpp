@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -73,22 +75,115 @@ std::string systemReason(int code) {
     return "сбой системы, код ошибки " + std::to_string(code);
 }
 
-// The reason of a failure the toolkit reported as the system's text of its error code: the
-// same reason as for the code, never the system's English.
-std::string systemReason(const QString& systemText) {
-    for (const KnownFailure& failure : kKnownFailures) {
-        if (systemText.contains(QString::fromLocal8Bit(std::strerror(failure.code)),
-                                Qt::CaseInsensitive)) {
-            return failure.reason;
-        }
-    }
-    return "сбой системы";
-}
-
 // Whether the path is a symbolic link that leads, link by link, back to itself.
 bool linkLoop(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == -1 && errno == ELOOP;
+}
+
+// A save writes a temporary file in the target's folder first, and renames it over the target
+// once it is whole and on the disk. Its name begins with a dot, so no file list shows it, and
+// holds no map's name or extension, so no filter takes it for a map.
+constexpr char kTemporaryPrefix[] = ".glutto-save-";
+
+// A temporary older than this is left from a save that was cut short (the program killed, the
+// machine down): no save takes that long.
+constexpr qint64 kStaleTemporarySeconds = 60;
+
+void removeStaleTemporaries(const QString& folder) {
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
+    QDirIterator entries(folder, {QString::fromLatin1(kTemporaryPrefix) + QLatin1Char('*')},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        if (!entry.isSymLink() && entry.lastModified().toUTC() < stale) {
+            QFile::remove(entry.filePath());
+        }
+    }
+}
+
+// The file a save replaces: the target of a symbolic link, link by link, so that the link is
+// kept; the path itself otherwise.
+QString fileToReplace(const QString& path) {
+    QString file = path;
+    for (int depth = 0; depth < 40 && QFileInfo(file).isSymLink(); ++depth) {
+        file = QFileInfo(file).symLinkTarget();
+    }
+    return file;
+}
+
+// The system's reason for the last failure, and the temporary file removed.
+[[noreturn]] void failWriting(const QString& path, int code, const QByteArray& temporary) {
+    if (!temporary.isEmpty()) {
+        ::unlink(temporary.constData());
+    }
+    const std::string reason = code == EACCES ? "нет прав на запись в папку" : systemReason(code);
+    throw FileError(path, "Не удаётся записать " + displayPath(path) + ": " + reason);
+}
+
+// A new temporary file in `folder`, open for writing, with the permissions a new file gets
+// (or those of the file it replaces, given as `mode`).
+int createTemporary(const QString& folder, mode_t mode, QByteArray& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = QFile::encodeName(folder + QLatin1Char('/') + QString::fromLatin1(kTemporaryPrefix) +
+                                 QString::number(QRandomGenerator::global()->generate64(), 36));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The folder's entry of a renamed file reaches the disk only when the folder itself is synced:
+// without it a power loss could keep neither the new file nor the old.
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes `bytes` into a temporary file beside the file `path` names, syncs it, renames it over
+// that file and syncs the folder: the old file stays whole until the new one is.
+void writeReplacing(const QString& path, const std::string& bytes) {
+    const QString target = fileToReplace(path);
+    const QString folder = QFileInfo(target).absolutePath();
+    removeStaleTemporaries(folder);
+    struct stat old {};
+    const bool replaces = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    QByteArray temporary;
+    const int fd = createTemporary(folder, replaces ? (old.st_mode & 07777) : 0666, temporary);
+    if (fd < 0) {
+        failWriting(path, errno, {});
+    }
+    // The old file's permissions, whatever the umask would give the new one.
+    if (replaces) {
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step <= 0) {
+            const int code = step < 0 ? errno : ENOSPC;
+            ::close(fd);
+            failWriting(path, code, temporary);
+        }
+        written += static_cast<std::size_t>(step);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        failWriting(path, errno, temporary);
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        failWriting(path, errno, temporary);
+    }
+    syncFolder(folder);
 }
 
 }  // namespace
@@ -283,35 +378,7 @@ void writeWholeFile(const QString& path, const std::string& bytes) {
         throw FileError(path, "Не удаётся записать " + shown + ": папки " +
                                   displayPath(folder.filePath()) + " нет");
     }
-    QSaveFile file(path);
-    // Unbuffered, so that each write reports what reached the file: a buffered write that the
-    // disk takes only in part would otherwise pass as whole, and the rename would put a cut
-    // file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const std::string reason =
-            !folder.isWritable() ? "нет прав на запись в папку" : systemReason(file.errorString());
-        throw FileError(path, "Не удаётся записать " + shown + ": " + reason);
-    }
-    // A write the system takes only in part returns the part; the next one is refused and
-    // gives the reason.
-    const auto size = static_cast<qint64>(bytes.size());
-    qint64 written = 0;
-    while (written < size) {
-        const qint64 step = file.write(bytes.data() + written, size - written);
-        if (step <= 0) {
-            break;
-        }
-        written += step;
-    }
-    if (written != size) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileError(path, "Не удаётся записать " + shown + ": " + systemReason(reason));
-    }
-    if (!file.commit()) {
-        throw FileError(path,
-                        "Не удаётся записать " + shown + ": " + systemReason(file.errorString()));
-    }
+    writeReplacing(path, bytes);
 }
 
 }  // namespace board

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -362,6 +365,44 @@ TEST(TextFiles, WritingReplacesTheWholeFile) {
         EXPECT_EQ(folder.read("save.qxs"), content);
         EXPECT_EQ(board::readWholeFile(path), content);
     }
+}
+
+// A save killed at any moment, the final rename included, leaves the old file or the new one,
+// whole, and nothing that a file list shows beside it; what it leaves hidden is removed by a
+// later save in that folder once it is old, and a save under way elsewhere is left alone.
+TEST(TextFiles, ASaveKilledAtAnyMomentLeavesOneWholeFileAndNoStrayCopy) {
+    testing_support::TempFolder folder;
+    const std::string one(3000, '1'), two(5000, '2');
+    const QString path = folder.write("loop.qxm", one);
+    for (int round = 0; round < 60; ++round) {
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (int i = 0;; ++i) {
+                board::writeWholeFile(path, i % 2 == 0 ? two : one);
+            }
+        }
+        usleep(static_cast<useconds_t>(200 + 97 * round));
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"loop.qxm"});
+        const std::string shown = folder.read("loop.qxm");
+        ASSERT_TRUE(shown == one || shown == two) << "round " << round << ": " << shown.size();
+    }
+    const auto hidden = [&] {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(".glutto-save-");
+    };
+    // What the kills left, put back in time, and one save begun just now in another program.
+    for (const QString& left : hidden()) {
+        QFile file(folder.file(left));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                         QFileDevice::FileModificationTime);
+    }
+    folder.write(".glutto-save-underway", "x");
+    board::writeWholeFile(path, one);
+    EXPECT_EQ(hidden(), QStringList{".glutto-save-underway"});
+    EXPECT_EQ(folder.read("loop.qxm"), one);
 }
 
 TEST(Numbers, ConversionsToIntegersRoundHalfToEvenAndRefuseWhatDoesNotFit) {
