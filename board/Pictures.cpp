@@ -59,18 +59,37 @@ QString decoderReason(QImageReader::ImageReaderError error) {
     }
 }
 
-// The picture in `bytes`, or a null image with `why` set.
-QImage decodePicture(const QByteArray& bytes, QString& why) {
+// A picture wider or higher than this is no picture of the game's: its largest, a panel drawn
+// for three times the usual density, is under 2000 pixels wide. The decoder would refuse one
+// far larger only as broken data.
+constexpr int kLargestSide = 4096;
+
+// The picture in the bytes `file` holds; one that cannot be decoded, or is too large, is
+// reported naming the file.
+QImage decodePicture(const QByteArray& bytes, const QString& file) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (const QSize size = reader.size();
+        size.width() > kLargestSide || size.height() > kLargestSide) {
+        throw FileError(
+            file, "Не удаётся показать " + displayPath(file) + ": картинка слишком велика (" +
+                      std::to_string(size.width()) + " × " + std::to_string(size.height()) +
+                      " точек), а картинка игры не больше " + std::to_string(kLargestSide) + " × " +
+                      std::to_string(kLargestSide) + " точек");
+    }
+    QString why;
     QImage image = reader.read();
     if (image.isNull()) {
         why = decoderReason(reader.error());
     } else if (cutShort(bytes)) {
         why = QStringLiteral("файл кончается раньше картинки");
-        image = QImage();
+    }
+    if (!why.isEmpty()) {
+        throw FileError(file, "Не удаётся показать " + displayPath(file) +
+                                  ": это не картинка или она повреждена (" + why.toStdString() +
+                                  ")");
     }
     return image;
 }
@@ -78,41 +97,25 @@ QImage decodePicture(const QByteArray& bytes, QString& why) {
 // The picture of `path` at the densest of the scales up to `scale` that it comes drawn at;
 // safe on any thread.
 QImage readPicture(const QString& path, int scale) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        throw FileError(path, "Не удаётся открыть " + displayPath(path) + ": такого файла нет");
-    }
-    if (info.isDir()) {
+    if (QFileInfo(path).isDir()) {
         throw FileError(path,
                         "Не удаётся открыть " + displayPath(path) + ": это папка, а не картинка");
     }
     // On a dense screen the picture drawn for it, where there is one, so the art is shown at
     // the screen's own pixels; it keeps the logical size of the picture under its own name.
-    QString why;
-    const auto notAPicture = [&why](const QString& file) {
-        return FileError(file, "Не удаётся показать " + displayPath(file) +
-                                   ": это не картинка или она повреждена (" + why.toStdString() +
-                                   ")");
-    };
     for (; scale > 1; --scale) {
         const QString densePath = atScale(path, scale);
         if (!QFileInfo::exists(densePath)) {
             continue;
         }
         QImage image = decodePicture(
-            QByteArray::fromStdString(readWholeFile(densePath, kLargestPicture)), why);
-        if (image.isNull()) {
-            throw notAPicture(densePath);
-        }
+            QByteArray::fromStdString(readWholeFile(densePath, kLargestPicture)), densePath);
         image.setDevicePixelRatio(scale);
         return image;
     }
-    QImage image =
-        decodePicture(QByteArray::fromStdString(readWholeFile(path, kLargestPicture)), why);
-    if (image.isNull()) {
-        throw notAPicture(path);
-    }
-    return image;
+    // The reader names what is wrong with a file that cannot be read: missing, a loop of
+    // links, no regular file, too large.
+    return decodePicture(QByteArray::fromStdString(readWholeFile(path, kLargestPicture)), path);
 }
 
 // `work` on a thread of its own from now; on a machine with no thread to spare (short of

@@ -264,6 +264,44 @@ TEST(Pictures, JpegFilesLoadAndMissingOrBrokenOnesAreNamed) {
     }
 }
 
+// A picture that cannot be what it claims is named with its own reason: a link to itself as
+// the loop it is, as a map gets it, and a valid picture larger than any of the game's with its
+// size and the limit, where the decoder would call it broken data. The largest allowed loads.
+TEST(Pictures, ALoopOfLinksAndAPictureTooLargeAreNamedForWhatTheyAre) {
+    testing_support::TempFolder folder;
+    const QString loop = folder.file("loop.jpg");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const auto jpeg = [&](const char* name, int side) {
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(QColor(20, 40, 200));
+        const QString path = folder.file(QString::fromLatin1(name));
+        EXPECT_TRUE(QImageWriter(path, "jpeg").write(image));
+        return path;
+    };
+    const QString huge = jpeg("huge.jpg", 6000);
+    const QString largest = jpeg("largest.jpg", 4096);
+    const struct {
+        QString path;
+        std::string reason;
+    } refused[] = {
+        {loop,
+         "Не удаётся открыть " + loop.toStdString() + ": символические ссылки замкнуты в петлю"},
+        {huge, "Не удаётся показать " + huge.toStdString() +
+                   ": картинка слишком велика (6000 × 6000 точек), а картинка игры не больше "
+                   "4096 × 4096 точек"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.path.toStdString());
+        try {
+            board::loadPicture(r.path);
+            ADD_FAILURE() << "loaded";
+        } catch (const board::FileError& e) {
+            EXPECT_EQ(std::string(e.what()), r.reason);
+        }
+    }
+    EXPECT_EQ(board::loadPicture(largest).size(), QSize(4096, 4096));
+}
+
 // A JPEG file ends with its end marker, perhaps padded with zero bytes after it: one that ends
 // before its marker is cut short and refused, whatever padding follows.
 TEST(Pictures, AJpegFileCutShortIsRefusedAndOnePaddedAfterItsEndLoads) {
