@@ -1,5 +1,10 @@
 #include "board/FileChooser.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
@@ -268,9 +273,20 @@ void FileChooser::Drive1_Change() {
     Dir1_Change();
 }
 
-// The drive list followed the folder as it moved there.
+// The drive list followed the folder as it moved there. A folder the user may not read shows
+// no files, and says why: an empty list alone would pass for an empty folder.
 void FileChooser::Dir1_Change() {
     File1->setDirectory(Dir1->path());
+    // Opening "folder/." needs both rights a listing takes: to enter the folder and to read it.
+    const int fd = ::open(QFile::encodeName(Dir1->path() + QStringLiteral("/.")).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (errno == EACCES) {
+        runtime_.messageBox(QStringLiteral("Не удаётся открыть папку ") +
+                            QDir::toNativeSeparators(Dir1->path()) +
+                            QStringLiteral(": нет прав на чтение"));
+    }
 }
 
 void FileChooser::Option1_Click() {

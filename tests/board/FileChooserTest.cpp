@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -124,6 +128,56 @@ TEST_F(ChooserTest, OpeningAFolderMovesTheDataDirectoryAndTheFileList) {
     // Up again through the ancestor entry.
     emit chooser.Dir1->itemActivated(chooser.Dir1->item(chooser.Dir1->currentRow() - 1));
     EXPECT_EQ(chooser.dataDirectory(), here());
+}
+
+// While it lives, this thread reads and enters only what its user may: root's right to pass
+// over the permissions of files and folders is set aside, and given back at the end.
+class AsAnOrdinaryUser {
+  public:
+    AsAnOrdinaryUser() {
+        capget(&header_, kept_);
+        __user_cap_data_struct bare[2] = {kept_[0], kept_[1]};
+        bare[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        capset(bare);
+    }
+    ~AsAnOrdinaryUser() { capset(kept_); }
+    AsAnOrdinaryUser(const AsAnOrdinaryUser&) = delete;
+    AsAnOrdinaryUser& operator=(const AsAnOrdinaryUser&) = delete;
+
+  private:
+    void capget(__user_cap_header_struct* header, __user_cap_data_struct* data) {
+        syscall(SYS_capget, header, data);
+    }
+    void capset(__user_cap_data_struct* data) { syscall(SYS_capset, &header_, data); }
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct kept_[2]{};
+};
+
+// A folder the user may not read shows no files and says why, naming it; a readable one says
+// nothing.
+TEST_F(ChooserTest, AFolderTheUserMayNotReadSaysSo) {
+    const QString locked =
+        folder.write(QStringLiteral("locked/secret.qxm"), "x").section(u'/', 0, -2);
+    ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);
+    FileChooser chooser(h.runtime);
+    const AsAnOrdinaryUser ordinary;
+    const auto open = [&](const QString& name) {
+        for (int i = 0; i < chooser.Dir1->count(); ++i) {
+            if (chooser.Dir1->item(i)->text().trimmed() == name) {
+                emit chooser.Dir1->itemActivated(chooser.Dir1->item(i));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no folder " << name.toStdString();
+    };
+    open(QStringLiteral("maps"));
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+    emit chooser.Dir1->itemActivated(chooser.Dir1->item(chooser.Dir1->currentRow() - 1));
+    open(QStringLiteral("locked"));
+    EXPECT_EQ(chooser.File1->names(), QStringList{});
+    EXPECT_EQ(h.messages.texts,
+              QStringList{"Не удаётся открыть папку " + here() + "/locked: нет прав на чтение"});
+    chmod(QFile::encodeName(locked).constData(), 0700);
 }
 
 TEST_F(ChooserTest, DrivesMoveToTheirLastFolderAndAVanishedFolderFallsBack) {
