@@ -1,5 +1,7 @@
 #include "game/rules/LevelStart.h"
 
+#include <algorithm>
+
 #include "board/Numbers.h"
 
 namespace game::rules {
@@ -10,7 +12,11 @@ void applyMapCounts(GameState& state, const board::MapCounts& counts) {
     state.monsterCount = counts.monsterCount;
     state.foodLeft = counts.foodLeft;
     const int last = board::toInt16(state.monsterCount, "число монстров");
-    const std::size_t size = last < 0 ? 0 : static_cast<std::size_t>(last) + 1;
+    // A count beyond the playfield's cells names monsters that could never stand on it: the
+    // game steps at most as many as the board holds.
+    constexpr int kMostMonsters = board::Board::Playfield * board::Board::Playfield;
+    const std::size_t size =
+        last < 0 ? 0 : static_cast<std::size_t>(std::min(last, kMostMonsters)) + 1;
     state.monsterX.resize(size, 0.0f);
     state.monsterY.resize(size, 0.0f);
 }

@@ -232,6 +232,17 @@ TEST(LevelStart, TheCountSizesTheArraysAndTheMapPlacesEveryone) {
         EXPECT_EQ(state.foodLeft, 1.0f);
         EXPECT_EQ(rules::playerSpot(state), (Spot{10, 15})) << c.count;
     }
+    // A count no board could hold: at most one monster a cell of the playfield is stepped.
+    for (const float count : {400.0f, 401.0f, 32767.0f}) {
+        SCOPED_TRACE(count);
+        game::GameState state;
+        state.board = testing_support::boardFrom({"SM"});
+        rules::startLevel(state, {count, 1});
+        EXPECT_EQ(state.monsterX.size(), 401u);
+        EXPECT_EQ(rules::lastMonsterInPlay(state), 400u);
+        EXPECT_EQ(state.monsterCount, count);
+        EXPECT_EQ(state.monsterX[1], 1.0f);
+    }
 }
 
 TEST(LevelStart, AStartBeyondThePlayfieldCountsAndNoStartLeavesThePlayerWhereItWas) {
