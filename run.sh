@@ -21,7 +21,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libfontconfig-dev libgtest-dev libbenchmark-dev
     libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libpulse-dev pulseaudio-utils
     fonts-dejavu-core fonts-comfortaa
-    xvfb xdotool x11-utils x11-xserver-utils
+    xvfb xdotool x11-utils x11-xserver-utils strace
 )
 
 install_missing_packages() {
@@ -85,7 +85,9 @@ fuzz() {
     for target in items map config level track; do
         mkdir -p "$work/$target"
         echo "fuzz_$target for $seconds s"
-        if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" \
+        # Leaks are looked for, but for the one a third-party library leaves at exit.
+        if ! (cd "$work" && LSAN_OPTIONS="suppressions=$OLDPWD/tests/fuzz/lsan.supp:print_suppressions=0" \
+            "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" \
             -max_total_time="$seconds" -timeout=60 -print_final_stats=1 "$work/$target" \
             "$OLDPWD/tests/fuzz/corpus/$target" > "$work/$target.log" 2>&1); then
             # The whole report: the input, the error and its stack trace.

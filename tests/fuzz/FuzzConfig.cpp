@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Tell.h"
 #include "board/Errors.h"
 #include "game/play/Config.h"
 
@@ -13,12 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (config.barValue < game::Config::kFastest || config.barValue > game::Config::kSlowest) {
             __builtin_trap();
         }
-    } catch (const board::FileError&) {
+        fuzz::tell("config read");
+    } catch (const board::FileError& error) {
+        fuzz::tell(std::string("config: ") + error.what());
     }
     try {
         board::ItemReader reader(bytes, QStringLiteral("save.qxs"));
-        game::readSavedLevel(reader);
-    } catch (const board::FileError&) {
+        fuzz::tell("saved level " + std::to_string(game::readSavedLevel(reader)));
+    } catch (const board::FileError& error) {
+        fuzz::tell(std::string("save: ") + error.what());
     }
     return 0;
 }

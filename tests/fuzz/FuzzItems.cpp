@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Tell.h"
 #include "board/Errors.h"
 #include "board/Items.h"
 
@@ -27,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
             }
         }
-    } catch (const board::FileError&) {
+        fuzz::tell("read 512 items");
+    } catch (const board::FileError& error) {
+        fuzz::tell(error.what());
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "OpenWindows.h"
+#include "Tell.h"
 #include "board/Clocks.h"
 #include "board/Services.h"
 #include "game/Form1.h"
@@ -21,7 +22,7 @@ namespace {
 
 class NoBox : public board::MessageBoxService {
   public:
-    void show(const QString&) override {}
+    void show(const QString& text) override { fuzz::tell(text.toStdString()); }
     int ask(const QString&, const QStringList& choices, int) override {
         return static_cast<int>(choices.size()) - 1;
     }
@@ -59,7 +60,6 @@ struct Game {
         form = std::make_unique<testing_support::GameWindow>(runtime, sound);
         runtime.load([this] { form->Form_Load(); });
         form->Form_Shown();
-        form->form2().Text1->setText(QStringLiteral("fuzz.qxm"));
     }
 };
 
@@ -80,7 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     map.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     map.close();
     testing_support::GameWindow& form = *session->form;
-    session->runtime.dispatch([&] { form.Timer5_Timer(); });
+    // Chosen as a user chooses it: «выбор карты», the name in the chooser, «показать»; the
+    // map-start timer then reads it.
+    if (!form.form2Exists() || !form.form2().isVisible()) {
+        session->runtime.dispatch([&] { form.Command4_Click(); });
+    }
+    form.form2().Text1->setText(QStringLiteral("fuzz.qxm"));
+    session->runtime.dispatch([&] { form.form2().Command1->click(); });
+    session->clock.advance(1);
     // The last bytes steer the player; the bonus is on for odd inputs.
     form.state.heading = static_cast<std::int16_t>(10 + (size > 0 ? data[size - 1] % 4 : 0));
     form.state.bonusActive = size % 2 == 1 ? game::kTrue : game::kFalse;
@@ -95,5 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (session->runtime.ended()) {
         std::abort();  // a handler failed: the game would have ended
     }
+    fuzz::tell("played: the player at " + std::to_string(form.state.playerX) + "," +
+               std::to_string(form.state.playerY));
     return 0;
 }

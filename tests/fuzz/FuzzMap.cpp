@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Tell.h"
 #include "board/Errors.h"
 #include "board/MapFile.h"
 
@@ -13,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         board::ItemReader reader(bytes, QStringLiteral("fuzz.qxm"));
         board::readMap(reader, game);
-    } catch (const board::FileError&) {
+        fuzz::tell("the game's reader read the map");
+    } catch (const board::FileError& error) {
+        fuzz::tell(std::string("the game's reader: ") + error.what());
     }
     board::Board editor;
     editor(20, 20) = 7;
@@ -21,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         board::ItemReader reader(bytes, QStringLiteral("fuzz.qxm"));
         counts = board::readMapKeepingCountText(reader, editor);
-    } catch (const board::FileError&) {
+    } catch (const board::FileError& error) {
+        fuzz::tell(std::string("the editor's reader: ") + error.what());
         return 0;
     }
     board::ItemReader again(board::mapBytes(editor, counts.monsters, counts.food),
@@ -33,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rereadCounts.food != counts.food) {
         std::abort();
     }
+    fuzz::tell("the editor's reader read the map, and it reads back the same");
     return 0;
 }

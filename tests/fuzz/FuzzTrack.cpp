@@ -3,6 +3,7 @@
 // end the way the game watches for it, block by block, for at most ten seconds of sound.
 #include <fluidsynth.h>
 
+#include "Tell.h"
 #include "game/MidiHeader.h"
 #include "game/MidiInstruments.h"
 
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (!game::midiTrackIsPlayable(data, size)) {
+        fuzz::tell("refused: no playable track");
         return 0;  // the sound system refuses it
     }
     fluid_player_t* player = new_fluid_player(s.synth);
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    fuzz::tell("played to tick " + std::to_string(fluid_player_get_current_tick(player)) + " of " +
+               std::to_string(fluid_player_get_total_ticks(player)));
     fluid_player_stop(player);
     delete_fluid_player(player);
     fluid_synth_system_reset(s.synth);
