@@ -7,4 +7,8 @@ namespace board {
 // a signal ending the program and the work in it.
 void setProcessSignals();
 
+// The limit on the process's address space (`ulimit -v`) in bytes, or 0 for none. Under one,
+// what is only reserved counts as much as what is used.
+unsigned long long addressSpaceLimit();
+
 }  // namespace board

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -172,7 +173,9 @@ std::thread& fontConfigurationReader() {
 // synthesizer, uses a small part of that): a machine with a limit on address space starts the
 // game as any other.
 void limitThreadReservations() {
-    mallopt(M_ARENA_MAX, 2);
+    // A second arena keeps the threads off each other's lock, and reserves 64 MiB of address
+    // space: under a limit on the address space (`ulimit -v`) one arena serves them all.
+    mallopt(M_ARENA_MAX, addressSpaceLimit() != 0 ? 1 : 2);
     pthread_attr_t threads;
     if (pthread_getattr_default_np(&threads) == 0) {
         pthread_attr_setstacksize(&threads, kThreadStackBytes);
@@ -183,6 +186,9 @@ void limitThreadReservations() {
 }  // namespace
 
 void beginStartUp() {
+    // First of all: a warning the toolkit writes while it starts, into a standard error sent
+    // to a file past `ulimit -f`, would otherwise end the program by this signal.
+    setProcessSignals();
     limitThreadReservations();
     chooseWindowSystem();
     try {
@@ -202,6 +208,14 @@ void startUp() {
     markStartUp("fonts");
     if (qApp != nullptr) {
         QApplication::setStyle(new RingStyle(QApplication::style()->name()));
+    }
+    // Under a limit on the address space the desktop's icon theme is not used: its scalable
+    // icons need a plug-in that may not load there, and the toolkit ends the program when one
+    // fails to (seen at the first message box, for its button's icon). The style's own icons,
+    // built in, need none.
+    if (addressSpaceLimit() != 0) {
+        QIcon::setThemeSearchPaths({});
+        QIcon::setFallbackSearchPaths({});
     }
 }
 

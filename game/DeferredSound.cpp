@@ -3,11 +3,13 @@
 #include <utility>
 
 #include <QLibrary>
+
 #include <QMetaObject>
 #include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include "game/play/AddressSpace.h"
 
 namespace game {
 
@@ -62,6 +64,13 @@ void DeferredSound::start() {
         system_ = make_();
         if (!system_) {
             system_ = std::make_unique<SilentSound>();
+            // A module that would not load under an address-space limit with little of it
+            // left did not load for want of memory.
+            if (addressSpaceLimit() != 0 && !addressSpaceToSpare(kRoomForTheModule)) {
+                trouble_ = wantOfMemory(QStringLiteral("Звук не включён"));
+            }
+        } else {
+            trouble_ = system_->trouble();
         }
         makingEnded_ = true;
         QMetaObject::invokeMethod(
@@ -99,6 +108,9 @@ void DeferredSound::handOver() {
     const std::vector<Command> pending = std::exchange(pending_, {});
     for (const Command& command : pending) {
         command.run(command.channel->real());
+    }
+    if (!trouble_.isEmpty() && tellTrouble_) {
+        tellTrouble_(trouble_);
     }
 }
 

@@ -36,6 +36,9 @@ class DeferredSound : public SoundSystem {
 
     // Begins to make the real system, on a thread of its own.
     void start();
+    // Told, on the GUI thread as the real system takes over, why the sound did not start,
+    // when the user should know.
+    void onTrouble(std::function<void(const QString&)> tell) { tellTrouble_ = std::move(tell); }
     // Waits until the real system is made and the channels have gone over to it.
     void waitUntilMade();
     bool made() const { return handedOver_; }
@@ -53,6 +56,7 @@ class DeferredSound : public SoundSystem {
     void handOver();
 
     Maker make_;
+    std::function<void(const QString&)> tellTrouble_;
     std::thread making_;
     std::atomic<bool> makingEnded_ = false;  // set by the making thread as it finishes
     std::unique_ptr<SoundSystem> system_;
@@ -64,6 +68,9 @@ class DeferredSound : public SoundSystem {
     };
     std::vector<Command> pending_;
     QObject receiver_;  // on the GUI thread: the end of the making is delivered there
+    QString trouble_;   // set by the making thread, read once it is made
+    // What loading the sound module and its libraries takes of the address space.
+    static constexpr std::size_t kRoomForTheModule = 32 << 20;
 };
 
 // The sound system of the module "glutto-sound" in `folder`, which holds the audio libraries;

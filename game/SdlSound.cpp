@@ -4,6 +4,7 @@
 #include "board/Items.h"
 #include "game/MidiHeader.h"
 #include "game/SoundLatency.h"
+#include "game/play/AddressSpace.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -159,6 +161,11 @@ SdlSound::SdlSound() {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     loadSoundFont();
     openDevice();
+    // A device that would not open under an address-space limit with little of it left did
+    // not open for want of memory; with no limit, or room to spare, there is simply none.
+    if (!open_ && addressSpaceLimit() != 0 && !addressSpaceToSpare(kRoomForTheDevice)) {
+        trouble_ = wantOfMemory(QStringLiteral("Звук не включён"));
+    }
     loader_ = std::thread([this] { runLoader(); });
 }
 
@@ -389,6 +396,14 @@ void SdlSound::loadSoundFont() {
     // A track plays a handful of the soundfont's instruments: only theirs are read into memory,
     // on this thread, before the track plays (holdInstruments), not the whole soundfont.
     fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
+    // The loader does not check all of its allocations: with too little address space left
+    // under a limit it may crash. It is given twice the soundfont's size to spare, or the
+    // game plays without music and says why.
+    const auto fontBytes = static_cast<std::size_t>(QFileInfo(QString::fromLatin1(*font)).size());
+    if (addressSpaceLimit() != 0 && !addressSpaceToSpare(2 * fontBytes + kRoomForTheDevice)) {
+        trouble_ = wantOfMemory(QStringLiteral("Музыка не включена"));
+        return;
+    }
     synth_.reset(new_fluid_synth(settings_.get()));
     if (synth_ != nullptr) {
         soundFont_ = fluid_synth_sfload(synth_.get(), *font, true);

@@ -65,6 +65,9 @@ class SdlSound : public SoundSystem {
     // time up to the last.
     static constexpr int kFirstRetryMs = 250;
     static constexpr int kLastRetryMs = 4000;
+    // What opening the device takes of the address space (the audio libraries' threads and
+    // buffers), measured at about 8 MiB through a sound server, with as much again to spare.
+    static constexpr std::size_t kRoomForTheDevice = 16 << 20;
 
     SdlSound();
     ~SdlSound() override;
@@ -79,6 +82,7 @@ class SdlSound : public SoundSystem {
 
     std::unique_ptr<SoundChannel> makeChannel(const QString& name,
                                               std::function<void()> trackEnded) override;
+    QString trouble() const override { return trouble_; }
 
   private:
     friend class MusicChannel;
@@ -105,6 +109,7 @@ class SdlSound : public SoundSystem {
     void playNow(const Cue& cue);
     void reportTrackEnd(unsigned track);
 
+    QString trouble_;  // set while the system is made, read once it is
     std::atomic<bool> open_ = false;
     // The driver the device was opened with; empty while it never was, and then no device is
     // looked for again: the machine has none.

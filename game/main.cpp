@@ -14,6 +14,7 @@
 #include "game/DeferredSound.h"
 #include "game/Form1.h"
 #include "game/SoundLatency.h"
+#include "game/play/AddressSpace.h"
 
 namespace {
 constexpr std::chrono::milliseconds kSoundClosing{150};
@@ -22,6 +23,7 @@ constexpr std::chrono::milliseconds kSoundClosing{150};
 int main(int argc, char** argv) {
     board::markStartUp("main");
     game::keepSoundServerLatency();
+    game::keepSoundServerClientWithinAddressLimit();
     board::beginStartUp();
     QApplication app(argc, argv);
     board::markStartUp("application and display");
@@ -39,6 +41,11 @@ int main(int argc, char** argv) {
 
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
+    if (const QString tooSmall = game::addressSpaceTooSmall(); !tooSmall.isEmpty()) {
+        std::fprintf(stderr, "glutto: %s\n", tooSmall.toUtf8().constData());
+        runtime.messageBox(tooSmall);
+        return 1;
+    }
     // The sound system comes from a module of its own, made once the window is on the screen.
     auto sound =
         std::make_unique<game::DeferredSound>([folder = QCoreApplication::applicationDirPath()] {
@@ -47,6 +54,10 @@ int main(int argc, char** argv) {
             return loaded;
         });
 
+    // Sound that did not start for want of memory is said once, when no handler runs.
+    sound->onTrouble([&runtime](const QString& text) {
+        runtime.post([&runtime, text] { runtime.messageBox(text); });
+    });
     auto window = std::make_unique<game::Form1>(runtime, *sound);
     board::markStartUp("window made");
     runtime.load([&] { window->Form_Load(); });

@@ -25,6 +25,10 @@ class SoundSystem {
     // music channel calls `trackEnded` once each time its track has played to its end.
     virtual std::unique_ptr<SoundChannel> makeChannel(const QString& name,
                                                       std::function<void()> trackEnded) = 0;
+    // Why the sound, or a part of it, did not start, in the user's words, when the user can do
+    // something about it (the memory the game is allowed); empty when it started, and when
+    // there is nothing to say (no device on the machine).
+    virtual QString trouble() const { return {}; }
 };
 
 // No audio at all: every command is accepted and nothing sounds.

@@ -196,6 +196,31 @@ TEST(DeferredSound, AChannelGoneBeforeTheHandOverIsForgotten) {
     EXPECT_EQ(real->log, (QStringList{"win: file sound/win.wav", "win: open"}));
 }
 
+// Why the sound did not start is told once, on the hand-over, and only when there is
+// something to tell.
+TEST(DeferredSound, TellsTheSoundsTroubleOnceWhenItIsHandedOver) {
+    class Troubled : public game_testing::RecordingSound {
+      public:
+        explicit Troubled(QString why) : why_(std::move(why)) {}
+        QString trouble() const override { return why_; }
+
+      private:
+        QString why_;
+    };
+    for (const QString& why :
+         {QStringLiteral("Звук не включён: игре не хватает памяти"), QString()}) {
+        SCOPED_TRACE(why.toStdString());
+        game::DeferredSound sound(
+            [why] { return std::unique_ptr<game::SoundSystem>(std::make_unique<Troubled>(why)); });
+        QStringList told;
+        sound.onTrouble([&](const QString& text) { told << text; });
+        sound.start();
+        sound.waitUntilMade();
+        sound.waitUntilMade();
+        EXPECT_EQ(told, why.isEmpty() ? QStringList() : QStringList{why});
+    }
+}
+
 // The sound system is being made only between its start and the end of its making: before
 // it, and once it is made, the program's end closes it as usual.
 TEST(DeferredSound, IsStillMakingOnlyWhileItsThreadMakesIt) {

@@ -61,6 +61,18 @@ for pair in glutto:glutto glutto-editor:editor; do
         { echo "$program does not ignore SIGXFSZ (ignored signals: $ignored)"; exit 1; }
 done
 
+# Under `ulimit -f 0` with the standard error sent to a file, the toolkit's first warning (here
+# of XDG_RUNTIME_DIR unset) comes before the window: each program ignores the signal of the
+# size limit from its first step, and plays on.
+for binary in glutto editor; do
+    status=0
+    (cd "$data" && ulimit -f 0 && env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen \
+        SDL_AUDIODRIVER=dummy timeout 3 "$scratch/prefix/libexec/glutto/$binary" \
+        > "$scratch/out.log" 2> "$scratch/err.log") || status=$?
+    [ "$status" -eq 124 ] ||
+        { echo "$binary under ulimit -f 0 ended with status $status (153: killed by SIGXFSZ)"; exit 1; }
+done
+
 # Without HOME the XDG base directory still gives the folder.
 status=0
 (cd "$scratch/elsewhere" && env -u HOME XDG_DATA_HOME="$scratch/xdg" QT_QPA_PLATFORM=offscreen \

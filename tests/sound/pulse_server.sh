@@ -4,6 +4,9 @@
 # the PulseAudio protocol) and PULSE_SERVER, and gives the server real-time scheduling where
 # this script may, as RealtimeKit gives a desktop's server. stop_server ends it.
 #
+# PULSE_SHM=1 lets a PulseAudio server share memory with its clients, as a desktop's does; the
+# tests' servers otherwise send the sound through their socket.
+#
 # SOUND_SERVER chooses the server: "pulseaudio" (the default), or "pipewire", PipeWire with
 # its session manager WirePlumber and its PulseAudio service, as Debian 12's desktop runs
 # them. PulseAudio refuses to run as root: it then runs as nobody, as a desktop's runs as its
@@ -20,7 +23,8 @@ start_pulseaudio() {
         chown nobody "$scratch" "$home"
     fi
     "${as_user[@]}" env HOME="$home" XDG_RUNTIME_DIR="$home" PULSE_RUNTIME_PATH="$home" \
-        pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
+        pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
+        --disable-shm="$([[ "${PULSE_SHM:-0}" == 1 ]] && echo no || echo yes)" \
         --load="module-null-sink sink_name=rec" --load="module-null-sink sink_name=plain" \
         --load="module-native-protocol-unix socket=$home/native auth-anonymous=1" \
         --log-target=file:"$home/log" > /dev/null 2>&1 &
