@@ -7,7 +7,9 @@ set -euo pipefail
 tests="$1"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-strace -f -e trace=openat,fsync,rename -o "$log" "$tests" \
+# A sanitized build's leak check cannot run under strace: it is not what this test checks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -e trace=openat,fsync,rename -o "$log" "$tests" \
     --gtest_filter=TextFiles.WritingReplacesTheWholeFile > /dev/null
 # The steps of each save, in order: the temporary opened, synced, renamed onto save.qxs, then
 # its folder opened and synced.
