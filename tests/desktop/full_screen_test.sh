@@ -38,13 +38,14 @@ xdotool key Escape
 wait_for "'$probe' colour 943 524" "$start_button"
 
 # «выбор карты», at (320, 324) of the window: the chooser opens centred over the full-screen
-# game and above it, the board behind it. The menu's buttons wait for the panels to rest: a
-# click while the bottom panel still slides in does nothing, and the user clicks again.
+# game and above it, the board behind it. A click on the board brings the game over the
+# chooser; «меню», at (624, 16), puts the chooser away with the map selection and gives the
+# menu back, where «выбор карты» brings the chooser back on top. The menu's buttons wait for
+# the panels to rest: a click while the bottom panel still slides in does nothing, and the user
+# clicks again.
 click_map_selection() {
     wait_until "xdotool mousemove 943 748 click 1; sleep 0.3; xdotool search --onlyvisible --name '^save load$'"
-} A click on the board brings the game over the
-# chooser; «меню», at (624, 16), puts the chooser away with the map selection and gives the
-# menu back, where «выбор карты» brings the chooser back on top.
+}
 click_map_selection
 window_titled "save load" > /dev/null
 wait_until "[[ \$('$probe' colour 960 600) != 008000 ]]"
