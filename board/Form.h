@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 #include <functional>
@@ -18,6 +19,12 @@ class Form : public QWidget {
     // Set by the slot that created the window at its first use.
     std::function<void()> onDiscard;
 
+    // The window's size and place are kept between runs, as `application` in the desktop's
+    // config folder (~/.config/glutto/APPLICATION.conf): the ones kept last are taken now,
+    // but a place that lies on no screen now, and from now on the window's own are kept as
+    // they change. Full screen is not kept; a maximised window is kept maximised.
+    void keepPlaceAndSize(const QString& application);
+
   protected:
     // The window's close box asks first: setting `cancel` keeps the window open.
     virtual void Form_QueryUnload(bool& cancel) { cancel = false; }
@@ -32,10 +39,25 @@ class Form : public QWidget {
 
     // Fixed client size, and a frame with a close box but no minimise or maximise box.
     void setFixedFrame(const QString& caption, int clientWidth, int clientHeight);
-    // Moves the window as little as it takes for its frame to fit the screen's free area.
+    // A main window that shows its stage at any size: the designed client size to begin with,
+    // a frame with minimise, maximise and close boxes, and a third of that size at the least.
+    void setStageFrame(const QString& caption, int clientWidth, int clientHeight);
+    // Moves the window as little as it takes for its frame to fit the screen's free area; a
+    // window of any size that is larger than that area is made smaller first, its client area
+    // keeping its proportions.
     void keepInsideScreen();
 
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
     Runtime& runtime_;
+
+  private:
+    void keepPlaceAndSizeSoon();
+    void writePlaceAndSize();
+    QString keptAs_;  // the application the place and size are kept for, if any
+    QTimer* keeping_ = nullptr;
+    QSize designed_;  // a stage window's designed client size
 };
 
 // Shows `window` over the program's other windows with the keys, also when it was open behind

@@ -1,6 +1,8 @@
 #include "board/ScaledView.h"
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -8,8 +10,9 @@
 
 namespace board {
 
-namespace {
-constexpr int kFrameMs = 16;
+bool aboutTheSize(QSize size, QSize designed) {
+    return std::abs(size.width() - designed.width()) <= 1 &&
+           std::abs(size.height() - designed.height()) <= 1;
 }
 
 ScaledView::ScaledView(QWidget* parent, QWidget* source, QColor background)
@@ -17,45 +20,121 @@ ScaledView::ScaledView(QWidget* parent, QWidget* source, QColor background)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The keys stay with the source's controls beneath.
     setFocusPolicy(Qt::NoFocus);
-    // The source's picture changes with its timers and handlers: drawn again every frame.
-    frames_.setInterval(kFrameMs);
-    connect(&frames_, &QTimer::timeout, this, [this] { update(); });
+    // The pointer over a control is told to it, pressed or not: a hover shows as on the stage.
+    setMouseTracking(true);
+    watch(source_);
     hide();
 }
 
-int ScaledView::factorFor(QSize room, QSize picture) {
-    if (picture.isEmpty()) {
-        return 1;
+// Every control of the source, and every control added to it later, tells the view when it
+// moves, shows, hides, takes or loses the focus or is pressed: then the view draws it again.
+void ScaledView::watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children()) {
+        watch(child);
     }
-    return std::max(1, std::min(room.width() / picture.width(), room.height() / picture.height()));
 }
 
-QPoint ScaledView::origin() const {
-    const QSize scaled = source_->size() * factor();
-    return {(width() - scaled.width()) / 2, (height() - scaled.height()) / 2};
+bool ScaledView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ChildAdded:
+            watch(static_cast<QChildEvent*>(event)->child());
+            sourceChanged();
+            break;
+        case QEvent::ChildRemoved:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::EnabledChange:
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::ZOrderChange:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::InputMethod:
+        case QEvent::UpdateLater:
+            sourceChanged();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScaledView::sourceChanged() {
+    stale_ = true;
+    if (isVisible()) {
+        update();
+    }
+}
+
+qreal ScaledView::scaleFor(QSize room, QSize picture) {
+    if (picture.isEmpty() || room.isEmpty()) {
+        return 1.0;
+    }
+    return std::min(static_cast<qreal>(room.width()) / picture.width(),
+                    static_cast<qreal>(room.height()) / picture.height());
+}
+
+// The scaled source's size in device pixels.
+QSize ScaledView::deviceSize() const {
+    const qreal k = scale() * devicePixelRatioF();
+    return {static_cast<int>(std::lround(source_->width() * k)),
+            static_cast<int>(std::lround(source_->height() * k))};
+}
+
+QPointF ScaledView::origin() const {
+    const qreal ratio = devicePixelRatioF();
+    const QSize shown = deviceSize();
+    const auto corner = [](qreal room, int used) { return std::floor((room - used) / 2); };
+    return QPointF(corner(width() * ratio, shown.width()),
+                   corner(height() * ratio, shown.height())) /
+           ratio;
 }
 
 QPointF ScaledView::sourcePoint(const QPointF& point) const {
-    return (point - QPointF(origin())) / factor();
+    return (point - origin()) / scale();
+}
+
+QPointF ScaledView::viewPoint(const QPointF& sourcePoint) const {
+    return origin() + sourcePoint * scale();
+}
+
+// The source painted as on a screen of the scale's density: each control draws itself at
+// the device's pixels, and the picture is shown one to one.
+void ScaledView::drawSource() {
+    const QSize shown = deviceSize();
+    if (drawn_.size() != shown) {
+        drawn_ = QImage(shown, QImage::Format_RGB32);
+    }
+    drawn_.setDevicePixelRatio(scale() * devicePixelRatioF());
+    drawn_.fill(background_);
+    source_->render(&drawn_, QPoint(), QRegion(),
+                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    drawn_.setDevicePixelRatio(devicePixelRatioF());
+    stale_ = false;
 }
 
 void ScaledView::paintEvent(QPaintEvent*) {
+    if (stale_ || drawn_.size() != deviceSize()) {
+        drawSource();
+    }
     QPainter painter(this);
     painter.fillRect(rect(), background_);
-    painter.translate(origin());
-    painter.scale(factor(), factor());
-    source_->render(&painter, QPoint(), QRegion(),
-                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.drawImage(origin(), drawn_);
 }
 
-void ScaledView::showEvent(QShowEvent* event) {
-    frames_.start();
-    QWidget::showEvent(event);
-}
-
-void ScaledView::hideEvent(QHideEvent* event) {
-    frames_.stop();
-    QWidget::hideEvent(event);
+void ScaledView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    stale_ = true;
 }
 
 // The point under the pointer in the source's pixels, and the control there; a press goes to
@@ -67,10 +146,13 @@ void ScaledView::forwardMouse(QMouseEvent* event) {
                     static_cast<int>(std::floor(scaled.y())));
     QWidget* target = pressed_;
     if (target == nullptr) {
-        target = source_->childAt(at);
+        target = source_->rect().contains(at) ? source_->childAt(at) : nullptr;
         if (target == nullptr) {
             target = source_;
         }
+    }
+    if (event->type() == QEvent::MouseMove && pressed_ == nullptr) {
+        hover(target);
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         pressed_ = target;
@@ -86,6 +168,25 @@ void ScaledView::forwardMouse(QMouseEvent* event) {
     }
 }
 
+// The control under the pointer is told it is entered, the one before that it is left.
+void ScaledView::hover(QWidget* target) {
+    if (target == hovered_) {
+        return;
+    }
+    if (hovered_ != nullptr) {
+        hovered_->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent left(QEvent::Leave);
+        QApplication::sendEvent(hovered_, &left);
+    }
+    hovered_ = target;
+    if (target != nullptr) {
+        target->setAttribute(Qt::WA_UnderMouse, true);
+        const QPointF inside = target->mapFromGlobal(QCursor::pos());
+        QEnterEvent entered(inside, inside, QCursor::pos());
+        QApplication::sendEvent(target, &entered);
+    }
+}
+
 void ScaledView::mousePressEvent(QMouseEvent* event) {
     forwardMouse(event);
 }
@@ -95,13 +196,16 @@ void ScaledView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ScaledView::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() != Qt::NoButton) {
-        forwardMouse(event);
-    }
+    forwardMouse(event);
 }
 
 void ScaledView::mouseDoubleClickEvent(QMouseEvent* event) {
     forwardMouse(event);
+}
+
+void ScaledView::leaveEvent(QEvent* event) {
+    hover(nullptr);
+    QWidget::leaveEvent(event);
 }
 
 }  // namespace board

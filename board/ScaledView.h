@@ -1,45 +1,64 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 namespace board {
 
-// Shows the picture of `source`, a sibling under the same window, scaled by the largest whole
-// factor that fits this widget, so every pixel stays sharp, and centred on `background`: the
-// window's full screen. It lies over `source`, which stays shown beneath with its controls, so
-// the keys go to the control with the focus as ever and the focus ring is drawn; the clicks it
-// gets go to `source`'s controls as if `source` were shown itself.
+// Shows `source`, a sibling under the same window that keeps the designed pixel layout of the
+// window's controls, at the largest scale that fits this widget, whole or fractional, centred
+// on `background`: the stage of a window of any size, and of full screen. The source is drawn
+// at the device's resolution, as on a screen of that density (text from its fonts, pictures
+// from theirs), and only when something on it changed. The source stays shown beneath with
+// its controls, so the keys go to the control with the focus as ever and the focus ring is
+// drawn; the pointer it gets goes to `source`'s controls as if `source` were shown itself,
+// pressed, moved over, double clicked and left.
+// Whether a window's client area of `size` shows a stage of `designed` as it is: at its size,
+// or a logical pixel off, as a window manager or a display scale between two may round it.
+bool aboutTheSize(QSize size, QSize designed);
+
 class ScaledView : public QWidget {
   public:
     ScaledView(QWidget* parent, QWidget* source, QColor background);
 
-    // The largest whole factor at which a picture of `picture` fits in `room`, at least 1.
-    static int factorFor(QSize room, QSize picture);
-    // The whole factor the picture is drawn at, at least 1.
-    int factor() const { return factorFor(size(), source_->size()); }
-    // Where the scaled picture's top-left corner lies.
-    QPoint origin() const;
-    // The point of `source` shown at `point` of this widget.
+    // The largest scale at which a picture of `picture` fits in `room`; 1 for no picture.
+    static qreal scaleFor(QSize room, QSize picture);
+    // The scale the source is drawn at.
+    qreal scale() const { return scaleFor(size(), source_->size()); }
+    // Where the scaled source lies, in this widget's pixels; its corner is on a device pixel.
+    QPointF origin() const;
+    // The point of `source` shown at `point` of this widget, and back.
     QPointF sourcePoint(const QPointF& point) const;
+    QPointF viewPoint(const QPointF& sourcePoint) const;
+    // Something on the source changed that its own events do not tell (a drawing on a canvas,
+    // a text or a picture set): it is drawn again.
+    void sourceChanged();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
+    void watch(QObject* object);
+    QSize deviceSize() const;
+    void drawSource();
     void forwardMouse(QMouseEvent* event);
+    void hover(QWidget* target);
+
     QWidget* source_;
     QColor background_;
     QPointer<QWidget> pressed_;  // the control a press went to takes the moves and release
-    QTimer frames_;
+    QPointer<QWidget> hovered_;  // the control under the pointer
+    QImage drawn_;               // the source at the device's resolution
+    bool stale_ = true;
 };
 
 }  // namespace board

@@ -1,5 +1,7 @@
 #include "editor/Form1.h"
 
+#include <QEvent>
+
 #include <QDir>
 
 #include "board/CanvasBox.h"
@@ -44,7 +46,7 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     menuBar->setGeometry(0, 0, 676, menuHeight);
     client = new QWidget(this);
     board::place(client, 0, menuHeight, 676, 500);
-    setFixedFrame(QStringLiteral("gridsmith"), 676, menuHeight + 500);
+    setStageFrame(QStringLiteral("gridsmith"), 676, menuHeight + 500);
     Picture1 = new board::CanvasBox(runtime_, client);
     buildTools();
     buildCounts();
@@ -61,6 +63,7 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
                 [this](const QString& folder) { work_->followFolder(folder); });
         return chooser;
     });
+    scaled_ = new board::ScaledView(this, client, palette().color(QPalette::Window));
     spra_ = std::make_unique<board::FormSlot<spra>>(
         [this] { return new spra(runtime_, static_cast<SprayHost&>(*this), this); });
     undoKey = new QShortcut(QKeySequence::Undo, this);
@@ -183,6 +186,37 @@ spra& Form1::sprayWindow() {
 }
 
 // The board has the keyboard focus from the start, so the keys work at once.
+void Form1::resizeEvent(QResizeEvent* event) {
+    board::Form::resizeEvent(event);
+    placeStage();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    board::Form::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        placeStage();
+    }
+}
+
+// At the designed size the client area lies under the menu bar as it is; at any other, beyond
+// the window's edge, shown by the scaled view: its controls keep the focus and the keys.
+void Form1::placeStage() {
+    const int menuHeight = menuBar->height();
+    menuBar->setGeometry(0, 0, width(), menuHeight);
+    const QRect below(0, menuHeight, width(), height() - menuHeight);
+    const bool designed = board::aboutTheSize(below.size(), client->size());
+    scaled_->setVisible(!designed);
+    scaled_->setGeometry(below);
+    client->move(designed ? 0 : width(), menuHeight);
+    if (!designed) {
+        scaled_->raise();
+    }
+}
+
+void Form1::stageChanged() {
+    scaled_->sourceChanged();
+}
+
 void Form1::Form_Load() {
     work_->startUp();
     Picture1->setFocus();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+
 #include <QPushButton>
 #include <QShortcut>
 #include <array>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "board/ScaledView.h"
 
 #include "board/CanvasBox.h"
 #include "board/Form.h"
@@ -111,6 +113,15 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void buildTools();
     void buildCounts();
     void connectHandlers();
+    // The menu bar spans the window's width at its own height; below it the client area, at
+    // its designed size as it is, at any other scaled to fit by the scaled view.
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void placeStage();
+    // The client area has changed where no event of its controls tells it: the scaled view
+    // draws it again.
+    void stageChanged();
+    board::ScaledView* scaled_ = nullptr;
     board::Canvas& canvas() { return Picture1->canvas(); }
     // The tool buttons with the codes they choose.
     std::array<std::pair<QPushButton*, int>, 8> toolButtons() const;

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     board::Runtime& runtime = services.runtime;
 
     editor::Form1 window(runtime);
+    window.keepPlaceAndSize(QStringLiteral("glutto-editor"));
     board::markStartUp("window made");
     QApplication::setWindowIcon(icon.take());
     window.show();

@@ -1,6 +1,7 @@
 #include "game/Form1.h"
 
 #include <QDir>
+#include <QEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -32,17 +33,17 @@ Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullpt
     const QString dataFolder = board::DirList::folderFor(QDir::currentPath());
     firstPictures_ =
         std::make_unique<board::PictureReads>(picturePaths(board::DataDirectory(dataFolder)));
-    setFixedFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
+    setStageFrame(QStringLiteral("GLUTTO"), kClientWidth, kClientHeight);
     setCursor(windowCursor());
     board::setColours(this, kCream);
     move(117, 98);
-    // Every control lies on the stage, the window's designed client area: a window manager
-    // that forces another size gets the game at its size, centred, and nothing beyond it.
+    // Every control lies on the stage, the window's designed client area. At the designed size
+    // the window shows it as it is; at any other, and full screen, the scaled view shows it.
     stage_ = new QWidget(this);
     stage_->setGeometry(0, 0, kClientWidth, kClientHeight);
     buildControls();
     const board::Colour edge = board::colours::back;
-    fullScreen_ = new board::ScaledView(
+    scaled_ = new board::ScaledView(
         this, stage_, QColor(board::redOf(edge), board::greenOf(edge), board::blueOf(edge)));
     // The play's timers come after the controls' own, as their order of creation decides
     // which of two ticks due at once comes first.
@@ -225,22 +226,36 @@ void Form1::showPictures(const std::vector<QPixmap>& pictures) {
 void Form1::resizeEvent(QResizeEvent* event) {
     board::Form::resizeEvent(event);
     placeStage();
-    if (size() == QSize(kClientWidth, kClientHeight)) {
-        restoreFixedSize();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    board::Form::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        placeStage();
     }
 }
 
-// In full screen the stage lies beyond the window's edge, where nothing of it is drawn, and the
-// full-screen picture shows it: its controls keep the focus and the keys, and a control moving
-// on it (a sliding panel) cannot show through the picture.
+// At the designed size the stage is the window's client area. At any other, the stage lies
+// beyond the window's edge, where nothing of it is drawn, and the scaled view shows it: its
+// controls keep the focus and the keys, and a control moving on it (a sliding panel) cannot
+// show through the picture. The pictures are read for as many device pixels as each of the
+// stage's pixels then covers, the next whole density up, once for each density.
 void Form1::placeStage() {
-    if (inFullScreen()) {
-        stage_->move(width(), 0);
-    } else {
-        stage_->move(std::max(0, (width() - kClientWidth) / 2),
-                     std::max(0, (height() - kClientHeight) / 2));
+    const bool designed = board::aboutTheSize(size(), stage_->size()) && !isFullScreen();
+    scaled_->setVisible(!designed);
+    scaled_->setGeometry(rect());
+    stage_->move(designed ? 0 : width(), 0);
+    if (!designed) {
+        scaled_->raise();
     }
-    fullScreen_->setGeometry(rect());
+    // At the designed size, the screen's own density (0), as the first pictures were read.
+    const qreal perPixel = scaled_->scale() * devicePixelRatioF();
+    const int density =
+        designed ? 0 : std::clamp(static_cast<int>(std::ceil(perPixel - 1e-6)), 1, 3);
+    if (density != pictureDensity_ && firstPictures_ == nullptr) {
+        pictureDensity_ = density;
+        loadPictures(density);
+    }
 }
 
 void Form1::Form_Load() {

@@ -97,6 +97,8 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
     void resizeEvent(QResizeEvent* event) override;
+    // Full screen and back may come after the window's new size: the stage follows both.
+    void changeEvent(QEvent* event) override;
 
   private:
     void buildControls();
@@ -147,16 +149,17 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     // start-up loaded, and the data directory follows its folder list.
     Form2* makeForm2();
 
-    // Full screen: the window full screen, with the scaled picture of its stage over the
-    // stage.
+    // Full screen: the window full screen, its stage scaled to fill it.
     void enterFullScreen();
     void leaveFullScreen();
-    bool inFullScreen() const;
-    void restoreFixedSize();
-    bool fixedSizeOwed_ = false;  // back from full screen, until the window has its size
+    bool inFullScreen() const { return isFullScreen(); }
     void placeStage();
+    // The stage has changed where no event of its controls tells it: the scaled view draws it
+    // again.
+    void stageChanged();
     QShortcut* fullScreenKey;
-    board::ScaledView* fullScreen_ = nullptr;
+    board::ScaledView* scaled_ = nullptr;
+    int pictureDensity_ = 0;  // the density the pictures were read for; 0: the screen's
 
     QWidget* stage_;
     GamePictures pictures_;

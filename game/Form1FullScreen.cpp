@@ -1,10 +1,8 @@
-// Full screen: F11 shows the game's own window full screen, its whole picture scaled inside by
-// the largest whole factor that fits and centred on the board's colour, with the pictures drawn
-// for that density; F11 again gives the window back at its place and size, as the window
-// manager kept them. Clicks and keys work as in the window, the focus ring included.
+// Full screen: F11 shows the game's own window full screen, its stage scaled inside to the
+// largest size that fits and centred on the board's colour, as at any size of the window; F11
+// again gives the window back at its place and size, as the window manager kept them. Clicks
+// and keys work as in the window, the focus ring included.
 #include <QMouseEvent>
-#include <QScreen>
-#include <QTimer>
 
 #include "board/Painter.h"
 #include "game/Form1.h"
@@ -36,51 +34,20 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-bool Form1::inFullScreen() const {
-    return fullScreen_ != nullptr && fullScreen_->isVisible();
+void Form1::stageChanged() {
+    scaled_->sourceChanged();
 }
 
-// The screen's size in the window's own pixels decides the factor, and the pictures are read
-// for as many device pixels as each of the window's pixels then covers: the factor times the
-// screen's density.
+// The window manager fills the screen with the window, and the stage follows its size.
 void Form1::enterFullScreen() {
-    const QScreen* shown = screen();
-    const int factor = board::ScaledView::factorFor(shown->geometry().size(), stage_->size());
-    const int density = std::max(1, static_cast<int>(std::ceil(shown->devicePixelRatio() - 1e-6)));
-    // A fixed size would keep the window manager from filling the screen with it.
-    fixedSizeOwed_ = false;
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    fullScreen_->show();
-    fullScreen_->raise();
-    placeStage();
-    loadPictures(factor * density);
     showFullScreen();
     activateWindow();
 }
 
+// The window system puts the window back where it stood, at its size.
 void Form1::leaveFullScreen() {
-    fullScreen_->hide();
-    placeStage();
-    loadPictures();
-    // The window system puts the window back where it stood: a position said again here, in
-    // the window's own pixels, would be a device pixel off at a scale of 2 or more. The fixed
-    // size comes back once the window has its size again, as a size asked for sooner would be
-    // asked at the full screen's place, and the window would stay there.
     showNormal();
-    fixedSizeOwed_ = true;
-    QTimer::singleShot(1000, this, [this] { restoreFixedSize(); });
-    if (size() == QSize(kClientWidth, kClientHeight)) {
-        restoreFixedSize();
-    }
     activateWindow();
-}
-
-void Form1::restoreFixedSize() {
-    if (fixedSizeOwed_ && !isFullScreen()) {
-        fixedSizeOwed_ = false;
-        setFixedSize(kClientWidth, kClientHeight);
-    }
 }
 
 // Back from the options the menu has the keys, as at start-up, with no button ringed: the
@@ -91,14 +58,15 @@ void Form1::returnFromOptions() {
     activateWindow();
 }
 
-// In full screen the game stays shown under the options window, which opens centred over it:
-// hiding the game would leave the user looking at the desktop.
+// In full screen, and in a window of another size than the designed one, the game stays shown
+// under the options window, which opens centred over it at its own size: hiding the game would
+// leave the user looking at the desktop, or at a window much smaller than the game was.
 void Form1::Command2_Click() {
     if (!play_->panelsAtRest()) {
         return;
     }
     Form3& options = form3();
-    if (inFullScreen()) {
+    if (inFullScreen() || !board::aboutTheSize(size(), stage_->size())) {
         options.move(geometry().center() - options.rect().center());
         board::bringUp(options);
         return;
@@ -108,7 +76,8 @@ void Form1::Command2_Click() {
     hide();
 }
 
-// The chooser opens centred over the full-screen game, in sight and above it.
+// The chooser opens centred over the full-screen game, or a game of another size, in sight and
+// above it.
 void Form1::showChooser(bool shown) {
     if (!shown) {
         if (form2Exists()) {
@@ -117,7 +86,7 @@ void Form1::showChooser(bool shown) {
         return;
     }
     Form2& chooser = form2();
-    if (inFullScreen()) {
+    if (inFullScreen() || !board::aboutTheSize(size(), stage_->size())) {
         chooser.move(geometry().center() - chooser.rect().center());
     }
     chooser.show();

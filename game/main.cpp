@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         runtime.post([&runtime, text] { runtime.messageBox(text); });
     });
     auto window = std::make_unique<game::Form1>(runtime, *sound);
+    window->keepPlaceAndSize(QStringLiteral("glutto"));
     board::markStartUp("window made");
     runtime.load([&] { window->Form_Load(); });
     board::markStartUp("pictures and config");

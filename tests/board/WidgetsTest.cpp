@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "board/Controls.h"
 #include "board/Errors.h"
 #include "board/Fonts.h"
+#include "board/Form.h"
 #include "board/Keys.h"
 #include "board/Painter.h"
 #include "board/Pictures.h"
@@ -658,48 +660,48 @@ struct Shown : QWidget {
 
 }  // namespace
 
-// The scale is the largest whole factor that fits, the picture centred; a click lands on the
-// control under it in the stage's own pixels, and what no control takes goes on to the window,
-// as on the stage itself. The keys are the stage's: the view takes no focus.
-TEST(ScaledView, ScalesByWholeFactorsAndPassesClicksOnToTheStage) {
+// The scale is the largest that fits, whole or not, the picture centred on a device pixel; a
+// click lands on the control under it in the stage's own pixels, and what no control takes goes
+// on to the window, as on the stage itself. The keys are the stage's: the view takes no focus.
+TEST(ScaledView, ScalesToFitAndPassesClicksOnToTheStage) {
     Shown window;
     board::ScaledView view(&window, window.stage, Qt::green);
     const struct {
         QSize room;
-        int factor;
-        QPoint origin;
+        qreal scale;
+        QPointF origin;
     } cases[] = {
         {{400, 200}, 4, {0, 0}},
-        {{450, 230}, 4, {25, 15}},
-        {{299, 500}, 2, {49, 200}},
-        {{99, 49}, 1, {0, 0}},
-        {{1920, 1200}, 19, {10, 125}},
-        // A screen smaller than the stage: the picture at its own size, centred on it.
-        {{60, 30}, 1, {-20, -10}},
+        {{450, 230}, 4.5, {0, 2}},
+        {{299, 500}, 2.99, {0, 175}},
+        {{99, 49}, 0.98, {0, 0}},
+        {{1920, 1200}, 19.2, {0, 120}},
+        // A screen smaller than the stage: the picture made smaller to fit it.
+        {{60, 30}, 0.6, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << (&c - &*std::begin(cases)));
         view.resize(c.room);
-        EXPECT_EQ(view.factor(), c.factor) << c.room.width() << "x" << c.room.height();
+        EXPECT_DOUBLE_EQ(view.scale(), c.scale) << c.room.width() << "x" << c.room.height();
         EXPECT_EQ(view.origin(), c.origin) << c.room.width() << "x" << c.room.height();
     }
-    view.resize(450, 230);  // 4 times, from (25, 15)
+    view.resize(450, 200);  // 4 times, from (25, 0)
     view.show();
-    const QPoint onButton(25 + 4 * 70, 15 + 4 * 15);
+    const QPoint onButton(25 + 4 * 70, 4 * 15);
     // Beside the button first: a click there is the stage's, and the next one on the button
     // is the button's.
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 4 * 15));
     EXPECT_EQ(window.clicks, 0);
     QTest::mouseClick(&view, Qt::LeftButton, {}, onButton);
     EXPECT_EQ(window.clicks, 1);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 58, 15 + 4 * 15));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 58, 4 * 15));
     EXPECT_EQ(window.clicks, 1);
     // A press on the button let go beside it is no click, as on the stage itself.
     QTest::mousePress(&view, Qt::LeftButton, {}, onButton);
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 15 + 4 * 15));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(25 + 4 * 20, 4 * 15));
     EXPECT_EQ(window.clicks, 1);
     // Every screen pixel of the button's edge pixels is the button's, and none of the pixels
-    // beside them: from (25, 15) its edges are at 4 × 60 and 4 × 89, 4 × 10 and 4 × 29.
+    // beside them: from (25, 0) its edges are at 4 × 60 and 4 × 89, 4 × 10 and 4 × 29.
     const auto clicked = [&](QPoint at) {
         const int before = window.clicks;
         QTest::mouseClick(&view, Qt::LeftButton, {}, at);
@@ -707,18 +709,81 @@ TEST(ScaledView, ScalesByWholeFactorsAndPassesClicksOnToTheStage) {
     };
     for (int sub = 0; sub < 4; ++sub) {
         SCOPED_TRACE(sub);
-        EXPECT_TRUE(clicked({25 + 4 * 60 + sub, 15 + 4 * 10 + sub}));
-        EXPECT_TRUE(clicked({25 + 4 * 89 + sub, 15 + 4 * 29 + sub}));
-        EXPECT_TRUE(clicked({25 + 4 * 89 + sub, 15 + 4 * 10 + sub}));
-        EXPECT_FALSE(clicked({25 + 4 * 59 + sub, 15 + 4 * 20}));
-        EXPECT_FALSE(clicked({25 + 4 * 90 + sub, 15 + 4 * 20}));
-        EXPECT_FALSE(clicked({25 + 4 * 70, 15 + 4 * 30 + sub}));
+        EXPECT_TRUE(clicked({25 + 4 * 60 + sub, 4 * 10 + sub}));
+        EXPECT_TRUE(clicked({25 + 4 * 89 + sub, 4 * 29 + sub}));
+        EXPECT_TRUE(clicked({25 + 4 * 89 + sub, 4 * 10 + sub}));
+        EXPECT_FALSE(clicked({25 + 4 * 59 + sub, 4 * 20}));
+        EXPECT_FALSE(clicked({25 + 4 * 90 + sub, 4 * 20}));
+        EXPECT_FALSE(clicked({25 + 4 * 70, 4 * 30 + sub}));
     }
     // A double click on the stage's ground reaches the window, at the stage's point there.
     window.stage->move(7, 3);
-    testing_support::doubleClick(&view, QPoint(25 + 4 * 20 + 1, 15 + 4 * 30 + 1));
+    testing_support::doubleClick(&view, QPoint(25 + 4 * 20 + 1, 4 * 30 + 1));
     EXPECT_EQ(window.doubleClicks, QList<QPoint>{QPoint(27, 33)});
     EXPECT_EQ(view.focusPolicy(), Qt::NoFocus);
+}
+
+// A main window's size and place are kept between runs: the next window of the same program
+// opens at them, but at a place that lies on no screen now, and maximised if it was.
+TEST(Form, AWindowOfAnySizeKeepsItsSizeAndPlaceForTheNextRun) {
+    testing_support::TempFolder config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    struct Window : board::Form {
+        explicit Window(board::Runtime& runtime) : Form(runtime, nullptr) {
+            setStageFrame(QStringLiteral("kept"), 300, 200);
+            keepPlaceAndSize(QStringLiteral("kept-test"));
+        }
+    };
+    testing_support::Harness h;
+    {
+        Window first(h.runtime);
+        EXPECT_EQ(first.size(), QSize(300, 200));  // nothing kept yet: the designed size
+        first.show();
+        first.resize(420, 260);
+        first.move(30, 40);
+        QTest::qWait(600);
+    }
+    {
+        Window second(h.runtime);
+        EXPECT_EQ(second.size(), QSize(420, 260));
+        EXPECT_EQ(second.pos(), QPoint(30, 40));
+    }
+    QSettings kept(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("glutto"),
+                   QStringLiteral("kept-test"));
+    kept.setValue(QStringLiteral("place"), QPoint(20000, 20000));
+    kept.setValue(QStringLiteral("maximised"), true);
+    kept.sync();
+    Window third(h.runtime);
+    EXPECT_NE(third.pos(), QPoint(20000, 20000));
+    third.show();
+    EXPECT_TRUE(third.isMaximized());
+}
+
+// At every scale a window pixel maps to the stage's pixel it shows, and back: the middle of each
+// cell of a 25-pixel grid comes back to that cell, and a stage point to the same point.
+TEST(ScaledView, MapsEveryScaleToTheStagesCellsAndBack) {
+    QWidget window;
+    auto* stage = new QWidget(&window);
+    stage->setGeometry(0, 0, 657, 500);
+    board::ScaledView view(&window, stage, Qt::green);
+    for (const qreal scale : {0.8, 1.0, 1.25, 1.5, 1.95, 2.0, 2.4, 3.0}) {
+        SCOPED_TRACE(scale);
+        view.resize(QSize(657, 500) * scale + QSize(40, 0));  // room to spare beside it
+        ASSERT_DOUBLE_EQ(view.scale(), scale);
+        for (int x = 0; x < 20; x += 3) {
+            for (int y = 0; y < 20; y += 4) {
+                const QPointF middle(25 * x + 12.5, 25 * y + 12.5);
+                const QPointF shown = view.viewPoint(middle);
+                const QPointF back = view.sourcePoint(shown);
+                EXPECT_NEAR(back.x(), middle.x(), 1e-9);
+                EXPECT_NEAR(back.y(), middle.y(), 1e-9);
+                const QPoint pixel(static_cast<int>(shown.x()), static_cast<int>(shown.y()));
+                const QPointF onStage = view.sourcePoint(pixel);
+                EXPECT_EQ(static_cast<int>(onStage.x()) / 25, x);
+                EXPECT_EQ(static_cast<int>(onStage.y()) / 25, y);
+            }
+        }
+    }
 }
 
 namespace {

@@ -4,8 +4,9 @@
 # a real window manager (openbox on Xvfb), read from the screen's pixels as a person sees them:
 # the window is the game's size at that scale; Tab rings «старт»; Return starts level 1, and the
 # player's sprite stands inside the maze on its start cell, with the wall left of it and the
-# floor right of it where the board puts them; F11 shows the same at the full-screen factor,
-# and F11 again gives the window back where it was.
+# floor right of it where the board puts them; F11 shows the same at the full-screen scale,
+# the largest that fits the screen, whole or not, and F11 again gives the window back where it
+# was.
 #   scales_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -73,16 +74,15 @@ for setting in factor:1 factor:1.25 factor:1.5 factor:2 dpi:120 dpi:144; do
         [[ \$('$probe' colour $((x + $(px 62))) $((y + $(px 37)))) == 008000 ]]"
     check_sprite "$x" "$y" "$scale"
 
-    # Full screen: the largest whole factor of the window's logical size that fits the screen,
-    # centred.
+    # Full screen: the stage at the largest scale that fits the screen, whole or not, centred on
+    # a device pixel. In device pixels that is the same at every display scale.
     xdotool key F11
-    factor=$(awk -v s="$scale" 'BEGIN { w = int(1920 / s / 657); h = int(1200 / s / 500);
-        f = w < h ? w : h; printf "%d", f < 1 ? 1 : f }')
-    ox=$(awk -v s="$scale" -v f="$factor" 'BEGIN { print int((1920 / s - 657 * f) / 2) * s }')
-    oy=$(awk -v s="$scale" -v f="$factor" 'BEGIN { print int((1200 / s - 500 * f) / 2) * s }')
+    factor=$(awk 'BEGIN { w = 1920 / 657; h = 1200 / 500; printf "%.6f", w < h ? w : h }')
+    ox=$(awk -v f="$factor" 'BEGIN { printf "%d", (1920 - int(657 * f + 0.5)) / 2 }')
+    oy=$(awk -v f="$factor" 'BEGIN { printf "%d", (1200 - int(500 * f + 0.5)) / 2 }')
     wait_until "[[ \$(client $game) == '0 0 1920 1200' ]]"
     sleep 0.3
-    check_sprite "$ox" "$oy" "$(awk -v s="$scale" -v f="$factor" 'BEGIN { print s * f }')"
+    check_sprite "$ox" "$oy" "$factor"
     xdotool key F11
     wait_until "[[ \$(client $game) == '$before' ]]"
     check_sprite "$x" "$y" "$scale"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# On a small screen (1024 by 600, a netbook's) under a real window manager, both programs'
-# windows lie wholly on the screen, frame and all: the game's last board rows and the editor's
-# lower tools are not hidden below its edge.
+# On a small screen (1024 by 600, a netbook's) under a real window manager, at 100 % and at
+# 125 %, where the windows' designed size is taller than the screen, both programs' windows lie
+# wholly on the screen, frame and all: the game's last board rows and the editor's lower tools
+# are not hidden below its edge, the windows opening scaled down to fit where they must.
 #   small_screen_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -33,7 +34,14 @@ on_screen() {
     exit 1
 }
 
-run_program glutto "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
-on_screen "$(window_titled GLUTTO)" GLUTTO
-run_program editor "$scratch" "$build/editor/editor"
-on_screen "$(window_titled gridsmith)" gridsmith
+for scale in 1 1.25; do
+    run_program "glutto-$scale" "$scratch" env SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$scale" \
+        "$build/game/glutto"
+    on_screen "$(window_titled GLUTTO)" "GLUTTO at $scale"
+    kill "${pids[-1]}"
+    run_program "editor-$scale" "$scratch" env QT_SCALE_FACTOR="$scale" "$build/editor/editor"
+    on_screen "$(window_titled gridsmith)" "gridsmith at $scale"
+    kill "${pids[-1]}"
+    # The windows of one scale are gone before the next opens.
+    wait_until "! xdotool search --onlyvisible --name '^(GLUTTO|gridsmith)$'"
+done

@@ -7,6 +7,8 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The size and place the programs keep go to a config folder of the test's own.
+export XDG_CONFIG_HOME="$scratch/config"
 cp -r "$build/data/." "$scratch/"
 
 # The steps program $1 tells until its step $2, a line each: "name|ms".

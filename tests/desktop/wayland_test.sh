@@ -9,6 +9,8 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 source "$(dirname "$0")/x_server.sh"
 scratch=$(mktemp -d)
+# The size and place the programs keep go to a config folder of the test's own.
+export XDG_CONFIG_HOME="$scratch/config"
 pids=()
 # The display's server, which the end of the test stops: weston, and its XWayland with it.
 xvfb=""

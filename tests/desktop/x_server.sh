@@ -20,6 +20,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/session_bus.sh"
 start_x_server() {
     scratch=$(mktemp -d)
     pids=()
+    # A fresh machine's first run: the size and place the programs keep go to a config folder
+    # of the test's own, and none is there to begin with.
+    export XDG_CONFIG_HOME="$scratch/config"
     trap stop_x_server EXIT
     # The server picks a display no other server holds, and writes its number once it takes
     # connections: tests running side by side each get their own, however busy the machine.

@@ -10,6 +10,7 @@
 #include "board/MapFile.h"
 #include "board/Painter.h"
 #include "board/Playability.h"
+#include "board/ScaledView.h"
 
 namespace {
 
@@ -581,7 +582,10 @@ using editor_testing::EditorTest;
 
 // A title bar's maximise, where the window system offers one, leaves the editor at its size
 // with its board and its unsaved changes.
-TEST_F(EditorTest, AMaximiseLeavesTheWindowAtItsSizeWithItsBoard) {
+// A maximise fills the screen with the window and keeps its board, unsaved as it was: the
+// board is shown scaled to fit below the menu bar, a click there paints the cell under the
+// pointer, and the window comes back at its size.
+TEST_F(EditorTest, AMaximiseKeepsTheBoardAndShowsItScaledToFit) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     press(digit(1));
@@ -590,11 +594,25 @@ TEST_F(EditorTest, AMaximiseLeavesTheWindowAtItsSizeWithItsBoard) {
     const QSize size = form->size();
     form->showMaximized();
     QApplication::processEvents();
-    EXPECT_FALSE(form->isMaximized());
-    EXPECT_EQ(form->size(), size);
+    ASSERT_TRUE(form->isMaximized());
+    EXPECT_NE(form->size(), size);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(state().board, drawn);
     EXPECT_TRUE(form->hasUnsavedChanges());
+    board::ScaledView* view = nullptr;
+    for (auto* child : form->findChildren<board::ScaledView*>()) {
+        view = child->isVisible() ? child : view;
+    }
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->geometry().bottom(), form->rect().bottom());
+    // Cell (3, 4) of the board, at its place in the scaled picture.
+    const QPoint cell = view->viewPoint(QPointF(3 * 25 + 12, 4 * 25 + 12)).toPoint();
+    QTest::mouseClick(view, Qt::LeftButton, {}, cell);
+    EXPECT_EQ(state().board(3, 4), board::wall);
+    form->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == size; }, 5000));
+    EXPECT_FALSE(view->isVisible());
 }
 
 }  // namespace

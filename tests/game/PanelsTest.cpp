@@ -225,7 +225,8 @@ struct KeyboardMenuTest : MenuKeysTest {
     }
     // The colour the full-screen picture shows at a point of the window's stage.
     QColor shownAt(board::ScaledView* view, QPoint onStage) {
-        return view->grab().toImage().pixelColor(view->origin() + onStage * view->factor());
+        return view->grab().toImage().pixelColor(
+            view->viewPoint(QPointF(onStage) + QPointF(0.5, 0.5)).toPoint());
     }
     testing_support::Keyboard keyboard{[this] { return form->windowHandle(); },
                                        [this](int ms) { h.clock.advance(ms); }};
@@ -412,7 +413,6 @@ TEST_F(KeyboardMenuTest, FullScreenByF11OrADoubleClickOnTheStripAndBack) {
     EXPECT_EQ(fullScreen(), nullptr);
     EXPECT_FALSE(form->isHidden());
     EXPECT_EQ(form->size(), windowed.size());
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // the fixed size again
     // In play, a double click on the strip below the counter; the arrows steer there.
     startLevel();
     finishSlide();
@@ -421,7 +421,7 @@ TEST_F(KeyboardMenuTest, FullScreenByF11OrADoubleClickOnTheStripAndBack) {
     ASSERT_NE(view, nullptr);
     keyboard.type(Qt::Key_Down);
     EXPECT_EQ(state().heading, game::kDown);
-    const QPoint strip = view->origin() + QPoint(620, 300) * view->factor();
+    const QPoint strip = view->viewPoint(QPoint(620, 300)).toPoint();
     testing_support::doubleClick(view, strip);
     EXPECT_EQ(fullScreen(), nullptr);
     // This window system gives the size back only the first time; the game then asks for it.

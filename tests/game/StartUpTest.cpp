@@ -86,29 +86,40 @@ TEST_F(GameTest, TheStripsTextsTakeTheirFacesOnceTheWindowIsShown) {
 // A window manager that forces another size than the window's fixed one (fluxbox's
 // Maximize, icewm's resize) gets the game at its size, centred, with nothing beyond it: the
 // hidden bonus mark and the slid-away panels stay out of sight.
-TEST_F(GameTest, AForcedLargerWindowShowsTheGameCentredWithNothingStray) {
+// A window of another size shows the whole stage, scaled to the largest size that fits,
+// centred on the board's green, and nothing stray around it; the designed size shows the stage
+// itself again.
+TEST_F(GameTest, AWindowOfAnySizeShowsTheWholeGameScaledToFit) {
     startGame();
-    form->setMinimumSize(0, 0);
-    form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    form->resize(1001, 800);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    const QImage shown = form->grab().toImage();
-    const QPoint stage((1001 - game::Form1::kClientWidth) / 2,
-                       (800 - game::Form1::kClientHeight) / 2);
-    EXPECT_EQ(form->Picture1->mapTo(form.get(), QPoint(0, 0)), stage);
-    // Around the game, only the window's cream: no «Б» (its green), no panel beyond.
-    const QColor cream(255, 255, 192);
-    for (int y = 0; y < shown.height(); y += 3) {
-        for (int x = 0; x < shown.width(); x += 3) {
-            const bool onStage =
-                QRect(stage, QSize(game::Form1::kClientWidth, game::Form1::kClientHeight))
-                    .contains(x, y);
-            if (!onStage) {
-                ASSERT_EQ(shown.pixelColor(x, y), cream) << x << "," << y;
+    const QImage designed = form->grab().toImage();
+    const QColor green(0, 128, 0);
+    for (const QSize size : {QSize(1001, 800), QSize(400, 500), QSize(1314, 1000)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        form->resize(size);
+        const qreal scale = std::min(size.width() / 657.0, size.height() / 500.0);
+        const QImage shown = form->grab().toImage();
+        ASSERT_EQ(shown.size(), size);
+        const QRect stage(QPoint((size.width() - qRound(657 * scale)) / 2,
+                                 (size.height() - qRound(500 * scale)) / 2),
+                          QSize(qRound(657 * scale), qRound(500 * scale)));
+        for (int y = 0; y < size.height(); y += 7) {
+            for (int x = 0; x < size.width(); x += 7) {
+                if (!stage.adjusted(-1, -1, 1, 1).contains(x, y)) {
+                    ASSERT_EQ(shown.pixelColor(x, y), green) << x << "," << y;
+                }
             }
         }
+        // The stage's corners show what the designed window shows there: the top panel's
+        // picture and the bottom panel's.
+        for (const QPoint corner : {QPoint(3, 3), QPoint(650, 493)}) {
+            const QPoint at = stage.topLeft() + QPointF(corner * scale).toPoint();
+            EXPECT_EQ(shown.pixelColor(at), designed.pixelColor(corner));
+        }
     }
+    form->resize(657, 500);
+    EXPECT_EQ(form->grab().toImage(), designed);
 }
 
 TEST_F(GameTest, TheFoodCountersFrameLinesShowOverItsCaption) {

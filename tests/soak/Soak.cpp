@@ -77,7 +77,7 @@ struct Figures {
     std::uint64_t ticks = 0, keys = 0, starts = 0, continues = 0, saves = 0, maps = 0, options = 0,
                   checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
                   roundTrips = 0, strokes = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
-                  filesWritten = 0, fullScreens = 0, rounds = 0, doubleClicks = 0;
+                  filesWritten = 0, fullScreens = 0, rounds = 0, doubleClicks = 0, resizes = 0;
 };
 
 class GameSoak {
@@ -240,7 +240,7 @@ class GameSoak {
     void doubleClickTheStrip() {
         const QPoint onStrip(600, 300);
         if (auto* view = fullScreenView()) {
-            testing_support::doubleClick(view, view->origin() + onStrip * view->factor());
+            testing_support::doubleClick(view, view->viewPoint(onStrip).toPoint());
         } else {
             testing_support::doubleClick(
                 form.get(), form->Picture3->parentWidget()->mapTo(form.get(), onStrip));
@@ -259,12 +259,34 @@ class GameSoak {
         }
         const bool hit = stage->childAt(onStage) == button;
         if (auto* view = fullScreenView()) {
-            QTest::mouseClick(view, Qt::LeftButton, {}, view->origin() + onStage * view->factor());
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->viewPoint(onStage).toPoint());
         } else if (QWidget* under = stage->childAt(onStage)) {
             QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(stage, onStage));
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return hit;
+    }
+
+    // The window made another size, as a window manager or the user makes it: any size from
+    // its least, below the designed one, to twice it, maximised, or back to normal.
+    void resizeTheWindow() {
+        if (form->isFullScreen()) {
+            return;
+        }
+        switch (pick(0, 3)) {
+            case 0:
+                form->showMaximized();
+                break;
+            case 1:
+                form->showNormal();
+                break;
+            default:
+                form->resize(pick(form->minimumWidth(), 2 * game::Form1::kClientWidth),
+                             pick(form->minimumHeight(), 2 * game::Form1::kClientHeight));
+                break;
+        }
+        QApplication::processEvents();
+        ++figures_.resizes;
     }
 
     // A double click on a button of the panels, where it stands: the second click comes as the
@@ -296,9 +318,11 @@ class GameSoak {
             return;
         }
         const int roll = pick(0, 99);
-        if (roll < 4) {
+        if (roll < 2) {
             typeKey(Qt::Key_F11);
             ++figures_.fullScreens;
+        } else if (roll < 4) {
+            resizeTheWindow();
         } else if (roll < 6) {
             doubleClickTheStrip();
         } else if (roll < 12) {
@@ -476,8 +500,11 @@ class GameSoak {
             require(form->geometry().contains(form->form2().geometry()),
                     "the chooser is not over the full-screen game");
         }
-        require((fullScreenView() != nullptr) == form->isFullScreen(),
-                "full screen without its picture, or its picture in the window");
+        const bool designed =
+            form->size() == QSize(game::Form1::kClientWidth, game::Form1::kClientHeight) &&
+            !form->isFullScreen();
+        require(!form->isVisible() || (fullScreenView() != nullptr) == !designed,
+                "the stage scaled at its designed size, or shown unscaled at another");
         if (form->isVisible() && QApplication::activeWindow() == form.get()) {
             const std::initializer_list<QWidget*> buttons = {
                 form->Command1, form->Command3, form->Command5, form->Command6,
@@ -1094,7 +1121,8 @@ int main(int argc, char** argv) {
         "%llu starts, "
         "%llu continues, %llu saves, %llu chosen maps, %llu option visits, %llu victories, "
         "%llu levels won, "
-        "%llu game overs, %llu full-screen toggles asked, %llu double clicks on the menu, "
+        "%llu game overs, %llu full-screen toggles asked, %llu resizes, %llu double clicks on the "
+        "menu, "
         "%llu checks, %llu times «старт» and an arrow set the player stepping\n",
         static_cast<unsigned long long>(figures.rounds), static_cast<long long>(gameMs),
         static_cast<unsigned long long>(gameTicks), static_cast<unsigned long long>(figures.keys),
@@ -1107,6 +1135,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.levelsWon),
         static_cast<unsigned long long>(figures.gameOvers),
         static_cast<unsigned long long>(figures.fullScreens),
+        static_cast<unsigned long long>(figures.resizes),
         static_cast<unsigned long long>(figures.doubleClicks),
         static_cast<unsigned long long>(figures.checks),
         static_cast<unsigned long long>(figures.playChecks));
