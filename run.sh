@@ -144,7 +144,7 @@ case "$what" in
         packages+=(pulseaudio pipewire pipewire-pulse wireplumber dbus)
         # The window manager the full-screen test runs under, and the Wayland desktop, with
         # its XWayland, that the Wayland test runs on.
-        packages+=(openbox weston xwayland qt6-wayland)
+        packages+=(openbox weston xwayland qt6-wayland wmctrl)
         ;;
     game | editor | soak) ;;
     *)

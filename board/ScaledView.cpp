@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace board {
 
@@ -187,8 +188,27 @@ void ScaledView::hover(QWidget* target) {
     }
 }
 
+// The second press of a double click is forwarded as the double click it is, after the press:
+// the toolkit makes no double click of two presses forwarded to a control of the stage (seen
+// with a real pointer). One it makes all the same is not forwarded twice.
 void ScaledView::mousePressEvent(QMouseEvent* event) {
+    const bool second = event->timestamp() - lastPress_.time <=
+                            static_cast<quint64>(QApplication::doubleClickInterval()) &&
+                        event->button() == lastPress_.button &&
+                        (event->position() - lastPress_.at).manhattanLength() <=
+                            QApplication::startDragDistance();
     forwardMouse(event);
+    if (!second) {
+        lastPress_ = {event->timestamp(), event->button(), event->position()};
+        doubleClickMade_ = false;
+        return;
+    }
+    lastPress_ = {};
+    doubleClickMade_ = true;
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, event->position(), event->position(),
+                            event->globalPosition(), event->button(), event->buttons(),
+                            event->modifiers());
+    forwardMouse(&doubleClick);
 }
 
 void ScaledView::mouseReleaseEvent(QMouseEvent* event) {
@@ -200,6 +220,10 @@ void ScaledView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ScaledView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (std::exchange(doubleClickMade_, false)) {
+        return;
+    }
+    lastPress_ = {};
     forwardMouse(event);
 }
 

@@ -58,6 +58,12 @@ class ScaledView : public QWidget {
     QPointer<QWidget> pressed_;  // the control a press went to takes the moves and release
     QPointer<QWidget> hovered_;  // the control under the pointer
     QImage drawn_;               // the source at the device's resolution
+    struct Press {
+        quint64 time = 0;
+        Qt::MouseButton button = Qt::NoButton;
+        QPointF at;
+    } lastPress_;                   // the last press that could begin a double click
+    bool doubleClickMade_ = false;  // the last press was forwarded as a double click too
     bool stale_ = true;
 };
 

@@ -720,6 +720,31 @@ TEST(ScaledView, ScalesToFitAndPassesClicksOnToTheStage) {
     window.stage->move(7, 3);
     testing_support::doubleClick(&view, QPoint(25 + 4 * 20 + 1, 4 * 30 + 1));
     EXPECT_EQ(window.doubleClicks, QList<QPoint>{QPoint(27, 33)});
+    // Two clicks a moment apart, as a real pointer gives them through a window shown full
+    // screen, with no double click of the toolkit's: one double click all the same.
+    const QPointF ground(25 + 4 * 20 + 1, 4 * 30 + 1);
+    const auto send = [&](QEvent::Type type, quint64 time) {
+        QMouseEvent event(type, ground, view.mapToGlobal(ground), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(&view, &event);
+    };
+    send(QEvent::MouseButtonPress, 100000);
+    send(QEvent::MouseButtonRelease, 100040);
+    send(QEvent::MouseButtonPress, 100120);
+    send(QEvent::MouseButtonRelease, 100160);
+    EXPECT_EQ(window.doubleClicks.size(), 2);
+    // One the toolkit makes as well is one double click, not two; a click long after is a click.
+    send(QEvent::MouseButtonPress, 200000);
+    send(QEvent::MouseButtonRelease, 200040);
+    send(QEvent::MouseButtonPress, 200120);
+    send(QEvent::MouseButtonDblClick, 200120);
+    send(QEvent::MouseButtonRelease, 200160);
+    send(QEvent::MouseButtonPress, 201000);
+    send(QEvent::MouseButtonRelease, 201040);
+    EXPECT_EQ(window.doubleClicks,
+              (QList<QPoint>{QPoint(27, 33), QPoint(27, 33), QPoint(27, 33)}));
     EXPECT_EQ(view.focusPolicy(), Qt::NoFocus);
 }
 
