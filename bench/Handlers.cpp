@@ -9,6 +9,7 @@
 #include "OpenWindows.h"
 #include "StandIns.h"
 #include "board/MapFile.h"
+#include "board/ScaledView.h"
 #include "board/StartUp.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
@@ -78,6 +79,27 @@ void MonsterTick(benchmark::State& s) {
     }
 }
 BENCHMARK(MonsterTick)->Arg(1)->Arg(10)->Arg(50);
+
+// One frame of the game's stage at a window size: a player step, then the scaled stage drawn
+// again at the device's pixels and put on the window, as a screen of that size shows it. The
+// window is the full-screen size it is given (1920 x 1080, 3840 x 2160).
+void ScaledFrame(benchmark::State& s) {
+    Game game;
+    testing_support::GameWindow& f = *game.form;
+    f.resize(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)));
+    f.show();
+    board::ScaledView* view = nullptr;
+    for (auto* child : f.findChildren<board::ScaledView*>()) {
+        view = child;
+    }
+    QPixmap screen(f.size());
+    for (auto _ : s) {
+        f.state.foodLeft = 1000;  // the level never ends
+        f.Timer2_Timer();
+        view->render(&screen);
+    }
+}
+BENCHMARK(ScaledFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void LevelStart(benchmark::State& s) {
     Game game;

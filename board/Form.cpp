@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QSettings>
 
-#include "board/ScaledView.h"
 #include <QTimer>
 #include <algorithm>
+#include "board/ScaledView.h"
 
 namespace board {
 

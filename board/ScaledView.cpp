@@ -192,11 +192,11 @@ void ScaledView::hover(QWidget* target) {
 // the toolkit makes no double click of two presses forwarded to a control of the stage (seen
 // with a real pointer). One it makes all the same is not forwarded twice.
 void ScaledView::mousePressEvent(QMouseEvent* event) {
-    const bool second = event->timestamp() - lastPress_.time <=
-                            static_cast<quint64>(QApplication::doubleClickInterval()) &&
-                        event->button() == lastPress_.button &&
-                        (event->position() - lastPress_.at).manhattanLength() <=
-                            QApplication::startDragDistance();
+    const bool second =
+        event->timestamp() - lastPress_.time <=
+            static_cast<quint64>(QApplication::doubleClickInterval()) &&
+        event->button() == lastPress_.button &&
+        (event->position() - lastPress_.at).manhattanLength() <= QApplication::startDragDistance();
     forwardMouse(event);
     if (!second) {
         lastPress_ = {event->timestamp(), event->button(), event->position()};

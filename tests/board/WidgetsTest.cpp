@@ -743,8 +743,7 @@ TEST(ScaledView, ScalesToFitAndPassesClicksOnToTheStage) {
     send(QEvent::MouseButtonRelease, 200160);
     send(QEvent::MouseButtonPress, 201000);
     send(QEvent::MouseButtonRelease, 201040);
-    EXPECT_EQ(window.doubleClicks,
-              (QList<QPoint>{QPoint(27, 33), QPoint(27, 33), QPoint(27, 33)}));
+    EXPECT_EQ(window.doubleClicks, (QList<QPoint>{QPoint(27, 33), QPoint(27, 33), QPoint(27, 33)}));
     EXPECT_EQ(view.focusPolicy(), Qt::NoFocus);
 }
 
