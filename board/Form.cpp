@@ -82,6 +82,7 @@ void Form::moveEvent(QMoveEvent* event) {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    sizeChanged();
     keepPlaceAndSizeSoon();
 }
 
@@ -124,6 +125,9 @@ void Form::setStageFrame(const QString& caption, int clientWidth, int clientHeig
 
 void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        sizeChanged();
+    }
     if (event->type() == QEvent::WindowStateChange && isWindow() &&
         (windowState() & Qt::WindowMaximized) && minimumSize() == maximumSize()) {
         setWindowState(windowState() & ~Qt::WindowMaximized);

@@ -49,6 +49,9 @@ class Form : public QWidget {
 
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The window has a new size, or went full screen, maximised or back, which may come after
+    // its new size: a window of any size places its stage again.
+    virtual void sizeChanged() {}
 
     Runtime& runtime_;
 

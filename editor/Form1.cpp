@@ -186,18 +186,6 @@ spra& Form1::sprayWindow() {
 }
 
 // The board has the keyboard focus from the start, so the keys work at once.
-void Form1::resizeEvent(QResizeEvent* event) {
-    board::Form::resizeEvent(event);
-    placeStage();
-}
-
-void Form1::changeEvent(QEvent* event) {
-    board::Form::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        placeStage();
-    }
-}
-
 // At the designed size the client area lies under the menu bar as it is; at any other, beyond
 // the window's edge, shown by the scaled view: its controls keep the focus and the keys.
 void Form1::placeStage() {

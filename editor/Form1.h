@@ -115,8 +115,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void connectHandlers();
     // The menu bar spans the window's width at its own height; below it the client area, at
     // its designed size as it is, at any other scaled to fit by the scaled view.
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void sizeChanged() override { placeStage(); }
     void placeStage();
     // The client area has changed where no event of its controls tells it: the scaled view
     // draws it again.

@@ -223,18 +223,6 @@ void Form1::showPictures(const std::vector<QPixmap>& pictures) {
     Picture2->setPicture(pictures[7]);
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
-    board::Form::resizeEvent(event);
-    placeStage();
-}
-
-void Form1::changeEvent(QEvent* event) {
-    board::Form::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        placeStage();
-    }
-}
-
 // At the designed size the stage is the window's client area. At any other, the stage lies
 // beyond the window's edge, where nothing of it is drawn, and the scaled view shows it: its
 // controls keep the focus and the keys, and a control moving on it (a sliding panel) cannot

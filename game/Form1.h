@@ -96,9 +96,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     // A double click on the strip, the window's own ground beside the board, is F11 too.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-    void resizeEvent(QResizeEvent* event) override;
-    // Full screen and back may come after the window's new size: the stage follows both.
-    void changeEvent(QEvent* event) override;
+    void sizeChanged() override { placeStage(); }
 
   private:
     void buildControls();

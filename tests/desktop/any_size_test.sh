@@ -9,13 +9,6 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 source "$(dirname "$0")/x_server.sh"
 start_desktop 1920x1200
-client() { # the window's client area: "x y width height"
-    local info
-    info=$(xwininfo -id "$1")
-    echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info") \
-$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info") \
-$(sed -n 's/^ *Width: *//p' <<< "$info") $(sed -n 's/^ *Height: *//p' <<< "$info")" | tr -s ' '
-}
 
 run_program glutto "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
 game=$(window_titled GLUTTO)

@@ -14,13 +14,6 @@ source "$(dirname "$0")/x_server.sh"
 start_desktop 1920x1200
 # Device pixels: $1 logical pixels at the scale, rounded down.
 px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 1e-6 }'; }
-client() { # the window's client area: "x y width height"
-    local info
-    info=$(xwininfo -id "$1")
-    echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info") \
-$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info") \
-$(sed -n 's/^ *Width: *//p' <<< "$info") $(sed -n 's/^ *Height: *//p' <<< "$info")" | tr -s ' '
-}
 near() { (($1 - $2 <= 2 && $2 - $1 <= 2)); }
 
 # The start cell (1, 1) of level 1 at logical origin ($1, $2) and `unit` device pixels per

@@ -7,6 +7,7 @@
 #   start_window_manager NAME     starts openbox (or another) and waits until it manages windows
 #   run_program NAME DIR CMD...   runs CMD in DIR in the background, its output kept as NAME
 #   window_titled TITLE           waits for a shown window whose whole title is TITLE; its id
+#   client ID                     the window's client area, without its frame: "x y width height"
 #   start_desktop WIDTHxHEIGHT    the server and openbox, with the built data in $scratch, and
 #                                 the screen reader $probe
 #   fail MESSAGE                  says it, keeps the screen as the test's picture in $TMPDIR
@@ -228,4 +229,13 @@ wait_until() {
         sleep 0.1
     done
     fail "waited for: $1"
+}
+
+# The window's client area, without the frame the window manager gave it.
+client() {
+    local info
+    info=$(xwininfo -id "$1")
+    echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info") \
+$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info") \
+$(sed -n 's/^ *Width: *//p' <<< "$info") $(sed -n 's/^ *Height: *//p' <<< "$info")" | tr -s ' '
 }
