@@ -89,8 +89,11 @@ void ScaledFrame(benchmark::State& s) {
     f.resize(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)));
     f.show();
     board::ScaledView* view = nullptr;
-    for (auto* child : f.findChildren<board::ScaledView*>()) {
-        view = child;
+    for (QWidget* child : f.findChildren<QWidget*>()) {
+        // The view has no meta-object of its own: a cast by it would take any widget.
+        if (auto* scaled = dynamic_cast<board::ScaledView*>(child)) {
+            view = scaled;
+        }
     }
     QPixmap screen(f.size());
     for (auto _ : s) {

@@ -21,7 +21,11 @@ for _ in $(seq 600); do
 done
 cd "$scratch"
 status=0
-WAYLAND_DISPLAY=wayland-maximise QT_QPA_PLATFORM=wayland "$build/tests/wayland_maximise" ||
-    status=$?
+# In a sanitized build the Wayland client library and the toolkit's Wayland plug-in, unloaded
+# at the end, leave allocations of their own unfreed (688 bytes, in no frame of the project's):
+# this test checks the windows, and leaves leaks to the rest of the suite.
+WAYLAND_DISPLAY=wayland-maximise QT_QPA_PLATFORM=wayland \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$build/tests/wayland_maximise" || status=$?
 [[ "$status" -eq 0 ]] || { echo "--- weston:"; cat "$scratch/weston.log"; }
 exit "$status"

@@ -600,8 +600,11 @@ TEST_F(EditorTest, AMaximiseKeepsTheBoardAndShowsItScaledToFit) {
     EXPECT_EQ(state().board, drawn);
     EXPECT_TRUE(form->hasUnsavedChanges());
     board::ScaledView* view = nullptr;
-    for (auto* child : form->findChildren<board::ScaledView*>()) {
-        view = child->isVisible() ? child : view;
+    for (QWidget* child : form->findChildren<QWidget*>()) {
+        // The view has no meta-object of its own: a cast by it would take any widget.
+        if (auto* scaled = dynamic_cast<board::ScaledView*>(child); scaled && scaled->isVisible()) {
+            view = scaled;
+        }
     }
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->geometry().bottom(), form->rect().bottom());

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -268,7 +269,7 @@ class GameSoak {
     }
 
     // The window made another size, as a window manager or the user makes it: any size from
-    // its least, below the designed one, to twice it, maximised, or back to normal.
+    // its least, below the designed one, to the screen's, maximised, or back to normal.
     void resizeTheWindow() {
         if (form->isFullScreen()) {
             return;
@@ -280,10 +281,14 @@ class GameSoak {
             case 1:
                 form->showNormal();
                 break;
-            default:
-                form->resize(pick(form->minimumWidth(), 2 * game::Form1::kClientWidth),
-                             pick(form->minimumHeight(), 2 * game::Form1::kClientHeight));
+            default: {
+                // Within the screen, where the user reaches every part of the window.
+                const QSize room = form->screen()->availableGeometry().size();
+                form->resize(
+                    pick(form->minimumWidth(), std::max(form->minimumWidth(), room.width())),
+                    pick(form->minimumHeight(), std::max(form->minimumHeight(), room.height())));
                 break;
+            }
         }
         QApplication::processEvents();
         ++figures_.resizes;
@@ -875,7 +880,9 @@ class EditorSoak {
                                 Qt::Key_0,    Qt::Key_1,  Qt::Key_2,     Qt::Key_3,
                                 Qt::Key_4,    Qt::Key_5,  Qt::Key_6,     Qt::Key_7,
                                 Qt::Key_Q,    Qt::Key_W,  Qt::Key_Space, Qt::Key_F};
-        if (roll < 50) {
+        if (roll < 2) {
+            resizeTheEditor();
+        } else if (roll < 50) {
             key(keys[pick(0, 15)], pick(0, 3) == 0 ? pick(1, 99) : 120);
         } else if (roll < 58) {
             undoOrRedoAFew();
@@ -944,28 +951,80 @@ class EditorSoak {
         toTheBoard();
         QCursor::setPos(form->mapToGlobal(QPoint(-40, -40)));
         QApplication::processEvents();
-        const QPoint over = pixel(true);
-        QTest::mouseMove(form->Picture1, over);
+        const auto [target, shown] = onTheBoard(pixel(true));
+        QTest::mouseMove(target, shown);
+        // The board's pixel under the pointer: scaled down, a pixel of the window covers more
+        // than one of the board's.
+        const QPoint over = boardPixelAt(target, shown);
         const QRect cell(over.x() / 25 * 25, over.y() / 25 * 25, 25, 25);
         const int tool = form->state.currentTool;
         const bool paints = tool >= board::wall && tool <= board::bonus;
         require(form->Picture1->overlayArea() == (paints ? cell : QRect()),
                 "the tool's preview is not on the cell under the pointer");
         owed(Kind::edit, [&] {
-            QTest::mousePress(form->Picture1, Qt::LeftButton, {}, over);
+            QTest::mousePress(target, Qt::LeftButton, {}, shown);
             for (int moves = pick(1, 5); moves > 0; --moves) {
-                QTest::mouseMove(form->Picture1, pixel(pick(0, 2) != 0));
+                QTest::mouseMove(target, onTheBoard(pixel(pick(0, 2) != 0)).second);
             }
-            QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, pixel(false));
+            QTest::mouseRelease(target, Qt::LeftButton, {}, onTheBoard(pixel(false)).second);
         });
         const auto& s = form->state;
         require(s.cursorX >= 0 && s.cursorX < 20 && s.cursorY >= 0 && s.cursorY < 20,
                 "a stroke took the cursor off the playfield");
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(form->Picture1, &leave);
+        QApplication::sendEvent(target, &leave);
         require(form->Picture1->overlayArea().isEmpty(),
                 "the tool's preview stayed after the pointer left the board");
         ++figures_.strokes;
+    }
+
+    // Where the pointer is for a point of the board: on the board itself at the designed
+    // size, on the scaled view of the editor's client area at any other.
+    std::pair<QWidget*, QPoint> onTheBoard(QPoint onBoard) const {
+        for (QWidget* child : form->findChildren<QWidget*>()) {
+            // The view has no meta-object of its own: a cast by it would take any widget.
+            auto* view = dynamic_cast<board::ScaledView*>(child);
+            if (view != nullptr && view->isVisible()) {
+                const QPoint onClient =
+                    form->Picture1->mapTo(form->Picture1->parentWidget(), onBoard);
+                return {view, view->viewPoint(onClient).toPoint()};
+            }
+        }
+        return {form->Picture1, onBoard};
+    }
+
+    QPoint boardPixelAt(QWidget* target, QPoint shown) const {
+        auto* view = dynamic_cast<board::ScaledView*>(target);
+        if (view == nullptr) {
+            return shown;
+        }
+        const QPointF onClient = view->sourcePoint(shown);
+        return form->Picture1->mapFrom(form->Picture1->parentWidget(),
+                                       QPoint(static_cast<int>(std::floor(onClient.x())),
+                                              static_cast<int>(std::floor(onClient.y()))));
+    }
+
+    // The editor made another size, as a window manager or the user makes it: any size from
+    // its least to the screen's, maximised, or back to normal.
+    void resizeTheEditor() {
+        switch (pick(0, 3)) {
+            case 0:
+                form->showMaximized();
+                break;
+            case 1:
+                form->showNormal();
+                break;
+            default: {
+                // Within the screen, where the user reaches every part of the window.
+                const QSize room = form->screen()->availableGeometry().size();
+                form->resize(
+                    pick(form->minimumWidth(), std::max(form->minimumWidth(), room.width())),
+                    pick(form->minimumHeight(), std::max(form->minimumHeight(), room.height())));
+                break;
+            }
+        }
+        QApplication::processEvents();
+        ++figures_.resizes;
     }
 
     void spray() {
@@ -1142,14 +1201,15 @@ int main(int argc, char** argv) {
     std::printf(
         "editor: %llu actions, %llu timer ticks, %llu save-and-load round trips checked, "
         "%llu runs of undo and redo all the way, %llu questions of unsaved changes checked, "
-        "%llu written files checked, %llu mouse strokes\n",
+        "%llu written files checked, %llu mouse strokes, %llu resizes of both windows\n",
         static_cast<unsigned long long>(figures.editorActions),
         static_cast<unsigned long long>(figures.ticks - gameTicks),
         static_cast<unsigned long long>(figures.roundTrips),
         static_cast<unsigned long long>(figures.undoRuns),
         static_cast<unsigned long long>(figures.questionChecks),
         static_cast<unsigned long long>(figures.filesWritten),
-        static_cast<unsigned long long>(figures.strokes));
+        static_cast<unsigned long long>(figures.strokes),
+        static_cast<unsigned long long>(figures.resizes));
     finished = true;
     return 0;
 }
