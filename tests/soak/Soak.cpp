@@ -74,6 +74,31 @@ bool copyTree(const QString& from, const QString& to) {
     return true;
 }
 
+// A main window made another size, as a window manager or the user makes it: maximised, back
+// to normal, or any size from its least, below the designed one, to the screen's, within the
+// screen, where the user reaches every part of the window.
+void resizeAsAUserWould(QWidget& window, std::mt19937& random) {
+    const auto pick = [&](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    switch (pick(0, 3)) {
+        case 0:
+            window.showMaximized();
+            break;
+        case 1:
+            window.showNormal();
+            break;
+        default: {
+            const QSize room = window.screen()->availableGeometry().size();
+            const QSize least = window.minimumSize();
+            window.resize(pick(least.width(), std::max(least.width(), room.width())),
+                          pick(least.height(), std::max(least.height(), room.height())));
+            break;
+        }
+    }
+    QApplication::processEvents();
+}
+
 struct Figures {
     std::uint64_t ticks = 0, keys = 0, starts = 0, continues = 0, saves = 0, maps = 0, options = 0,
                   checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
@@ -268,30 +293,13 @@ class GameSoak {
         return hit;
     }
 
-    // The window made another size, as a window manager or the user makes it: any size from
-    // its least, below the designed one, to the screen's, maximised, or back to normal.
+    // The window made another size, as a window manager or the user makes it; full screen is
+    // left as it is.
     void resizeTheWindow() {
-        if (form->isFullScreen()) {
-            return;
+        if (!form->isFullScreen()) {
+            resizeAsAUserWould(*form, actions);
+            ++figures_.resizes;
         }
-        switch (pick(0, 3)) {
-            case 0:
-                form->showMaximized();
-                break;
-            case 1:
-                form->showNormal();
-                break;
-            default: {
-                // Within the screen, where the user reaches every part of the window.
-                const QSize room = form->screen()->availableGeometry().size();
-                form->resize(
-                    pick(form->minimumWidth(), std::max(form->minimumWidth(), room.width())),
-                    pick(form->minimumHeight(), std::max(form->minimumHeight(), room.height())));
-                break;
-            }
-        }
-        QApplication::processEvents();
-        ++figures_.resizes;
     }
 
     // A double click on a button of the panels, where it stands: the second click comes as the
@@ -1004,26 +1012,9 @@ class EditorSoak {
                                               static_cast<int>(std::floor(onClient.y()))));
     }
 
-    // The editor made another size, as a window manager or the user makes it: any size from
-    // its least to the screen's, maximised, or back to normal.
+    // The editor made another size, as a window manager or the user makes it.
     void resizeTheEditor() {
-        switch (pick(0, 3)) {
-            case 0:
-                form->showMaximized();
-                break;
-            case 1:
-                form->showNormal();
-                break;
-            default: {
-                // Within the screen, where the user reaches every part of the window.
-                const QSize room = form->screen()->availableGeometry().size();
-                form->resize(
-                    pick(form->minimumWidth(), std::max(form->minimumWidth(), room.width())),
-                    pick(form->minimumHeight(), std::max(form->minimumHeight(), room.height())));
-                break;
-            }
-        }
-        QApplication::processEvents();
+        resizeAsAUserWould(*form, actions);
         ++figures_.resizes;
     }
 
