@@ -26,7 +26,7 @@ void Form1::Command4_Click() {
 }
 
 void Form1::Command7_Click() {
-    play_->backToMenu();
+    play_->menuButton();
 }
 
 void Form1::Picture3_KeyDown(int keyCode) {

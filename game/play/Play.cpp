@@ -589,6 +589,12 @@ void Play::backToMenu() {
     stopPlay();
 }
 
+void Play::menuButton() {
+    if (!inMenu()) {
+        backToMenu();
+    }
+}
+
 // Back to the menu from a map selection ends it, and the chooser goes with it: the game and the
 // chooser agree that no map is being chosen, and the next start plays as usual.
 void Play::endMapSelection() {

@@ -91,7 +91,12 @@ class Play {
     void continueSaved();
     void saveGame();
     void selectMap();
+    // Esc on the board: the menu toggle, back to the menu from play or away from it.
     void backToMenu();
+    // «меню»: back to the menu from play. Pressed while the panels already come in (after a
+    // level's end, or as the second click of a double click) it changes nothing: turning them
+    // back would set play going with the keys on the menu.
+    void menuButton();
     // A key on the board.
     void keyDown(int keyCode);
     // Whether the menu has the keys: the panels are in, or coming in.

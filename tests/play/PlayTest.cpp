@@ -411,6 +411,33 @@ TEST_F(PlayTest, StartContinueAndMapSelectionWaitForThePanelsToRest) {
     }
 }
 
+// «меню» brings the menu, and only that: pressed while the panels already come in, after a
+// level's end or as a double click's second click, it leaves them coming in, and play stopped.
+TEST_F(PlayTest, TheMenuButtonBringsTheMenuAndNeverTakesItAway) {
+    level(1, kLastFood);
+    level(2, kCorridor);
+    const std::pair<const char*, std::function<void()>> before[] = {
+        {"after a level's end", [&] { step(); }},  // the last food: the next level is up
+        {"as the second click", [&] { dispatch([&] { play().menuButton(); }); }},
+    };
+    for (const auto& [name, comesIn] : before) {
+        SCOPED_TRACE(name);
+        play_.reset();
+        startPlaying(game::kRight);
+        comesIn();
+        ASSERT_TRUE(play().inMenu());
+        clock.advance(9);
+        const std::int16_t level = play().state.level;
+        dispatch([&] { play().menuButton(); });
+        EXPECT_TRUE(play().inMenu());
+        finishSlide();
+        EXPECT_EQ(view.panels, (std::pair{0, 240}));
+        EXPECT_FALSE(play().Timer2->enabled());
+        clock.advance(2000);
+        EXPECT_EQ(play().state.level, level);  // no level goes by unseen under the panels
+    }
+}
+
 // What a second view is told: the state as it stands, the top panel's picture included.
 TEST_F(PlayTest, AViewMadeLaterIsToldWhatTheStateShows) {
     config(3);
