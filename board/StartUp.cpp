@@ -209,14 +209,6 @@ void startUp() {
     if (qApp != nullptr) {
         QApplication::setStyle(new RingStyle(QApplication::style()->name()));
     }
-    // Under a limit on the address space the desktop's icon theme is not used: its scalable
-    // icons need a plug-in that may not load there, and the toolkit ends the program when one
-    // fails to (seen at the first message box, for its button's icon). The style's own icons,
-    // built in, need none.
-    if (addressSpaceLimit() != 0) {
-        QIcon::setThemeSearchPaths({});
-        QIcon::setFallbackSearchPaths({});
-    }
 }
 
 void afterFirstFrame(QWidget* window, std::function<void()> then) {
