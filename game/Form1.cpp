@@ -229,7 +229,7 @@ void Form1::showPictures(const std::vector<QPixmap>& pictures) {
 // show through the picture. The pictures are read for as many device pixels as each of the
 // stage's pixels then covers, the next whole density up, once for each density.
 void Form1::placeStage() {
-    const bool designed = board::aboutTheSize(size(), stage_->size()) && !isFullScreen();
+    const bool designed = showsStageAsDesigned();
     scaled_->setVisible(!designed);
     scaled_->setGeometry(rect());
     stage_->move(designed ? 0 : width(), 0);

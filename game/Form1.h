@@ -151,6 +151,12 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     void enterFullScreen();
     void leaveFullScreen();
     bool inFullScreen() const { return isFullScreen(); }
+    // Whether the window shows its stage as it is: at the designed size (or a logical pixel
+    // off it) and not full screen. Otherwise the scaled view shows it, and the other windows
+    // open centred over the game.
+    bool showsStageAsDesigned() const {
+        return !isFullScreen() && board::aboutTheSize(size(), stage_->size());
+    }
     void placeStage();
     // The stage has changed where no event of its controls tells it: the scaled view draws it
     // again.

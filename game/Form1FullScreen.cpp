@@ -66,7 +66,7 @@ void Form1::Command2_Click() {
         return;
     }
     Form3& options = form3();
-    if (inFullScreen() || !board::aboutTheSize(size(), stage_->size())) {
+    if (!showsStageAsDesigned()) {
         options.move(geometry().center() - options.rect().center());
         board::bringUp(options);
         return;
@@ -86,7 +86,7 @@ void Form1::showChooser(bool shown) {
         return;
     }
     Form2& chooser = form2();
-    if (inFullScreen() || !board::aboutTheSize(size(), stage_->size())) {
+    if (!showsStageAsDesigned()) {
         chooser.move(geometry().center() - chooser.rect().center());
     }
     chooser.show();
