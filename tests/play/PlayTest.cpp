@@ -3,13 +3,19 @@
 // order of paint, cue and box shows.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QStringList>
+
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "CoreSupport.h"
 #include "board/Clocks.h"
 #include "board/Keys.h"
 #include "board/MapFile.h"
+#include "game/play/AddressSpace.h"
 #include "game/play/Play.h"
 #include "game/rules/Tuning.h"
 
@@ -529,6 +535,48 @@ TEST_F(PlayTest, TheEndOfATrackPlaysTheNextDrawnFromFive) {
     EXPECT_EQ(sound.files[QStringLiteral("MMControl1")],
               folder.file(QStringLiteral("music/5.mid")));
     EXPECT_EQ(sound.files[QStringLiteral("eat")], folder.file(QStringLiteral("sound/dead.wav")));
+}
+
+// Under an address-space limit the sound server's client reads the user's own configuration,
+// its additions in order, and then no shared memory: in a child process, where the limit
+// and the environment are its own.
+TEST(AddressSpaceDeathTest, TheSoundClientKeepsTheUsersConfigurationAndSharesNoMemory) {
+    testing_support::TempFolder config;
+    config.write(QStringLiteral("pulse/client.conf"), "default-sink = mine\n");
+    config.write(QStringLiteral("pulse/client.conf.d/b.conf"), "b = 2\n");
+    config.write(QStringLiteral("pulse/client.conf.d/a.conf"), "a = 1\n");
+    const std::string folder = config.path().toStdString();
+    EXPECT_EXIT(
+        {
+            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+            unsetenv("PULSE_CLIENTCONFIG");
+            // A gigabyte above what the child holds now, however much a sanitizer reserves.
+            std::ifstream status("/proc/self/status");
+            std::string line;
+            rlim_t held = 0;
+            while (std::getline(status, line)) {
+                if (line.rfind("VmSize:", 0) == 0) {
+                    held = static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+                }
+            }
+            rlimit generous{};
+            generous.rlim_cur = held + (rlim_t{1} << 30);
+            generous.rlim_max = RLIM_INFINITY;
+            setrlimit(RLIMIT_AS, &generous);
+            game::keepSoundServerClientWithinAddressLimit();
+            const char* chosen = std::getenv("PULSE_CLIENTCONFIG");
+            std::ostringstream text;
+            text << std::ifstream(chosen != nullptr ? chosen : "/nonexistent").rdbuf();
+            const std::string got = text.str();
+            const auto at = [&](const char* what) { return got.find(what); };
+            const bool inOrder = (at("default-sink = mine") < at("a = 1")) &
+                                 (at("a = 1") < at("b = 2")) &
+                                 (at("b = 2") < at("enable-shm = no")) &
+                                 (at("shm-size-bytes = 4194304") != std::string::npos);
+            std::fputs(got.c_str(), stderr);
+            std::_Exit(inOrder ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
