@@ -771,6 +771,14 @@ TEST(Form, AWindowOfAnySizeKeepsItsSizeAndPlaceForTheNextRun) {
         Window second(h.runtime);
         EXPECT_EQ(second.size(), QSize(420, 260));
         EXPECT_EQ(second.pos(), QPoint(30, 40));
+        second.show();
+        QTest::qWait(400);
+        second.move(60, 70);  // moved alone, not resized: the place is kept too
+        QTest::qWait(600);
+    }
+    {
+        Window moved(h.runtime);
+        EXPECT_EQ(moved.pos(), QPoint(60, 70));
     }
     QSettings kept(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("glutto"),
                    QStringLiteral("kept-test"));
