@@ -80,26 +80,47 @@ void MonsterTick(benchmark::State& s) {
 }
 BENCHMARK(MonsterTick)->Arg(1)->Arg(10)->Arg(50);
 
-// One frame of the game's stage at a window size: a player step, then the scaled stage drawn
-// again at the device's pixels and put on the window, as a screen of that size shows it. The
-// window is the full-screen size it is given (1920 x 1080, 3840 x 2160).
+// The heading that takes the player on to an open cell, turning as little as it can: the
+// player of a frame always moves.
+std::int16_t openHeading(const game::GameState& state) {
+    const struct {
+        std::int16_t heading;
+        int dx, dy;
+    } ways[] = {{game::kRight, 1, 0}, {game::kDown, 0, 1}, {game::kLeft, -1, 0}, {game::kUp, 0, -1}};
+    std::size_t first = 0;
+    while (ways[first].heading != state.heading && first + 1 < std::size(ways)) {
+        ++first;
+    }
+    for (std::size_t turn = 0; turn < std::size(ways); ++turn) {
+        const auto& way = ways[(first + turn) % std::size(ways)];
+        const int x = state.playerX + way.dx, y = state.playerY + way.dy;
+        if (x >= 0 && y >= 0 && x < board::Board::Playfield && y < board::Board::Playfield &&
+            state.board(x, y) != board::wall) {
+            return way.heading;
+        }
+    }
+    return state.heading;
+}
+
+// One frame of the game's stage at a window size: a player step and a monster tick, then what
+// they changed drawn again at the device's pixels and put on the window, as the toolkit does
+// on a screen of that size once the handlers return. The window is the full-screen size it is
+// given (1920 x 1080, 3840 x 2160).
 void ScaledFrame(benchmark::State& s) {
     Game game;
     testing_support::GameWindow& f = *game.form;
     f.resize(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)));
     f.show();
-    board::ScaledView* view = nullptr;
-    for (QWidget* child : f.findChildren<QWidget*>()) {
-        // The view has no meta-object of its own: a cast by it would take any widget.
-        if (auto* scaled = dynamic_cast<board::ScaledView*>(child)) {
-            view = scaled;
-        }
-    }
-    QPixmap screen(f.size());
+    QApplication::processEvents();
     for (auto _ : s) {
         f.state.foodLeft = 1000;  // the level never ends
+        f.state.heading = openHeading(f.state);
         f.Timer2_Timer();
-        view->render(&screen);
+        f.Timer3_Timer();
+        // The changed cells are handed on once the handlers return, and the window is painted
+        // after.
+        QApplication::processEvents();
+        QApplication::processEvents();
     }
 }
 BENCHMARK(ScaledFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
@@ -185,7 +206,16 @@ BENCHMARK(EditorMapLoad);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen as large as the largest window measured: a window is never larger than its
+    // screen, and the toolkit's own screen of 800 x 600 would make it smaller.
+    QTemporaryDir folder;
+    QFile screens(folder.filePath(QStringLiteral("screens.json")));
+    screens.open(QIODevice::WriteOnly);
+    screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 3840, "height": 2160,
+                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}],
+                  "windowFrameMargins": false})");
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     QApplication app(argc, argv);
     board::startUp();
     benchmark::Initialize(&argc, argv);

@@ -4,9 +4,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "board/Keys.h"
+#include "board/ScaledView.h"
 
 namespace board {
 
@@ -19,6 +22,9 @@ CanvasBox::CanvasBox(Runtime& runtime, QWidget* parent, Colour backColour)
 }
 
 void CanvasBox::markChanged(const QRect& area) {
+    if (!scaled_.isNull()) {
+        scaledStale_ += area;
+    }
     const int left = area.left() / 25, right = area.right() / 25;
     const int top = area.top() / 25, bottom = area.bottom() / 25;
     for (int x = left; x <= right; ++x) {
@@ -59,6 +65,7 @@ void CanvasBox::flushChanged() {
         }
     }
     update(region);
+    tellShownChange(this, region);
 }
 
 void CanvasBox::showOverlay(const QImage& picture, QPoint at) {
@@ -101,22 +108,104 @@ QRegion CanvasBox::takePaintedRegion() {
     return region;
 }
 
+namespace {
+
+bool isWhole(qreal factor) {
+    return std::abs(factor - std::round(factor)) < 1e-9;
+}
+
+// Which pixel of `length` pixels each of the device pixels from `first` to `last` shows, at
+// `factor` device pixels to a pixel: the one under its middle.
+std::vector<int> pixelsUnder(int first, int last, qreal factor, int length) {
+    std::vector<int> pixels;
+    for (int device = first; device <= last; ++device) {
+        pixels.push_back(
+            std::clamp(static_cast<int>(std::floor((device + 0.5) / factor)), 0, length - 1));
+    }
+    return pixels;
+}
+
+// The device pixels that show `area`, at `factor` device pixels to a pixel.
+QRect deviceArea(const QRect& area, qreal factor) {
+    const auto first = [&](int at) { return static_cast<int>(std::floor(at * factor - 0.5)); };
+    return QRect(QPoint(first(area.left()), first(area.top())),
+                 QPoint(first(area.right() + 1), first(area.bottom() + 1)));
+}
+
+// The device pixels of `area` on `to`, whose corner is device pixel `toCorner`, each from the
+// pixel of `from` under its middle; `from`'s corner is pixel `fromCorner` of the surface.
+void scaleInto(QImage& to, QPoint toCorner, const QRect& area, const QImage& from,
+               QPoint fromCorner, qreal factor) {
+    const QRect inside = area & to.rect().translated(toCorner);
+    if (inside.isEmpty()) {
+        return;
+    }
+    const QRect pixels(fromCorner, from.size());
+    const std::vector<int> columns =
+        pixelsUnder(inside.left(), inside.right(), factor, pixels.right() + 1);
+    const std::vector<int> rows =
+        pixelsUnder(inside.top(), inside.bottom(), factor, pixels.bottom() + 1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const int row =
+            std::max(0, rows[static_cast<std::size_t>(y - inside.top())] - pixels.top());
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(row));
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y - toCorner.y()));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int column = columns[static_cast<std::size_t>(x - inside.left())] - pixels.left();
+            out[x - toCorner.x()] = in[std::max(0, column)];
+        }
+    }
+}
+
+}  // namespace
+
+const QImage& CanvasBox::surfaceAt(qreal factor) {
+    const QImage& surface = canvas_.image();
+    const QSize size(static_cast<int>(std::lround(surface.width() * factor)),
+                     static_cast<int>(std::lround(surface.height() * factor)));
+    if (scaled_.size() != size || scaled_.devicePixelRatio() != factor) {
+        scaled_ = QImage(size, QImage::Format_RGB32);
+        scaledStale_ = surface.rect();
+    }
+    for (const QRect& area : scaledStale_) {
+        scaleInto(scaled_, QPoint(), deviceArea(area, factor), surface, QPoint(), factor);
+    }
+    scaledStale_ = QRegion();
+    scaled_.setDevicePixelRatio(factor);
+    return scaled_;
+}
+
+QImage CanvasBox::overlayAt(qreal factor, QPoint* deviceCorner) const {
+    const QRect area = deviceArea(overlayArea(), factor);
+    QImage shown(area.size(), QImage::Format_ARGB32);
+    const QImage picture = overlay_.convertToFormat(QImage::Format_ARGB32);
+    scaleInto(shown, area.topLeft(), area, picture, overlayAt_, factor);
+    *deviceCorner = area.topLeft();
+    return shown;
+}
+
 void CanvasBox::paintEvent(QPaintEvent* event) {
     painted_ += event->region();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const double unit = pixelWidth();
-    for (const QRect& area : event->region()) {
-        const QRect source =
-            QRectF(area.x() / unit, area.y() / unit, area.width() / unit, area.height() / unit)
-                .toAlignedRect()
-                .intersected(canvas_.image().rect());
-        painter.drawImage(shownArea(source), canvas_.image(), source);
+    const qreal factor = painter.deviceTransform().m11();
+    if (isWhole(factor)) {
+        painter.drawImage(shownArea(canvas_.image().rect()), canvas_.image());
+    } else {
+        painter.drawImage(QPointF(), surfaceAt(factor));
     }
-    if (!overlay_.isNull()) {
-        painter.setOpacity(kOverlayOpacity);
+    if (overlay_.isNull()) {
+        return;
+    }
+    painter.setOpacity(kOverlayOpacity);
+    if (isWhole(factor)) {
         painter.drawImage(shownArea(overlayArea()), overlay_);
+        return;
     }
+    QPoint corner;
+    QImage shown = overlayAt(factor, &corner);
+    shown.setDevicePixelRatio(factor);
+    painter.drawImage(QPointF(corner) / factor, shown);
 }
 
 namespace {

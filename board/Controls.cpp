@@ -6,6 +6,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "board/ScaledView.h"
+
 namespace board {
 
 PictureBox::PictureBox(QWidget* parent, QColor background)
@@ -14,6 +16,7 @@ PictureBox::PictureBox(QWidget* parent, QColor background)
 void PictureBox::setPicture(const QPixmap& picture) {
     picture_ = picture;
     update();
+    tellShownChange(this);
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
@@ -34,6 +37,7 @@ PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
 void PictureButton::setPicture(const QPixmap& picture) {
     picture_ = picture;
     update();
+    tellShownChange(this);
 }
 
 QSize PictureButton::sizeHint() const {

@@ -4,7 +4,10 @@
 #include <QChildEvent>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -16,6 +19,16 @@ bool aboutTheSize(QSize size, QSize designed) {
            std::abs(size.height() - designed.height()) <= 1;
 }
 
+QEvent::Type ShownChange::kind() {
+    static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return registered;
+}
+
+void tellShownChange(QWidget* control, const QRegion& area) {
+    ShownChange told(area.isEmpty() ? QRegion(control->rect()) : area);
+    QApplication::sendEvent(control, &told);
+}
+
 ScaledView::ScaledView(QWidget* parent, QWidget* source, QColor background)
     : QWidget(parent), source_(source), background_(background) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -24,6 +37,7 @@ ScaledView::ScaledView(QWidget* parent, QWidget* source, QColor background)
     // The pointer over a control is told to it, pressed or not: a hover shows as on the stage.
     setMouseTracking(true);
     watch(source_);
+    stale_ = source_->rect();
     hide();
 }
 
@@ -37,14 +51,47 @@ void ScaledView::watch(QObject* object) {
 }
 
 bool ScaledView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        watch(static_cast<QChildEvent*>(event)->child());
+    }
+    if (watched->isWidgetType()) {
+        markStale(changedBy(static_cast<QWidget*>(watched), event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A control moved or resized shows anew where it was and where it is; one shown, hidden,
+// focused, pressed, entered, typed into or restyled shows anew where it is. The source's own
+// place on the window is none of its picture.
+QRegion ScaledView::changedBy(const QWidget* control, const QEvent* event) const {
+    if (control != source_ && !source_->isAncestorOf(control)) {
+        return {};
+    }
+    const QWidget* parent = control == source_ ? nullptr : control->parentWidget();
+    const auto inSource = [&](const QRect& inParent) {
+        return QRect(parent->mapTo(source_, inParent.topLeft()), inParent.size());
+    };
+    if (event->type() == ShownChange::kind()) {
+        return static_cast<const ShownChange*>(event)->area().translated(
+            control->mapTo(source_, QPoint()));
+    }
     switch (event->type()) {
-        case QEvent::ChildAdded:
-            watch(static_cast<QChildEvent*>(event)->child());
-            sourceChanged();
-            break;
-        case QEvent::ChildRemoved:
         case QEvent::Move:
+            if (parent == nullptr) {
+                return {};
+            }
+            return QRegion(inSource(control->geometry())) +
+                   inSource(
+                       QRect(static_cast<const QMoveEvent*>(event)->oldPos(), control->size()));
         case QEvent::Resize:
+            if (parent == nullptr) {
+                return source_->rect();
+            }
+            return QRegion(inSource(control->geometry())) +
+                   inSource(
+                       QRect(control->pos(), static_cast<const QResizeEvent*>(event)->oldSize()));
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::FocusIn:
@@ -62,19 +109,39 @@ bool ScaledView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Leave:
         case QEvent::InputMethod:
         case QEvent::UpdateLater:
-            sourceChanged();
-            break;
+            return parent == nullptr ? source_->rect() : inSource(control->geometry());
         default:
-            break;
+            return {};
     }
-    return QWidget::eventFilter(watched, event);
 }
 
-void ScaledView::sourceChanged() {
-    stale_ = true;
-    if (isVisible()) {
-        update();
+void ScaledView::sourceChanged(const QWidget* part, const QRegion& area) {
+    if (part != source_ && !source_->isAncestorOf(part)) {
+        return;
     }
+    const QRegion inPart = area.isEmpty() ? QRegion(part->rect()) : area;
+    markStale(inPart.translated(part->mapTo(source_, QPoint())));
+}
+
+void ScaledView::markStale(const QRegion& area) {
+    const QRegion changed = area & source_->rect();
+    if (!isVisible()) {
+        // Shown again, it draws the whole source at the size it is then.
+        stale_ = source_->rect();
+        return;
+    }
+    stale_ += changed;
+    for (const QRect& part : changed) {
+        update(viewArea(part));
+    }
+}
+
+// A pixel more each way: between two whole display scales the window's own pixels are rounded
+// to the device's at each edge.
+QRect ScaledView::viewArea(const QRect& area) const {
+    return QRectF(viewPoint(area.topLeft()), viewPoint(area.bottomRight() + QPoint(1, 1)))
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
 }
 
 qreal ScaledView::scaleFor(QSize room, QSize picture) {
@@ -110,32 +177,45 @@ QPointF ScaledView::viewPoint(const QPointF& sourcePoint) const {
 }
 
 // The source painted as on a screen of the scale's density: each control draws itself at
-// the device's pixels, and the picture is shown one to one.
+// the device's pixels, and the picture is shown one to one. Only what changed is drawn again.
 void ScaledView::drawSource() {
     const QSize shown = deviceSize();
     if (drawn_.size() != shown) {
         drawn_ = QImage(shown, QImage::Format_RGB32);
+        drawn_.fill(background_);
+        stale_ = source_->rect();
+    }
+    if (stale_.isEmpty()) {
+        return;
     }
     drawn_.setDevicePixelRatio(scale() * devicePixelRatioF());
-    drawn_.fill(background_);
-    source_->render(&drawn_, QPoint(), QRegion(),
+    // The toolkit draws a region from its corner, rounded to a device pixel: between two whole
+    // scales its controls would land a pixel away from where the whole source has them. With
+    // the source's corner pixel in it, every part is drawn from the source's corner.
+    source_->render(&drawn_, QPoint(), stale_ + QRect(0, 0, 1, 1),
                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
     drawn_.setDevicePixelRatio(devicePixelRatioF());
-    stale_ = false;
+    stale_ = QRegion();
 }
 
-void ScaledView::paintEvent(QPaintEvent*) {
-    if (stale_ || drawn_.size() != deviceSize()) {
-        drawSource();
-    }
+void ScaledView::paintEvent(QPaintEvent* event) {
+    drawSource();
     QPainter painter(this);
-    painter.fillRect(rect(), background_);
+    // The window's pixels wholly inside the picture; the rest of what is painted is ground.
+    const QRectF stage(origin(), drawn_.deviceIndependentSize());
+    const QRect inside(
+        QPoint(static_cast<int>(std::ceil(stage.left())), static_cast<int>(std::ceil(stage.top()))),
+        QPoint(static_cast<int>(std::floor(stage.right())) - 1,
+               static_cast<int>(std::floor(stage.bottom())) - 1));
+    for (const QRect& part : event->region() - inside) {
+        painter.fillRect(part, background_);
+    }
     painter.drawImage(origin(), drawn_);
 }
 
 void ScaledView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    stale_ = true;
+    stale_ = source_->rect();
 }
 
 // The point under the pointer in the source's pixels, and the control there; a press goes to

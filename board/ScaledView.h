@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
+#include <utility>
 
 namespace board {
 
@@ -19,6 +22,20 @@ namespace board {
 // or a logical pixel off, as a window manager or a display scale between two may round it.
 bool aboutTheSize(QSize size, QSize designed);
 
+// Told by a control that shows something new without an event of the toolkit's (a drawing
+// kept on a canvas, a picture set): `area` of it, in its pixels, all of it when none is given.
+// A scaled view showing the control draws that area again.
+class ShownChange : public QEvent {
+  public:
+    explicit ShownChange(QRegion area) : QEvent(kind()), area_(std::move(area)) {}
+    static QEvent::Type kind();
+    const QRegion& area() const { return area_; }
+
+  private:
+    QRegion area_;
+};
+void tellShownChange(QWidget* control, const QRegion& area = {});
+
 class ScaledView : public QWidget {
   public:
     ScaledView(QWidget* parent, QWidget* source, QColor background);
@@ -33,8 +50,9 @@ class ScaledView : public QWidget {
     QPointF sourcePoint(const QPointF& point) const;
     QPointF viewPoint(const QPointF& sourcePoint) const;
     // Something on the source changed that its own events do not tell (a drawing on a canvas,
-    // a text or a picture set): it is drawn again.
-    void sourceChanged();
+    // a text or a picture set): `area` of `part`, a control of the source or the source
+    // itself, is drawn again; all of it when no area is given.
+    void sourceChanged(const QWidget* part, const QRegion& area = {});
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +67,12 @@ class ScaledView : public QWidget {
   private:
     void watch(QObject* object);
     QSize deviceSize() const;
+    // `area` of the source, in its pixels, is to be drawn again.
+    void markStale(const QRegion& area);
+    // Where a watched control's event changed the picture, in the source's pixels.
+    QRegion changedBy(const QWidget* control, const QEvent* event) const;
+    // The view's pixels that show `area` of the source.
+    QRect viewArea(const QRect& area) const;
     void drawSource();
     void forwardMouse(QMouseEvent* event);
     void hover(QWidget* target);
@@ -64,7 +88,7 @@ class ScaledView : public QWidget {
         QPointF at;
     } lastPress_;                   // the last press that could begin a double click
     bool doubleClickMade_ = false;  // the last press was forwarded as a double click too
-    bool stale_ = true;
+    QRegion stale_;  // what of the source has changed since it was drawn, in its pixels
 };
 
 }  // namespace board

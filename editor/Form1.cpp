@@ -201,8 +201,8 @@ void Form1::placeStage() {
     }
 }
 
-void Form1::stageChanged() {
-    scaled_->sourceChanged();
+void Form1::stageChanged(const QWidget* control) {
+    scaled_->sourceChanged(control);
 }
 
 void Form1::Form_Load() {

@@ -117,9 +117,9 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     // its designed size as it is, at any other scaled to fit by the scaled view.
     void sizeChanged() override { placeStage(); }
     void placeStage();
-    // The client area has changed where no event of its controls tells it: the scaled view
-    // draws it again.
-    void stageChanged();
+    // A control of the stage shows something new that no event of its own tells: the scaled
+    // view draws it again.
+    void stageChanged(const QWidget* control);
     board::ScaledView* scaled_ = nullptr;
     board::Canvas& canvas() { return Picture1->canvas(); }
     // The tool buttons with the codes they choose.

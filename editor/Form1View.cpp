@@ -6,39 +6,37 @@
 namespace editor {
 
 void Form1::clearBoard() {
-    stageChanged();
     canvas().clear();
 }
 
 void Form1::paintCell(board::Board& board, int x, int y, board::PaintMode mode) {
-    stageChanged();
     board::paintCell(canvas(), board, x, y, mode);
 }
 
 void Form1::eraseCell(int x, int y) {
-    stageChanged();
     board::eraseCell(canvas(), x, y);
 }
 
 void Form1::drawCursorFrame(int x, int y) {
-    stageChanged();
     board::drawCursorFrame(canvas(), x, y);
 }
 
 void Form1::showCounts(const QString& food, const QString& monsters) {
-    stageChanged();
+    stageChanged(Text1);
+    stageChanged(Text2);
     Text2->setText(monsters);
     Text1->setText(food);
 }
 
 void Form1::showCursor(int x, int y) {
-    stageChanged();
+    stageChanged(Label4);
+    stageChanged(Label5);
     Label4->setText(QString::number(x));
     Label5->setText(QString::number(y));
 }
 
 void Form1::showFillCode(const QString& code) {
-    stageChanged();
+    stageChanged(cem);
     const QSignalBlocker told(cem);  // the work knows it already
     cem->setText(code);
 }
@@ -48,14 +46,13 @@ void Form1::showCaption(const QString& caption) {
 }
 
 void Form1::showChosenTool(int code) {
-    stageChanged();
     for (const auto& [button, itsCode] : toolButtons()) {
+        stageChanged(button);
         button->setChecked(itsCode == code);
     }
 }
 
 void Form1::showToolPreview(std::optional<std::pair<int, int>> cell, int code) {
-    stageChanged();
     const QImage picture = cell ? toolPicture(code) : QImage();
     if (picture.isNull()) {
         Picture1->hideOverlay();

@@ -158,9 +158,9 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
         return !isFullScreen() && board::aboutTheSize(size(), stage_->size());
     }
     void placeStage();
-    // The stage has changed where no event of its controls tells it: the scaled view draws it
-    // again.
-    void stageChanged();
+    // A control of the stage shows something new that no event of its own tells: the scaled
+    // view draws it again.
+    void stageChanged(const QWidget* control);
     QShortcut* fullScreenKey;
     board::ScaledView* scaled_ = nullptr;
     int pictureDensity_ = 0;  // the density the pictures were read for; 0: the screen's

@@ -34,8 +34,8 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void Form1::stageChanged() {
-    scaled_->sourceChanged();
+void Form1::stageChanged(const QWidget* control) {
+    scaled_->sourceChanged(control);
 }
 
 // The window manager fills the screen with the window, and the stage follows its size.

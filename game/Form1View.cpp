@@ -9,22 +9,18 @@
 namespace game {
 
 void Form1::clearBoard() {
-    stageChanged();
     Picture3->canvas().clear();
 }
 
 void Form1::paintCell(board::Board& board, int x, int y) {
-    stageChanged();
     board::paintCell(Picture3->canvas(), board, x, y, board::PaintMode::overlay);
 }
 
 void Form1::eraseCell(int x, int y) {
-    stageChanged();
     board::eraseCell(Picture3->canvas(), x, y);
 }
 
 void Form1::drawFigure(Figure figure, int x, int y) {
-    stageChanged();
     board::Canvas& canvas = Picture3->canvas();
     switch (figure) {
         case Figure::monster:
@@ -47,7 +43,6 @@ void Form1::placeSprite(int x, int y) {
 }
 
 void Form1::faceSprite(std::int16_t heading) {
-    stageChanged();
     const GamePictures& sprites = pictures_.withSprites();
     Picture4->setPicture(heading == kLeft    ? sprites.facingLeft
                          : heading == kUp    ? sprites.facingUp
@@ -61,21 +56,20 @@ void Form1::placePanels(int top, int bottom) {
 }
 
 void Form1::showTopPicture(TopPicture picture) {
-    stageChanged();
     Picture1->setPicture(picture == TopPicture::level ? pictures_.up : pictures_.normal);
 }
 
 // Until the first frame there is no counter: it is told when it is made.
 void Form1::showFoodLeft(const QString& text) {
-    stageChanged();
     if (Text1 != nullptr) {
+        stageChanged(Text1);
         Text1->setText(text);
     }
 }
 
 // The level label, in a size that fits however many digits it has.
 void Form1::showLevel(const QString& text) {
-    stageChanged();
+    stageChanged(number);
     if (!text.isEmpty()) {
         number->setFont(board::formFont(QStringLiteral("Tahoma"), 36, true));
         board::fitFontToWidth(number, text, 4);

@@ -1,16 +1,20 @@
 // Run at every display scale a desktop offers (1, 1.25, 1.5, 1.75, 2, 2.5, 3): the board's
 // surface, a child placed on a cell and the mouse share one mapping, and the surface's pixels
-// stay whole, never blurred.
+// stay whole, never blurred; a scaled stage drawn again in parts shows what it shows whole.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QtMath>
+#include <functional>
 
 #include "StandIns.h"
 #include "board/CanvasBox.h"
 #include "board/Controls.h"
 #include "board/Painter.h"
+#include "board/ScaledView.h"
 
 namespace {
 
@@ -53,6 +57,74 @@ TEST(Scales, TheSurfaceAChildOnACellAndTheMouseAgree) {
     // A click on the wall's cell is a click on its pixels.
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6 * 25 + 12, 2 * 25 + 12));
     EXPECT_EQ(pressed, QPoint(6 * 25 + 12, 2 * 25 + 12));
+}
+
+// What changed on the stage is all that is drawn again, and the picture is the one a view drawing
+// the whole stage shows, to the pixel, at whole and fractional scales on every display scale: a
+// drawing on the board, a caption set, a figure moved (where it was and where it is), a control
+// hidden and one focused.
+TEST(ScaledView, DrawsAgainOnlyWhatChangedAndShowsTheWholeStagesPicture) {
+    testing_support::Harness h;
+    QWidget window;
+    auto* stage = new QWidget(&window);
+    stage->setGeometry(0, 0, 657, 500);
+    stage->setAutoFillBackground(true);
+    auto* canvasBox = new board::CanvasBox(h.runtime, stage);
+    // A figure of stripes one pixel wide, on cell (5, 2): each device pixel shows one of them.
+    auto* figure = new board::PictureBox(canvasBox);
+    figure->setGeometry(125, 50, 25, 25);
+    QImage stripes(25, 25, QImage::Format_RGB32);
+    for (int x = 0; x < 25; ++x) {
+        for (int y = 0; y < 25; ++y) {
+            stripes.setPixelColor(x, y, (x + y) % 2 == 0 ? Qt::yellow : Qt::blue);
+        }
+    }
+    figure->setPicture(QPixmap::fromImage(stripes));
+    auto* caption = new QLabel(QStringLiteral("жрачка"), stage);
+    caption->setGeometry(504, 48, 81, 41);
+    auto* button = new QPushButton(QStringLiteral("старт"), stage);
+    button->setGeometry(520, 300, 100, 30);
+    board::ScaledView view(&window, stage, Qt::green);
+    window.show();
+    view.show();
+    const std::function<void()> changes[] = {
+        [&] { board::drawFoodPicture(canvasBox->canvas(), 3, 4); },
+        // The cell beside the figure: the figure's edge is in the area drawn again.
+        [&] { board::drawFoodPicture(canvasBox->canvas(), 4, 2); },
+        [&] {
+            caption->setText(QStringLiteral("123"));
+            view.sourceChanged(caption);
+        },
+        [&] { figure->move(150, 50); },
+        [&] { figure->move(150, 75); },
+        [&] { caption->hide(); },
+        [&] { button->setFocus(); },
+        [&] { board::eraseCell(canvasBox->canvas(), 3, 4); },
+    };
+    for (const qreal scale : {0.8, 1.3, 1.95}) {
+        SCOPED_TRACE(scale);
+        const QSize room = (QSizeF(657, 500) * scale).toSize() + QSize(37, 0);
+        window.resize(room);
+        view.setGeometry(QRect(QPoint(), room));
+        QApplication::processEvents();
+        (void)view.grab();  // the whole stage drawn once at this size
+        for (std::size_t step = 0; step < std::size(changes); ++step) {
+            SCOPED_TRACE(step);
+            changes[step]();
+            QApplication::processEvents();  // the board hands on its drawings once back here
+            QApplication::processEvents();
+            board::ScaledView whole(&window, stage, Qt::green);
+            whole.setGeometry(view.geometry());
+            const QImage a = view.grab().toImage(), b = whole.grab().toImage();
+            if (a != b) {
+                a.save("/tmp/pt/a.png");
+                b.save("/tmp/pt/b.png");
+            }
+            ASSERT_EQ(a, b);
+        }
+        caption->show();
+        figure->move(125, 50);
+    }
 }
 
 }  // namespace
