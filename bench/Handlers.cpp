@@ -125,6 +125,28 @@ void ScaledFrame(benchmark::State& s) {
 }
 BENCHMARK(ScaledFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
+// The frame that draws the most: a tick of the panels' slide, which moves both panels over the
+// whole stage; Esc sets them sliding the other way at each end.
+void ScaledSlideFrame(benchmark::State& s) {
+    Game game;
+    testing_support::GameWindow& f = *game.form;
+    f.resize(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)));
+    f.show();
+    QApplication::processEvents();
+    for (auto _ : s) {
+        if (!f.Timer1->enabled()) {
+            f.Picture3_KeyDown(27);
+        }
+        f.Timer1_Timer();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(ScaledSlideFrame)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
+
 void LevelStart(benchmark::State& s) {
     Game game;
     testing_support::GameWindow& f = *game.form;

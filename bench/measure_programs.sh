@@ -11,8 +11,10 @@
 #   playing a level with music for 60 s, its tracks cut short so that the music changes track
 #   at least twice meanwhile;
 # - where glutto's start goes: the steps it tells on its "glutto.startup" logging category,
-#   the median of 7 starts through the sound server, each from the one before.
-#   bench/measure_programs.sh <build folder> [starts|memory|steps]    all parts when none is named
+#   the median of 7 starts through the sound server, each from the one before;
+# - the CPU glutto takes playing on a 3840 x 2160 screen under openbox, in its window at the
+#   designed size and then full screen, the stage drawn 4.32 times as large.
+#   bench/measure_programs.sh <build folder> [starts|memory|steps|scaled]    all parts when none is named
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" && pwd)"
@@ -22,15 +24,21 @@ scratch=$(mktemp -d)
 chmod 755 "$scratch"
 server_pid=""
 xvfb=""
+large_xvfb=""
+window_manager=""
 bus=""
 cleanup() {
     stop_server
+    [[ -n "$window_manager" ]] && kill "$window_manager" 2> /dev/null || true
+    [[ -n "$large_xvfb" ]] && kill "$large_xvfb" 2> /dev/null || true
     [[ -n "$xvfb" ]] && kill "$xvfb" 2> /dev/null || true
     [[ -n "$bus" ]] && kill "$bus" 2> /dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 log="$scratch/log"
+# The size and place the programs keep between runs go to a folder of the run's own.
+export XDG_CONFIG_HOME="$scratch/config"
 
 # shellcheck source=../tests/sound/pulse_server.sh
 source "$here/../tests/sound/pulse_server.sh"
@@ -204,13 +212,82 @@ measure_steps() {
     echo "  from the process's start to its window on the screen: median $(awk -F'|' '$1 == "window shown (xdotool)" {print $2}' "$steps" | median) ms"
 }
 
+# Glutto's CPU share over rounds of play: in each, «старт» clicked where the stage shows it,
+# the player walked for 4 s, a turn every 250 ms, then Esc; a level lost (its message box
+# waiting) is answered. Only the walking is counted.
+#   playing_cpu PID WINDOW ROUNDS
+playing_cpu() {
+    local pid="$1" window="$2" rounds="$3" ticks=0 keys
+    read -r width height < <(xdotool getwindowgeometry "$window" | awk -F'[ x]+' '/Geometry/ {print $3, $4}')
+    # The stage's «старт», at (320, 210) of its 657 x 500, where the window shows it.
+    read -r x y < <(awk -v w="$width" -v h="$height" 'BEGIN {
+        s = (w / 657 < h / 500) ? w / 657 : h / 500
+        printf "%d %d", (w - 657 * s) / 2 + 320 * s, (h - 500 * s) / 2 + 210 * s }')
+    for _ in $(seq "$rounds"); do
+        xdotool mousemove --window "$window" "$x" "$y" click 1
+        sleep 1.5
+        ( for _ in $(seq 4); do
+            for key in Right Down Left Up; do xdotool key "$key"; sleep 0.25; done
+        done ) &
+        keys=$!
+        local before after
+        before=$(cpu_ticks "$pid")
+        sleep 4
+        after=$(cpu_ticks "$pid")
+        wait "$keys"
+        ticks=$((ticks + after - before))
+        if (($(xdotool search --onlyvisible --name '^GLUTTO$' | wc -l) > 1)); then
+            xdotool key Return
+        else
+            xdotool key Escape
+        fi
+        sleep 1.5
+    done
+    awk -v t="$ticks" -v hz="$hz" -v s=$((4 * rounds)) 'BEGIN {printf "%.2f", 100 * t / (hz * s)}'
+}
+
+measure_scaled_play() {
+    local ready="$scratch/large-display" number=""
+    Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset 3> "$ready" > /dev/null 2>&1 &
+    large_xvfb=$!
+    for _ in $(seq 200); do
+        number=$(head -n 1 "$ready" 2> /dev/null || true)
+        [[ -n "$number" ]] && DISPLAY=":$number" xdpyinfo > /dev/null 2>&1 && break
+        sleep 0.05
+    done
+    local small_display="$DISPLAY"
+    export DISPLAY=":$number"
+    openbox > /dev/null 2>&1 &
+    window_manager=$!
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
+        sleep 0.05
+    done
+    local pid window scale1 full geometry
+    read -r pid _ < <(launch "$build/game/glutto" GLUTTO none)
+    window=$(xdotool search --onlyvisible --name '^GLUTTO$' | head -1)
+    sleep 1
+    scale1=$(playing_cpu "$pid" "$window" 5)
+    xdotool windowactivate --sync "$window" key F11
+    sleep 2
+    geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+    full=$(playing_cpu "$pid" "$window" 5)
+    stop "$pid"
+    export DISPLAY="$small_display"
+    echo "glutto playing on a 3840 x 2160 screen, no audio, 5 rounds of 4 s walking each:"
+    echo "  in its window at the designed size: ${scale1}% CPU"
+    echo "  full screen ($geometry): ${full}% CPU, $(awk -v a="$full" -v b="$scale1" 'BEGIN {printf "%.2f", a / b}') times as much"
+}
+
 case "$part" in
     starts) measure_starts ;;
     memory) measure_memory ;;
     steps) measure_steps ;;
+    scaled) measure_scaled_play ;;
     *)
         measure_starts
         measure_memory
         measure_steps
+        measure_scaled_play
         ;;
 esac

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <utility>
 
+#include "board/CanvasBox.h"
+#include "board/Controls.h"
+
 namespace board {
 
 bool aboutTheSize(QSize size, QSize designed) {
@@ -28,6 +31,15 @@ void tellShownChange(QWidget* control, const QRegion& area) {
     ShownChange told(area.isEmpty() ? QRegion(control->rect()) : area);
     QApplication::sendEvent(control, &told);
 }
+
+namespace {
+
+bool drawsOnlyWhatItIsGiven(const QWidget* control) {
+    return dynamic_cast<const CanvasBox*>(control) != nullptr ||
+           dynamic_cast<const PictureBox*>(control) != nullptr;
+}
+
+}  // namespace
 
 ScaledView::ScaledView(QWidget* parent, QWidget* source, QColor background)
     : QWidget(parent), source_(source), background_(background) {
@@ -94,13 +106,24 @@ QRegion ScaledView::changedBy(const QWidget* control, const QEvent* event) const
         case QEvent::ChildRemoved:
         case QEvent::Show:
         case QEvent::Hide:
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
         case QEvent::EnabledChange:
         case QEvent::FontChange:
         case QEvent::PaletteChange:
         case QEvent::StyleChange:
         case QEvent::ZOrderChange:
+        case QEvent::UpdateLater:
+            return parent == nullptr ? source_->rect() : inSource(control->geometry());
+        default:
+            break;
+    }
+    // The board and the pictures look the same focused, pressed or typed into, and tell what
+    // they are given to show themselves: a key on the board draws none of it again.
+    if (drawsOnlyWhatItIsGiven(control)) {
+        return {};
+    }
+    switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::MouseButtonPress:
@@ -108,7 +131,6 @@ QRegion ScaledView::changedBy(const QWidget* control, const QEvent* event) const
         case QEvent::Enter:
         case QEvent::Leave:
         case QEvent::InputMethod:
-        case QEvent::UpdateLater:
             return parent == nullptr ? source_->rect() : inSource(control->geometry());
         default:
             return {};
