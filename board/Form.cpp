@@ -19,6 +19,15 @@ void bringUp(QWidget& window) {
     window.activateWindow();
 }
 
+void bringUpOver(QWidget& window, const QWidget& over) {
+    if (!window.isVisible()) {
+        // A window's place is its frame's.
+        const QRect frame = window.frameGeometry();
+        window.move(over.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+    bringUp(window);
+}
+
 Form::Form(Runtime& runtime, QWidget* parent) : QWidget(parent), runtime_(runtime) {}
 
 void Form::closeEvent(QCloseEvent* event) {

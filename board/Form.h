@@ -66,6 +66,9 @@ class Form : public QWidget {
 // Shows `window` over the program's other windows with the keys, also when it was open behind
 // them.
 void bringUp(QWidget& window);
+// `window` opened centred over `over` at its own size, in sight and above it; one shown
+// already stays where the user has it.
+void bringUpOver(QWidget& window, const QWidget& over);
 
 // Holds a window that is created hidden at its first use and discarded when the user closes
 // it, so that its next use creates it again in its initial state.

@@ -55,7 +55,7 @@ void Form1::file_Click() {
 }
 
 void Form1::spray_Click() {
-    board::bringUp(sprayWindow());
+    board::bringUpOver(sprayWindow(), *this);
 }
 
 void Form1::new_Click() {

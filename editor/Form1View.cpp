@@ -83,7 +83,7 @@ QImage Form1::toolPicture(int code) {
 }
 
 void Form1::showChooser() {
-    board::bringUp(form2());
+    board::bringUpOver(form2(), *this);
 }
 
 void Form1::refreshChooser() {

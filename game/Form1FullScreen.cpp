@@ -67,8 +67,7 @@ void Form1::Command2_Click() {
     }
     Form3& options = form3();
     if (!showsStageAsDesigned()) {
-        options.move(geometry().center() - options.rect().center());
-        board::bringUp(options);
+        board::bringUpOver(options, *this);
         return;
     }
     options.move(pos());

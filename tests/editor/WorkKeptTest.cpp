@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 
 #include "EditorFixture.h"
 #include "Keyboard.h"
@@ -616,6 +617,41 @@ TEST_F(EditorTest, AMaximiseKeepsTheBoardAndShowsItScaledToFit) {
     QApplication::processEvents();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == size; }, 5000));
     EXPECT_FALSE(view->isVisible());
+}
+
+// The chooser and the spray window open at their own size centred over the editor, whatever
+// its size and place (to within a frame's width: a window not shown yet has none to measure);
+// one already open stays where the user put it.
+TEST_F(EditorTest, TheChooserAndTheSprayWindowOpenCentredOverTheEditor) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<QWidget&()> window;
+    } windows[] = {
+        {"chooser", [&] { form->file_Click(); }, [&]() -> QWidget& { return form->form2(); }},
+        {"spray", [&] { form->spray_Click(); }, [&]() -> QWidget& { return form->sprayWindow(); }},
+    };
+    for (const QRect editorAt : {QRect(40, 30, 845, 648), QRect(100, 60, 1690, 1296)}) {
+        form->setGeometry(editorAt);
+        QApplication::processEvents();
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.name);
+            h.runtime.dispatch(w.open);
+            QWidget& opened = w.window();
+            ASSERT_TRUE(opened.isVisible());
+            const QSize designed = opened.size();
+            EXPECT_LE((opened.frameGeometry().center() - form->frameGeometry().center())
+                          .manhattanLength(),
+                      8);
+            opened.move(5, 5);
+            h.runtime.dispatch(w.open);
+            EXPECT_EQ(opened.pos(), QPoint(5, 5));
+            EXPECT_EQ(opened.size(), designed);
+            opened.hide();
+        }
+    }
 }
 
 }  // namespace
