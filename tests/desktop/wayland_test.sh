@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # On a Wayland desktop, which runs XWayland for X11 programs, both programs show their windows
-# through XWayland, where the window manager keeps them at their fixed size and where they
-# stand: a private weston, headless, with its XWayland, and a session as such a desktop sets
-# it (WAYLAND_DISPLAY, DISPLAY, XDG_SESSION_TYPE=wayland). Left to itself, the toolkit would
-# take Wayland as soon as it finds a compositor.
+# through XWayland, where the window manager keeps them at their size, also after full screen:
+# a private weston, headless, with its XWayland, and a session as such a desktop sets it
+# (WAYLAND_DISPLAY, DISPLAY, XDG_SESSION_TYPE=wayland). Left to itself, the toolkit would take
+# Wayland as soon as it finds a compositor.
 #   wayland_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -48,3 +48,16 @@ window_titled GLUTTO > /dev/null
 run_program editor "$scratch" "$build/editor/editor"
 window_titled gridsmith > /dev/null
 echo "both windows through XWayland on $display"
+
+# A full-screen round trip, asked of weston's window manager as F11 asks it (on weston's
+# headless output no key reaches a window): the game fills the output, and comes back at its
+# size. Weston puts an X11 window back 32 pixels up and left of where it stood; the place is
+# printed, not checked, as the window manager, not the program, decides it.
+game=$(window_titled GLUTTO)
+read -r x y width height < <(client "$game")
+wmctrl -i -r "$game" -b add,fullscreen
+wait_for "client $game" "0 0 1024 768"
+wmctrl -i -r "$game" -b remove,fullscreen
+wait_until '[[ "$(client "$game" | cut -d " " -f 3,4)" == "657 500" ]]'
+read -r back_x back_y _ _ < <(client "$game")
+echo "full screen and back through XWayland: the game at $width x $height from ($x, $y), then from ($back_x, $back_y)"
