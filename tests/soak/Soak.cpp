@@ -103,7 +103,8 @@ struct Figures {
     std::uint64_t ticks = 0, keys = 0, starts = 0, continues = 0, saves = 0, maps = 0, options = 0,
                   checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
                   roundTrips = 0, strokes = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
-                  filesWritten = 0, fullScreens = 0, rounds = 0, doubleClicks = 0, resizes = 0;
+                  filesWritten = 0, fullScreens = 0, rounds = 0, doubleClicks = 0, resizes = 0,
+                  editorResizes = 0;
 };
 
 class GameSoak {
@@ -931,6 +932,8 @@ class EditorSoak {
             saveOnly();
         } else if (roll < 95) {
             stroke();
+        } else if (roll < 97) {
+            resizeTheWindow();
         } else {
             const QString name = QStringLiteral("%1.qxm").arg(pick(0, 3));
             form->form2().Text1->setText(name);
@@ -988,6 +991,23 @@ class EditorSoak {
         ++figures_.strokes;
     }
 
+    // Made another size by the window manager, the editor keeps its board, its history and
+    // whether the board is saved.
+    void resizeTheWindow() {
+        const Before before{form->history().undoSteps(), form->history().redoSteps(),
+                            form->state.board, h.messages.questions.size(),
+                            h.messages.texts.size()};
+        const bool unsaved = form->hasUnsavedChanges();
+        resizeAsAUserWould(*form, actions);
+        ++figures_.editorResizes;
+        require(form->isVisible() && form->state.board == before.board &&
+                    form->history().undoSteps() == before.undo &&
+                    form->history().redoSteps() == before.redo &&
+                    form->hasUnsavedChanges() == unsaved &&
+                    h.messages.questions.size() == before.questions,
+                "a resize changed the editor's board, its history or its saved state");
+    }
+
     // Where the pointer is for a point of the board: on the board itself at the designed
     // size, on the scaled view of the editor's client area at any other.
     std::pair<QWidget*, QPoint> onTheBoard(QPoint onBoard) const {
@@ -997,7 +1017,11 @@ class EditorSoak {
             if (view != nullptr && view->isVisible()) {
                 const QPoint onClient =
                     form->Picture1->mapTo(form->Picture1->parentWidget(), onBoard);
-                return {view, view->viewPoint(onClient).toPoint()};
+                // The window's pixel that shows the board pixel's middle: scaled down, the
+                // nearest one may show the pixel beside it, off the board at its edge.
+                const QPointF shown = view->viewPoint(QPointF(onClient) + QPointF(0.5, 0.5));
+                return {view, QPoint(static_cast<int>(std::floor(shown.x())),
+                                     static_cast<int>(std::floor(shown.y())))};
             }
         }
         return {form->Picture1, onBoard};
@@ -1188,14 +1212,15 @@ int main(int argc, char** argv) {
     std::printf(
         "editor: %llu actions, %llu timer ticks, %llu save-and-load round trips checked, "
         "%llu runs of undo and redo all the way, %llu questions of unsaved changes checked, "
-        "%llu written files checked, %llu mouse strokes\n",
+        "%llu written files checked, %llu mouse strokes, %llu resizes\n",
         static_cast<unsigned long long>(figures.editorActions),
         static_cast<unsigned long long>(figures.ticks - gameTicks),
         static_cast<unsigned long long>(figures.roundTrips),
         static_cast<unsigned long long>(figures.undoRuns),
         static_cast<unsigned long long>(figures.questionChecks),
         static_cast<unsigned long long>(figures.filesWritten),
-        static_cast<unsigned long long>(figures.strokes));
+        static_cast<unsigned long long>(figures.strokes),
+        static_cast<unsigned long long>(figures.editorResizes));
     finished = true;
     return 0;
 }
