@@ -847,6 +847,13 @@ TEST(DesktopMessageBox, ShowsTheTextModallyAndReturnsTheAnswer) {
     answer("Не сохранять");
     EXPECT_EQ(boxes.ask(QStringLiteral("Сохранить изменения?"), choices, 0), 1);
     EXPECT_EQ(seen, QStringLiteral("Сохранить изменения?"));
+    // A box ended with no button pressed (by the desktop, not the user) takes the safe choice.
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->done(QDialog::Rejected);
+    });
+    EXPECT_EQ(boxes.ask(QStringLiteral("Сохранить изменения?"), choices, 0), 2);
 }
 
 }  // namespace
