@@ -180,6 +180,7 @@ QImage CanvasBox::overlayAt(qreal factor, QPoint* deviceCorner) const {
     QImage shown(area.size(), QImage::Format_ARGB32);
     const QImage picture = overlay_.convertToFormat(QImage::Format_ARGB32);
     scaleInto(shown, area.topLeft(), area, picture, overlayAt_, factor);
+    shown.setDevicePixelRatio(factor);
     *deviceCorner = area.topLeft();
     return shown;
 }
@@ -191,21 +192,19 @@ void CanvasBox::paintEvent(QPaintEvent* event) {
     const qreal factor = painter.deviceTransform().m11();
     if (isWhole(factor)) {
         painter.drawImage(shownArea(canvas_.image().rect()), canvas_.image());
-    } else {
-        painter.drawImage(QPointF(), surfaceAt(factor));
-    }
-    if (overlay_.isNull()) {
+        if (!overlay_.isNull()) {
+            painter.setOpacity(kOverlayOpacity);
+            painter.drawImage(shownArea(overlayArea()), overlay_);
+        }
         return;
     }
-    painter.setOpacity(kOverlayOpacity);
-    if (isWhole(factor)) {
-        painter.drawImage(shownArea(overlayArea()), overlay_);
-        return;
+    painter.drawImage(QPointF(), surfaceAt(factor));
+    if (!overlay_.isNull()) {
+        painter.setOpacity(kOverlayOpacity);
+        QPoint corner;
+        const QImage shown = overlayAt(factor, &corner);
+        painter.drawImage(QPointF(corner) / factor, shown);
     }
-    QPoint corner;
-    QImage shown = overlayAt(factor, &corner);
-    shown.setDevicePixelRatio(factor);
-    painter.drawImage(QPointF(corner) / factor, shown);
 }
 
 namespace {

@@ -1,14 +1,13 @@
 #include "board/Form.h"
 
-#include <QPushButton>
-
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-
 #include <QTimer>
 #include <algorithm>
+
 #include "board/ScaledView.h"
 
 namespace board {
@@ -19,11 +18,15 @@ void bringUp(QWidget& window) {
     window.activateWindow();
 }
 
+// A window's place is its frame's.
+void centreOver(QWidget& window, const QWidget& over) {
+    const QRect frame = window.frameGeometry();
+    window.move(over.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
 void bringUpOver(QWidget& window, const QWidget& over) {
     if (!window.isVisible()) {
-        // A window's place is its frame's.
-        const QRect frame = window.frameGeometry();
-        window.move(over.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        centreOver(window, over);
     }
     bringUp(window);
 }
@@ -134,11 +137,11 @@ void Form::setStageFrame(const QString& caption, int clientWidth, int clientHeig
 
 void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        sizeChanged();
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
     }
-    if (event->type() == QEvent::WindowStateChange && isWindow() &&
-        (windowState() & Qt::WindowMaximized) && minimumSize() == maximumSize()) {
+    sizeChanged();
+    if (isWindow() && (windowState() & Qt::WindowMaximized) && minimumSize() == maximumSize()) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
     }
 }

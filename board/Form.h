@@ -66,6 +66,8 @@ class Form : public QWidget {
 // Shows `window` over the program's other windows with the keys, also when it was open behind
 // them.
 void bringUp(QWidget& window);
+// `window` placed centred over `over`, frame over frame, at its own size.
+void centreOver(QWidget& window, const QWidget& over);
 // `window` opened centred over `over` at its own size, in sight and above it; one shown
 // already stays where the user has it.
 void bringUpOver(QWidget& window, const QWidget& over);

@@ -49,7 +49,6 @@ ScaledView::ScaledView(QWidget* parent, QWidget* source, QColor background)
     // The pointer over a control is told to it, pressed or not: a hover shows as on the stage.
     setMouseTracking(true);
     watch(source_);
-    stale_ = source_->rect();
     hide();
 }
 
@@ -79,29 +78,26 @@ QRegion ScaledView::changedBy(const QWidget* control, const QEvent* event) const
     if (control != source_ && !source_->isAncestorOf(control)) {
         return {};
     }
+    const QPoint corner = control->mapTo(source_, QPoint());
+    const QRect whereItIs(corner, control->size());
+    // Where it was, in the source's pixels: its parent's, or none for the source itself.
     const QWidget* parent = control == source_ ? nullptr : control->parentWidget();
-    const auto inSource = [&](const QRect& inParent) {
-        return QRect(parent->mapTo(source_, inParent.topLeft()), inParent.size());
+    const auto whereItWas = [&](QPoint at, QSize size) {
+        return parent == nullptr ? QRect() : QRect(parent->mapTo(source_, at), size);
     };
     if (event->type() == ShownChange::kind()) {
-        return static_cast<const ShownChange*>(event)->area().translated(
-            control->mapTo(source_, QPoint()));
+        return static_cast<const ShownChange*>(event)->area().translated(corner);
     }
     switch (event->type()) {
         case QEvent::Move:
             if (parent == nullptr) {
                 return {};
             }
-            return QRegion(inSource(control->geometry())) +
-                   inSource(
-                       QRect(static_cast<const QMoveEvent*>(event)->oldPos(), control->size()));
+            return QRegion(whereItIs) +
+                   whereItWas(static_cast<const QMoveEvent*>(event)->oldPos(), control->size());
         case QEvent::Resize:
-            if (parent == nullptr) {
-                return source_->rect();
-            }
-            return QRegion(inSource(control->geometry())) +
-                   inSource(
-                       QRect(control->pos(), static_cast<const QResizeEvent*>(event)->oldSize()));
+            return QRegion(whereItIs) +
+                   whereItWas(control->pos(), static_cast<const QResizeEvent*>(event)->oldSize());
         case QEvent::ChildAdded:
         case QEvent::ChildRemoved:
         case QEvent::Show:
@@ -112,7 +108,7 @@ QRegion ScaledView::changedBy(const QWidget* control, const QEvent* event) const
         case QEvent::StyleChange:
         case QEvent::ZOrderChange:
         case QEvent::UpdateLater:
-            return parent == nullptr ? source_->rect() : inSource(control->geometry());
+            return whereItIs;
         default:
             break;
     }
@@ -131,18 +127,19 @@ QRegion ScaledView::changedBy(const QWidget* control, const QEvent* event) const
         case QEvent::Enter:
         case QEvent::Leave:
         case QEvent::InputMethod:
-            return parent == nullptr ? source_->rect() : inSource(control->geometry());
+            return whereItIs;
         default:
             return {};
     }
 }
 
-void ScaledView::sourceChanged(const QWidget* part, const QRegion& area) {
-    if (part != source_ && !source_->isAncestorOf(part)) {
-        return;
+void ScaledView::showSource(const QRect& area, bool asDesigned) {
+    setVisible(!asDesigned);
+    setGeometry(area);
+    source_->move(asDesigned ? area.left() : parentWidget()->width(), area.top());
+    if (!asDesigned) {
+        raise();
     }
-    const QRegion inPart = area.isEmpty() ? QRegion(part->rect()) : area;
-    markStale(inPart.translated(part->mapTo(source_, QPoint())));
 }
 
 void ScaledView::markStale(const QRegion& area) {
@@ -233,11 +230,6 @@ void ScaledView::paintEvent(QPaintEvent* event) {
         painter.fillRect(part, background_);
     }
     painter.drawImage(origin(), drawn_);
-}
-
-void ScaledView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    stale_ = source_->rect();
 }
 
 // The point under the pointer in the source's pixels, and the control there; a press goes to

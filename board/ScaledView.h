@@ -22,9 +22,9 @@ namespace board {
 // or a logical pixel off, as a window manager or a display scale between two may round it.
 bool aboutTheSize(QSize size, QSize designed);
 
-// Told by a control that shows something new without an event of the toolkit's (a drawing
-// kept on a canvas, a picture set): `area` of it, in its pixels, all of it when none is given.
-// A scaled view showing the control draws that area again.
+// Told by a control, or for it, when it shows something new without an event of the
+// toolkit's (a drawing kept on a canvas, a picture or a text set): `area` of it, in its pixels,
+// all of it when none is given. A scaled view showing the control draws that area again.
 class ShownChange : public QEvent {
   public:
     explicit ShownChange(QRegion area) : QEvent(kind()), area_(std::move(area)) {}
@@ -49,15 +49,15 @@ class ScaledView : public QWidget {
     // The point of `source` shown at `point` of this widget, and back.
     QPointF sourcePoint(const QPointF& point) const;
     QPointF viewPoint(const QPointF& sourcePoint) const;
-    // Something on the source changed that its own events do not tell (a drawing on a canvas,
-    // a text or a picture set): `area` of `part`, a control of the source or the source
-    // itself, is drawn again; all of it when no area is given.
-    void sourceChanged(const QWidget* part, const QRegion& area = {});
+    // Shows the source in `area` of the window: as it is, at its place there, when it is to be
+    // shown as designed; otherwise scaled to fit over `area`, the source itself beyond the
+    // window's edge, where nothing of it is drawn, with its controls keeping the focus and the
+    // keys, and nothing moving on it (a sliding panel) showing through the picture.
+    void showSource(const QRect& area, bool asDesigned);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

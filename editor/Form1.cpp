@@ -1,7 +1,5 @@
 #include "editor/Form1.h"
 
-#include <QEvent>
-
 #include <QDir>
 
 #include "board/CanvasBox.h"
@@ -185,26 +183,16 @@ spra& Form1::sprayWindow() {
     return spra_->get();
 }
 
-// The board has the keyboard focus from the start, so the keys work at once.
-// At the designed size the client area lies under the menu bar as it is; at any other, beyond
-// the window's edge, shown by the scaled view: its controls keep the focus and the keys.
+// At the designed size the client area lies under the menu bar as it is; at any other the
+// scaled view shows it there.
 void Form1::placeStage() {
     const int menuHeight = menuBar->height();
     menuBar->setGeometry(0, 0, width(), menuHeight);
     const QRect below(0, menuHeight, width(), height() - menuHeight);
-    const bool designed = board::aboutTheSize(below.size(), client->size());
-    scaled_->setVisible(!designed);
-    scaled_->setGeometry(below);
-    client->move(designed ? 0 : width(), menuHeight);
-    if (!designed) {
-        scaled_->raise();
-    }
+    scaled_->showSource(below, board::aboutTheSize(below.size(), client->size()));
 }
 
-void Form1::stageChanged(const QWidget* control) {
-    scaled_->sourceChanged(control);
-}
-
+// The board has the keyboard focus from the start, so the keys work at once.
 void Form1::Form_Load() {
     work_->startUp();
     Picture1->setFocus();

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-
 #include <QPushButton>
 #include <QShortcut>
 #include <array>
@@ -11,13 +10,13 @@
 #include <memory>
 #include <optional>
 #include <vector>
-#include "board/ScaledView.h"
 
 #include "board/CanvasBox.h"
 #include "board/Form.h"
 #include "board/Numbers.h"
 #include "board/Paths.h"
 #include "board/Runtime.h"
+#include "board/ScaledView.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"
 #include "editor/work/Work.h"
@@ -117,9 +116,6 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     // its designed size as it is, at any other scaled to fit by the scaled view.
     void sizeChanged() override { placeStage(); }
     void placeStage();
-    // A control of the stage shows something new that no event of its own tells: the scaled
-    // view draws it again.
-    void stageChanged(const QWidget* control);
     board::ScaledView* scaled_ = nullptr;
     board::Canvas& canvas() { return Picture1->canvas(); }
     // The tool buttons with the codes they choose.

@@ -1,6 +1,7 @@
 // The window as the work's view: the board's surface, the count boxes, the cursor's column
 // and row, the fill code, the caption and the chooser, as the work tells them.
 #include "board/Painter.h"
+#include "board/ScaledView.h"
 #include "editor/Form1.h"
 
 namespace editor {
@@ -22,21 +23,21 @@ void Form1::drawCursorFrame(int x, int y) {
 }
 
 void Form1::showCounts(const QString& food, const QString& monsters) {
-    stageChanged(Text1);
-    stageChanged(Text2);
+    board::tellShownChange(Text1);
+    board::tellShownChange(Text2);
     Text2->setText(monsters);
     Text1->setText(food);
 }
 
 void Form1::showCursor(int x, int y) {
-    stageChanged(Label4);
-    stageChanged(Label5);
+    board::tellShownChange(Label4);
+    board::tellShownChange(Label5);
     Label4->setText(QString::number(x));
     Label5->setText(QString::number(y));
 }
 
 void Form1::showFillCode(const QString& code) {
-    stageChanged(cem);
+    board::tellShownChange(cem);
     const QSignalBlocker told(cem);  // the work knows it already
     cem->setText(code);
 }
@@ -47,7 +48,7 @@ void Form1::showCaption(const QString& caption) {
 
 void Form1::showChosenTool(int code) {
     for (const auto& [button, itsCode] : toolButtons()) {
-        stageChanged(button);
+        board::tellShownChange(button);
         button->setChecked(itsCode == code);
     }
 }

@@ -1,7 +1,6 @@
 #include "game/Form1.h"
 
 #include <QDir>
-#include <QEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -223,19 +222,12 @@ void Form1::showPictures(const std::vector<QPixmap>& pictures) {
     Picture2->setPicture(pictures[7]);
 }
 
-// At the designed size the stage is the window's client area. At any other, the stage lies
-// beyond the window's edge, where nothing of it is drawn, and the scaled view shows it: its
-// controls keep the focus and the keys, and a control moving on it (a sliding panel) cannot
-// show through the picture. The pictures are read for as many device pixels as each of the
-// stage's pixels then covers, the next whole density up, once for each density.
+// At the designed size the stage is the window's client area; at any other the scaled view
+// shows it. The pictures are read for as many device pixels as each of the stage's pixels then
+// covers, the next whole density up, once for each density.
 void Form1::placeStage() {
     const bool designed = showsStageAsDesigned();
-    scaled_->setVisible(!designed);
-    scaled_->setGeometry(rect());
-    stage_->move(designed ? 0 : width(), 0);
-    if (!designed) {
-        scaled_->raise();
-    }
+    scaled_->showSource(rect(), designed);
     // At the designed size, the screen's own density (0), as the first pictures were read.
     const qreal perPixel = scaled_->scale() * devicePixelRatioF();
     const int density =

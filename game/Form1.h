@@ -150,7 +150,6 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     // Full screen: the window full screen, its stage scaled to fill it.
     void enterFullScreen();
     void leaveFullScreen();
-    bool inFullScreen() const { return isFullScreen(); }
     // Whether the window shows its stage as it is: at the designed size (or a logical pixel
     // off it) and not full screen. Otherwise the scaled view shows it, and the other windows
     // open centred over the game.
@@ -158,9 +157,6 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
         return !isFullScreen() && board::aboutTheSize(size(), stage_->size());
     }
     void placeStage();
-    // A control of the stage shows something new that no event of its own tells: the scaled
-    // view draws it again.
-    void stageChanged(const QWidget* control);
     QShortcut* fullScreenKey;
     board::ScaledView* scaled_ = nullptr;
     int pictureDensity_ = 0;  // the density the pictures were read for; 0: the screen's

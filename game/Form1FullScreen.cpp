@@ -16,7 +16,7 @@ void Form1::fullScreenKey_Activated() {
     if ((form2Exists() && form2().isVisible()) || (form3Exists() && form3().isVisible())) {
         return;
     }
-    if (inFullScreen()) {
+    if (isFullScreen()) {
         leaveFullScreen();
     } else if (isVisible()) {
         enterFullScreen();
@@ -32,10 +32,6 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && onStrip) {
         runtime_.dispatch([this] { fullScreenKey_Activated(); });
     }
-}
-
-void Form1::stageChanged(const QWidget* control) {
-    scaled_->sourceChanged(control);
 }
 
 // The window manager fills the screen with the window, and the stage follows its size.
@@ -86,7 +82,7 @@ void Form1::showChooser(bool shown) {
     }
     Form2& chooser = form2();
     if (!showsStageAsDesigned()) {
-        chooser.move(geometry().center() - chooser.rect().center());
+        board::centreOver(chooser, *this);
     }
     chooser.show();
     chooser.raise();

@@ -2,6 +2,7 @@
 // shows the labels, the top panel's picture and the keys' place as the play tells it.
 #include "board/Fonts.h"
 #include "board/Painter.h"
+#include "board/ScaledView.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
@@ -62,14 +63,14 @@ void Form1::showTopPicture(TopPicture picture) {
 // Until the first frame there is no counter: it is told when it is made.
 void Form1::showFoodLeft(const QString& text) {
     if (Text1 != nullptr) {
-        stageChanged(Text1);
+        board::tellShownChange(Text1);
         Text1->setText(text);
     }
 }
 
 // The level label, in a size that fits however many digits it has.
 void Form1::showLevel(const QString& text) {
-    stageChanged(number);
+    board::tellShownChange(number);
     if (!text.isEmpty()) {
         number->setFont(board::formFont(QStringLiteral("Tahoma"), 36, true));
         board::fitFontToWidth(number, text, 4);

@@ -93,7 +93,7 @@ TEST(ScaledView, DrawsAgainOnlyWhatChangedAndShowsTheWholeStagesPicture) {
         [&] { board::drawFoodPicture(canvasBox->canvas(), 4, 2); },
         [&] {
             caption->setText(QStringLiteral("123"));
-            view.sourceChanged(caption);
+            board::tellShownChange(caption);
         },
         [&] { figure->move(150, 50); },
         [&] { figure->move(150, 75); },
