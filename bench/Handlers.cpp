@@ -86,7 +86,8 @@ std::int16_t openHeading(const game::GameState& state) {
     const struct {
         std::int16_t heading;
         int dx, dy;
-    } ways[] = {{game::kRight, 1, 0}, {game::kDown, 0, 1}, {game::kLeft, -1, 0}, {game::kUp, 0, -1}};
+    } ways[] = {
+        {game::kRight, 1, 0}, {game::kDown, 0, 1}, {game::kLeft, -1, 0}, {game::kUp, 0, -1}};
     std::size_t first = 0;
     while (ways[first].heading != state.heading && first + 1 < std::size(ways)) {
         ++first;
@@ -102,6 +103,19 @@ std::int16_t openHeading(const game::GameState& state) {
     return state.heading;
 }
 
+// The game's window shown at the size the benchmark is given.
+void showAtTheSize(testing_support::GameWindow& f, const benchmark::State& s) {
+    f.resize(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)));
+    f.show();
+    QApplication::processEvents();
+}
+
+// What the handlers changed is handed on once they return, and the window is painted after.
+void paintTheFrame() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
 // One frame of the game's stage at a window size: a player step and a monster tick, then what
 // they changed drawn again at the device's pixels and put on the window, as the toolkit does
 // on a screen of that size once the handlers return. The window is the full-screen size it is
@@ -109,18 +123,13 @@ std::int16_t openHeading(const game::GameState& state) {
 void ScaledFrame(benchmark::State& s) {
     Game game;
     testing_support::GameWindow& f = *game.form;
-    f.resize(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)));
-    f.show();
-    QApplication::processEvents();
+    showAtTheSize(f, s);
     for (auto _ : s) {
         f.state.foodLeft = 1000;  // the level never ends
         f.state.heading = openHeading(f.state);
         f.Timer2_Timer();
         f.Timer3_Timer();
-        // The changed cells are handed on once the handlers return, and the window is painted
-        // after.
-        QApplication::processEvents();
-        QApplication::processEvents();
+        paintTheFrame();
     }
 }
 BENCHMARK(ScaledFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
@@ -130,22 +139,16 @@ BENCHMARK(ScaledFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::
 void ScaledSlideFrame(benchmark::State& s) {
     Game game;
     testing_support::GameWindow& f = *game.form;
-    f.resize(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)));
-    f.show();
-    QApplication::processEvents();
+    showAtTheSize(f, s);
     for (auto _ : s) {
         if (!f.Timer1->enabled()) {
             f.Picture3_KeyDown(27);
         }
         f.Timer1_Timer();
-        QApplication::processEvents();
-        QApplication::processEvents();
+        paintTheFrame();
     }
 }
-BENCHMARK(ScaledSlideFrame)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ScaledSlideFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void LevelStart(benchmark::State& s) {
     Game game;
