@@ -16,8 +16,7 @@ game=$(window_titled GLUTTO)
 xdotool windowmove --sync "$game" 100 100 || true
 sleep 0.5
 # The window's own pixels begin below its frame.
-left=$(xwininfo -id "$game" | sed -n 's/^ *Absolute upper-left X: *//p')
-top=$(xwininfo -id "$game" | sed -n 's/^ *Absolute upper-left Y: *//p')
+read -r left top _ _ <<< "$(client "$game")"
 # «выбор карты» near its lower edge, where the second click still finds it as the bottom panel
 # slides down, and «старт» on the top panel, in the window's own pixels.
 xdotool mousemove $((left + 320)) $((top + 350)) click --repeat 2 --delay 150 1

@@ -15,9 +15,7 @@ run_program editor "$scratch" "$build/editor/editor"
 editor=$(window_titled gridsmith)
 xdotool windowmove "$editor" 100 80
 sleep 0.5
-info=$(xwininfo -id "$editor")
-left=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info")
-top=$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info")
+read -r left top _ _ <<< "$(client "$editor")"
 # The board lies below the menu bar: its first green row, in the middle of its width (the
 # cursor's frame is on the first cell).
 green=008000 brick=ff0000

@@ -14,16 +14,16 @@ cp -r "$build/data/." "$scratch/"
 # Fails unless window $1 ($2 its title), with the frame the window manager gave it, lies on the
 # 1024 by 600 screen; waits for the window to settle first.
 on_screen() {
-    local left top width height extents l r t b info
+    local left top width height extents l r t b x y w h
     for _ in $(seq 40); do
-        # xwininfo's absolute corner is the client's own under a reparenting manager.
-        info=$(xwininfo -id "$1")
+        # The client's own area, and the frame the window manager gives it around that.
+        read -r x y w h <<< "$(client "$1")"
         extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | sed -n 's/.*= //p' | tr -d ' ')
         IFS=, read -r l r t b <<< "${extents:-0,0,0,0}"
-        left=$(($(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info") - l))
-        top=$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info") - t))
-        width=$(($(sed -n 's/^ *Width: *//p' <<< "$info") + l + r))
-        height=$(($(sed -n 's/^ *Height: *//p' <<< "$info") + t + b))
+        left=$((x - l))
+        top=$((y - t))
+        width=$((w + l + r))
+        height=$((h + t + b))
         if ((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 600)); then
             echo "\"$2\" lies on the screen: frame at $left,$top, $width by $height"
             return 0
