@@ -629,6 +629,12 @@ class EditorSoak {
         qsizetype questions, texts;
     };
 
+    // The editor as it stands now.
+    Before standing() const {
+        return {form->history().undoSteps(), form->history().redoSteps(), form->state.board,
+                h.messages.questions.size(), h.messages.texts.size()};
+    }
+
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(actions); }
     void dispatch(const std::function<void()>& handler) { h.runtime.dispatch(handler); }
 
@@ -636,9 +642,7 @@ class EditorSoak {
     // `answer` the answer to the question of unsaved changes, if one comes.
     void owed(Kind kind, const std::function<void()>& action, const QString& name = {},
               int answer = -1) {
-        const Before before{form->history().undoSteps(), form->history().redoSteps(),
-                            form->state.board, h.messages.questions.size(),
-                            h.messages.texts.size()};
+        const Before before = standing();
         action();
         const QStringList said = h.messages.texts.mid(before.texts);
         const bool saved = said.contains(QStringLiteral("Усё сохранено ;-)"));
@@ -994,9 +998,7 @@ class EditorSoak {
     // Made another size by the window manager, the editor keeps its board, its history and
     // whether the board is saved.
     void resizeTheWindow() {
-        const Before before{form->history().undoSteps(), form->history().redoSteps(),
-                            form->state.board, h.messages.questions.size(),
-                            h.messages.texts.size()};
+        const Before before = standing();
         const bool unsaved = form->hasUnsavedChanges();
         resizeAsAUserWould(*form, actions);
         ++figures_.editorResizes;
