@@ -3,12 +3,12 @@
 #include <utility>
 
 #include <QLibrary>
-
 #include <QMetaObject>
 #include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+
 #include "game/play/AddressSpace.h"
 
 namespace game {
@@ -66,7 +66,7 @@ void DeferredSound::start() {
             system_ = std::make_unique<SilentSound>();
             // A module that would not load under an address-space limit with little of it
             // left did not load for want of memory.
-            if (addressSpaceLimit() != 0 && !addressSpaceToSpare(kRoomForTheModule)) {
+            if (shortOfAddressSpace(kRoomForTheModule)) {
                 trouble_ = wantOfMemory(QStringLiteral("Звук не включён"));
             }
         } else {

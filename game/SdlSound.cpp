@@ -163,7 +163,7 @@ SdlSound::SdlSound() {
     openDevice();
     // A device that would not open under an address-space limit with little of it left did
     // not open for want of memory; with no limit, or room to spare, there is simply none.
-    if (!open_ && addressSpaceLimit() != 0 && !addressSpaceToSpare(kRoomForTheDevice)) {
+    if (!open_ && shortOfAddressSpace(kRoomForTheDevice)) {
         trouble_ = wantOfMemory(QStringLiteral("Звук не включён"));
     }
     loader_ = std::thread([this] { runLoader(); });
@@ -400,7 +400,7 @@ void SdlSound::loadSoundFont() {
     // under a limit it may crash. It is given twice the soundfont's size to spare, or the
     // game plays without music and says why.
     const auto fontBytes = static_cast<std::size_t>(QFileInfo(QString::fromLatin1(*font)).size());
-    if (addressSpaceLimit() != 0 && !addressSpaceToSpare(2 * fontBytes + kRoomForTheDevice)) {
+    if (shortOfAddressSpace(2 * fontBytes + kRoomForTheDevice)) {
         trouble_ = wantOfMemory(QStringLiteral("Музыка не включена"));
         return;
     }

@@ -73,14 +73,17 @@ std::string clientConfiguration(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool addressSpaceToSpare(std::size_t bytes) {
+bool shortOfAddressSpace(std::size_t bytes) {
+    if (addressSpaceLimit() == 0) {
+        return false;
+    }
     void* room =
         mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (room == MAP_FAILED) {
-        return false;
+        return true;
     }
     munmap(room, bytes);
-    return true;
+    return false;
 }
 
 QString addressSpaceTooSmall() {

@@ -34,10 +34,10 @@ void keepSoundServerClientWithinAddressLimit();
 
 using board::addressSpaceLimit;
 
-// Whether `bytes` more of address space can be had now: under a limit, a library that would
-// take more than is left may fail without a word, or crash where it does not check its own
-// allocation (the synthesizer's soundfont loader).
-bool addressSpaceToSpare(std::size_t bytes);
+// Whether the game is under a limit with less than `bytes` more of address space to be had
+// now: a library that would take more than is left may fail without a word, or crash where it
+// does not check its own allocation (the synthesizer's soundfont loader).
+bool shortOfAddressSpace(std::size_t bytes);
 
 // The user's words for a part of the sound (`what`: "Звук не включён", "Музыка не включена")
 // that did not start for want of memory under the limit.
