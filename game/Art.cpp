@@ -21,8 +21,11 @@ const QColor kOutline(90, 40, 0);
 const QColor kCream = palette::cream;
 const QColor kBrick = palette::brick;
 
-QPixmap blank(QSize size, QColor fill) {
-    QPixmap pixmap(size);
+// A picture of `size` filled with `fill`, at `density` device pixels to each of its own: a
+// painter on it draws in its own pixels.
+QPixmap blank(QSize size, QColor fill, int density = 1) {
+    QPixmap pixmap(size * density);
+    pixmap.setDevicePixelRatio(density);
     pixmap.fill(fill);
     return pixmap;
 }
@@ -103,16 +106,16 @@ QCursor cursorFrom(const std::function<void(QPainter&)>& draw, QPoint hotSpot) {
 
 }  // namespace
 
-QPixmap playerSprite(Facing facing) {
-    QPixmap pixmap = blank(QSize(25, 25), kBoardGreen);
+QPixmap playerSprite(Facing facing, int density) {
+    QPixmap pixmap = blank(QSize(25, 25), kBoardGreen, density);
     QPainter painter(&pixmap);
     prepare(painter);
     drawGlutton(painter, QRectF(2, 2, 21, 21), angleOf(facing), 70);
     return pixmap;
 }
 
-QPixmap playerFirstSprite() {
-    QPixmap pixmap = blank(QSize(25, 25), kBoardGreen);
+QPixmap playerFirstSprite(int density) {
+    QPixmap pixmap = blank(QSize(25, 25), kBoardGreen, density);
     QPainter painter(&pixmap);
     prepare(painter);
     QRadialGradient shade(QPointF(9, 9), 15);
@@ -216,12 +219,21 @@ QIcon windowIcon() {
     return board::drawnIcon(paintWindowIcon);
 }
 
+bool GamePictures::drawSpritesAt(int density) {
+    if (density == spriteDensity_) {
+        return false;
+    }
+    spriteDensity_ = density;
+    facingUp = facingDown = facingLeft = facingRight = QPixmap();
+    return true;
+}
+
 const GamePictures& GamePictures::withSprites() {
     if (facingUp.isNull()) {
-        facingUp = playerSprite(Facing::up);
-        facingDown = playerSprite(Facing::down);
-        facingLeft = playerSprite(Facing::left);
-        facingRight = playerSprite(Facing::right);
+        facingUp = playerSprite(Facing::up, spriteDensity_);
+        facingDown = playerSprite(Facing::down, spriteDensity_);
+        facingLeft = playerSprite(Facing::left, spriteDensity_);
+        facingRight = playerSprite(Facing::right, spriteDensity_);
     }
     return *this;
 }

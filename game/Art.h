@@ -12,10 +12,12 @@ namespace game {
 // the two mouse pointers and the window icon.
 enum class Facing { up, down, left, right };
 
-QPixmap playerSprite(Facing facing);
-QPixmap playerFirstSprite();      // the figure before its first move, looking at the player
-QPixmap gradePicture(int grade);  // 73 by 33, grades 1 to 3
-QPixmap markerPicture();          // 25 by 25
+// The sprites at `density` device pixels to each of their own: drawn for the screen, or the
+// scaled stage, they are as sharp as its pixels.
+QPixmap playerSprite(Facing facing, int density = 1);
+QPixmap playerFirstSprite(int density = 1);  // the figure before its first move, looking out
+QPixmap gradePicture(int grade);             // 73 by 33, grades 1 to 3
+QPixmap markerPicture();                     // 25 by 25
 QPixmap chooserFace(const QString& label, QColor background, QSize size);
 QCursor windowCursor();
 QCursor boardCursor();
@@ -31,8 +33,15 @@ struct GamePictures {
     QPixmap normal;  // "wall.jpg"
     QPixmap up;      // "level n.jpg"
     QPixmap facingUp, facingDown, facingLeft, facingRight;
-    // The sprites, drawn the first time.
+    // The sprites, drawn the first time they are needed after each change of their density.
     const GamePictures& withSprites();
+    // The sprites are to be drawn at `density` device pixels to each of their own (at first 1);
+    // whether that is another density than before.
+    bool drawSpritesAt(int density);
+    int spriteDensity() const { return spriteDensity_; }
+
+  private:
+    int spriteDensity_ = 1;
 };
 
 }  // namespace game

@@ -224,23 +224,41 @@ void Form1::showPictures(const std::vector<QPixmap>& pictures) {
 
 // At the designed size the stage is the window's client area; at any other the scaled view
 // shows it. The pictures are read for as many device pixels as each of the stage's pixels then
-// covers, the next whole density up, once for each density.
+// covers, the next whole density up, once for each density, and the sprites drawn for it. Until
+// the first pictures are shown there are none to replace.
 void Form1::placeStage() {
     const bool designed = showsStageAsDesigned();
     scaled_->showSource(rect(), designed);
+    if (firstPictures_ != nullptr) {
+        return;
+    }
+    const qreal perPixel = designed ? devicePixelRatioF() : scaled_->scale() * devicePixelRatioF();
+    const int density = std::max(1, static_cast<int>(std::ceil(perPixel - 1e-6)));
     // At the designed size, the screen's own density (0), as the first pictures were read.
-    const qreal perPixel = scaled_->scale() * devicePixelRatioF();
-    const int density =
-        designed ? 0 : std::clamp(static_cast<int>(std::ceil(perPixel - 1e-6)), 1, 3);
-    if (density != pictureDensity_ && firstPictures_ == nullptr) {
-        pictureDensity_ = density;
-        loadPictures(density);
+    const int pictureDensity = designed ? 0 : std::min(density, 3);
+    if (pictureDensity != pictureDensity_) {
+        pictureDensity_ = pictureDensity;
+        loadPictures(pictureDensity);
+    }
+    if (pictures_.drawSpritesAt(density)) {
+        showSpriteAgain();
+    }
+}
+
+// The sprite as it faces now, drawn at the density the sprites are drawn at.
+void Form1::showSpriteAgain() {
+    if (play_->facing() == kNoHeading) {
+        Picture4->setPicture(playerFirstSprite(pictures_.spriteDensity()));
+    } else {
+        faceSprite(play_->facing());
     }
 }
 
 void Form1::Form_Load() {
     showPictures(std::exchange(firstPictures_, nullptr)->take());
     play_->startUp();
+    // A window that opens at a size it kept shows its stage scaled from the first.
+    placeStage();
 }
 
 void Form1::Form_Unload() {

@@ -157,6 +157,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
         return !isFullScreen() && board::aboutTheSize(size(), stage_->size());
     }
     void placeStage();
+    void showSpriteAgain();
     QShortcut* fullScreenKey;
     board::ScaledView* scaled_ = nullptr;
     int pictureDensity_ = 0;  // the density the pictures were read for; 0: the screen's

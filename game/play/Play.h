@@ -121,6 +121,9 @@ class Play {
     int grade() const { return grade_; }
     // The picture the top panel shows now: for pictures loaded again at another density.
     TopPicture topPicture() const { return shown_.topPicture; }
+    // The way the sprite faces now, none before its first move: for the sprite drawn again at
+    // another density.
+    std::int16_t facing() const { return shown_.facing; }
 
     // A music track has played to its end.
     void MMControl1_Done();

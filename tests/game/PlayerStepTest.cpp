@@ -1,6 +1,9 @@
 #include "GameFixture.h"
 
+#include <QTest>
+
 #include "board/Painter.h"
+#include "game/Art.h"
 
 namespace {
 
@@ -44,6 +47,31 @@ TEST_F(PlayerStepTest, TheSpriteShowsTheImageOfTheLastMove) {
     step();
     EXPECT_EQ(form->Picture4->picture().toImage(), stores.Picture2->picture().toImage());
     EXPECT_NE(first, stores.Picture2->picture().toImage());
+}
+
+// The sprite is drawn for as many device pixels as each of the stage's pixels covers: before
+// its first move and after it, in a window made larger, full screen and back at its size.
+TEST_F(PlayerStepTest, TheSpriteIsDrawnForTheDensityTheStageIsShownAt) {
+    play(kWalls);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const auto shows = [&](const QPixmap& expected) {
+        const QPixmap& shown = form->Picture4->picture();
+        return shown.devicePixelRatio() == expected.devicePixelRatio() &&
+               shown.toImage() == expected.toImage();
+    };
+    EXPECT_TRUE(shows(game::playerFirstSprite(1)));
+    form->resize(1314, 1000);  // twice the stage
+    EXPECT_TRUE(shows(game::playerFirstSprite(2)));
+    placePlayer(5, 5);
+    state().heading = game::kLeft;
+    step();
+    EXPECT_TRUE(shows(game::playerSprite(game::Facing::left, 2)));
+    form->resize(1577, 1200);  // 2.4 times: three device pixels to each of the sprite's
+    EXPECT_TRUE(shows(game::playerSprite(game::Facing::left, 3)));
+    form->resize(657, 500);
+    EXPECT_TRUE(shows(game::playerSprite(game::Facing::left, 1)));
+    EXPECT_EQ(form->Picture4->picture().deviceIndependentSize(), QSizeF(25, 25));
 }
 
 TEST_F(PlayerStepTest, EatingClearsTheCellAndTheCounterShowsWhatIsLeft) {
