@@ -150,6 +150,18 @@ void ScaledSlideFrame(benchmark::State& s) {
 }
 BENCHMARK(ScaledSlideFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
+// The board drawn whole from its shapes at 4.32 times, as full screen at 3840 x 2160 draws
+// it once after the window's size changes.
+void BoardFromItsShapes(benchmark::State& s) {
+    Game game;
+    const board::Canvas& canvas = game.form->Picture3->canvas();
+    QImage shown(2160, 2160, QImage::Format_RGB32);
+    for (auto _ : s) {
+        canvas.drawShapes(shown, 4.32, canvas.image().rect());
+    }
+}
+BENCHMARK(BoardFromItsShapes)->Unit(benchmark::kMillisecond);
+
 void LevelStart(benchmark::State& s) {
     Game game;
     testing_support::GameWindow& f = *game.form;

@@ -1,5 +1,6 @@
 #include "board/Canvas.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -34,9 +35,109 @@ int minorPixel(int major, int majorFrom, int majorDelta, int minorFrom, int mino
 
 }  // namespace
 
+QRect devicePixelsOf(const QRect& pixels, qreal factor) {
+    const auto first = [factor](int pixel) {
+        return static_cast<int>(std::ceil(pixel * factor - 0.5));
+    };
+    return QRect(QPoint(first(pixels.left()), first(pixels.top())),
+                 QPoint(first(pixels.right() + 1) - 1, first(pixels.bottom() + 1) - 1));
+}
+
 Canvas::Canvas(Colour backColour)
     : image_(Width, Height, QImage::Format_RGB32), backColour_(backColour) {
     image_.fill(toQRgb(backColour_));
+    keep({Shape::Kind::fill, image_.rect(), {}, {}, toQRgb(backColour_)}, true);
+}
+
+// The square a pixel lies in, by whole division: QPoint's own division rounds.
+QPoint Canvas::squareOf(QPoint pixel) {
+    return {pixel.x() / kSquare, pixel.y() / kSquare};
+}
+
+std::vector<Canvas::Shape>& Canvas::filedFor(const QRect& pixels) {
+    const QPoint first = squareOf(pixels.topLeft()), last = squareOf(pixels.bottomRight());
+    if (first != last) {
+        return spanning_;
+    }
+    return squares_[static_cast<std::size_t>(first.y() * kSquaresAcross + first.x())];
+}
+
+template <typename Self, typename Visit>
+void Canvas::forEachFileMeeting(Self& canvas, const QRect& pixels, Visit visit) {
+    const QRect on = pixels & canvas.image_.rect();
+    if (on.isEmpty()) {
+        return;
+    }
+    const QPoint first = squareOf(on.topLeft()), last = squareOf(on.bottomRight());
+    for (int y = first.y(); y <= last.y(); ++y) {
+        for (int x = first.x(); x <= last.x(); ++x) {
+            visit(canvas.squares_[static_cast<std::size_t>(y * kSquaresAcross + x)]);
+        }
+    }
+    visit(canvas.spanning_);
+}
+
+void Canvas::keep(const Shape& shape, bool covers) {
+    const QRect pixels = shape.pixels & image_.rect();
+    if (pixels.isEmpty() || shapesLost_) {
+        return;
+    }
+    if (covers) {
+        forEachFileMeeting(*this, pixels, [&](std::vector<Shape>& file) {
+            shapeCount_ -=
+                std::erase_if(file, [&](const Shape& old) { return pixels.contains(old.pixels); });
+        });
+    }
+    if (shapeCount_ >= kMostShapes) {
+        shapesLost_ = true;
+        for (auto& square : squares_) {
+            square.clear();
+        }
+        spanning_.clear();
+        shapeCount_ = 0;
+        return;
+    }
+    Shape kept = shape;
+    kept.pixels = pixels;
+    kept.order = nextOrder_++;
+    filedFor(pixels).push_back(kept);
+    ++shapeCount_;
+}
+
+void Canvas::drawShapes(QImage& target, qreal factor, const QRect& area) const {
+    std::vector<const Shape*> meeting;
+    forEachFileMeeting(*this, area, [&](const std::vector<Shape>& file) {
+        for (const Shape& shape : file) {
+            if (shape.pixels.intersects(area)) {
+                meeting.push_back(&shape);
+            }
+        }
+    });
+    std::sort(meeting.begin(), meeting.end(),
+              [](const Shape* a, const Shape* b) { return a->order < b->order; });
+    QPainter painter(&target);
+    const QRect shown = devicePixelsOf(area & image_.rect(), factor);
+    for (const Shape* shape : meeting) {
+        const QRect own = devicePixelsOf(shape->pixels, factor) & shown;
+        if (shape->kind == Shape::Kind::fill) {
+            painter.fillRect(own, QColor(shape->colour));
+            continue;
+        }
+        // A stroke a pixel wide, kept within its own pixels, as the surface keeps it.
+        painter.save();
+        painter.setClipRect(own);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QColor(shape->colour), factor, Qt::SolidLine, Qt::FlatCap));
+        painter.setBrush(Qt::NoBrush);
+        if (shape->kind == Shape::Kind::slant) {
+            painter.drawLine(QPointF(shape->from) * factor, QPointF(shape->to) * factor);
+        } else {
+            const qreal radius = shape->to.x() * factor;
+            painter.drawEllipse(QPointF(shape->from) * factor + QPointF(factor, factor) / 2, radius,
+                                radius);
+        }
+        painter.restore();
+    }
 }
 
 void Canvas::notify(const QRect& area) {
@@ -75,6 +176,7 @@ void Canvas::line(float x1f, float y1f, float x2f, float y2f, Colour colour) {
         const QRect run = dy == 0 ? QRect(std::min(x1, x2), y1, std::abs(dx), 1)
                                   : QRect(x1, std::min(y1, y2), 1, std::abs(dy));
         fillRect(run.left(), run.top(), run.left() + run.width(), run.top() + run.height(), c);
+        keep({Shape::Kind::fill, run, {}, {}, c});
         notify(run);
         return;
     }
@@ -96,6 +198,7 @@ void Canvas::line(float x1f, float y1f, float x2f, float y2f, Colour colour) {
             put(minorPixel(y, y1, dy, x1, x2), y);
         }
     }
+    keep({Shape::Kind::slant, touched, {x1, y1}, {x2, y2}, c});
     notify(touched);
 }
 
@@ -112,6 +215,10 @@ void Canvas::box(float x1f, float y1f, float x2f, float y2f, Colour colour) {
     fillRect(left, bottom - 1, right, bottom, c);
     fillRect(left, top, left + 1, bottom, c);
     fillRect(right - 1, top, right, bottom, c);
+    keep({Shape::Kind::fill, QRect(left, top, right - left, 1), {}, {}, c});
+    keep({Shape::Kind::fill, QRect(left, bottom - 1, right - left, 1), {}, {}, c});
+    keep({Shape::Kind::fill, QRect(left, top, 1, bottom - top), {}, {}, c});
+    keep({Shape::Kind::fill, QRect(right - 1, top, 1, bottom - top), {}, {}, c});
     notify(QRect(left, top, right - left, bottom - top));
 }
 
@@ -122,6 +229,12 @@ void Canvas::filledBox(float x1f, float y1f, float x2f, float y2f, Colour colour
     const int bottom = std::max(toPixel(y1f), toPixel(y2f));
     // A box without width or height fills nothing, and the report of nothing is dropped.
     fillRect(left, top, right, bottom, toQRgb(colour));
+    keep({Shape::Kind::fill,
+          QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
+          {},
+          {},
+          toQRgb(colour)},
+         true);
     notify(QRect(left, top, right - left, bottom - top));
 }
 
@@ -150,11 +263,19 @@ void Canvas::circle(float xf, float yf, float radiusf, Colour colour) {
             error += 2 * (y - x) + 1;
         }
     }
-    notify(QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1));
+    const QRect pixels(cx - r, cy - r, 2 * r + 1, 2 * r + 1);
+    if (r == 0) {
+        keep({Shape::Kind::fill, pixels, {}, {}, c});
+    } else {
+        keep({Shape::Kind::circle, pixels, {cx, cy}, {r, 0}, c});
+    }
+    notify(pixels);
 }
 
 void Canvas::clear() {
     image_.fill(toQRgb(backColour_));
+    shapesLost_ = false;
+    keep({Shape::Kind::fill, image_.rect(), {}, {}, toQRgb(backColour_)}, true);
     notify(image_.rect());
 }
 

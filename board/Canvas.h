@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <QRect>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace board {
 
@@ -21,6 +23,10 @@ constexpr int greenOf(Colour c) {
 constexpr int blueOf(Colour c) {
     return static_cast<int>((c >> 16) & 0xFF);
 }
+
+// The device pixels that show `pixels` of a surface drawn at `factor` device pixels to each of
+// its pixels: those whose middle lies on one of them.
+QRect devicePixelsOf(const QRect& pixels, qreal factor);
 
 // The persistent drawing surface of a board: 500 by 500 pixels, origin top left. What is drawn
 // stays until drawn over or cleared. Pixel (i, j) is the unit square from (i, j) to (i+1, j+1),
@@ -56,7 +62,37 @@ class Canvas {
         changed_ = std::move(listener);
     }
 
+    // `area` of the surface (in its pixels) drawn into `target`, a picture of it at `factor`
+    // device pixels to each pixel, from the shapes drawn there in their order: filled boxes,
+    // frames and level or upright lines as the device pixels their pixels cover, slanting lines
+    // and circles as smooth strokes a pixel wide, each within its own pixels. A larger surface
+    // is then as sharp as the screen; `image()` stays the pixel-exact surface.
+    void drawShapes(QImage& target, qreal factor, const QRect& area) const;
+    // Whether the shapes of all that is on the surface are kept: not after more drawings than
+    // kMostShapes with no clear, none of them covered by a later filled box, until the next.
+    bool keepsItsShapes() const { return !shapesLost_; }
+    static constexpr std::size_t kMostShapes = 1 << 17;
+
   private:
+    struct Shape {
+        enum class Kind { fill, slant, circle } kind;
+        QRect pixels;     // the pixels it covers
+        QPoint from, to;  // a slanting line's ends; a circle's centre pixel, and (radius, 0)
+        QRgb colour;
+        std::uint64_t order = 0;  // when it was drawn
+    };
+    // A filled box forgets the shapes it covers wholly.
+    void keep(const Shape& shape, bool covers = false);
+    // The shapes are filed by the square of 25 pixels (a board's cell) they lie in, those over
+    // more than one square together: a cell drawn again looks through its own square's alone.
+    static constexpr int kSquare = 25;
+    static constexpr int kSquaresAcross = Width / kSquare;
+    static QPoint squareOf(QPoint pixel);
+    std::vector<Shape>& filedFor(const QRect& pixels);
+    // Every file of `canvas` that may hold a shape meeting `pixels`: the squares it meets and
+    // the spanning shapes.
+    template <typename Self, typename Visit>
+    static void forEachFileMeeting(Self& canvas, const QRect& pixels, Visit visit);
     void plot(int x, int y, QRgb colour);
     void fillRect(int left, int top, int right, int bottom, QRgb colour);
     void notify(const QRect& area);
@@ -64,6 +100,12 @@ class Canvas {
     QImage image_;
     Colour backColour_;
     std::function<void(const QRect&)> changed_;
+    std::vector<std::vector<Shape>> squares_ =
+        std::vector<std::vector<Shape>>(kSquaresAcross * kSquaresAcross);
+    std::vector<Shape> spanning_;  // the shapes over more than one square
+    std::size_t shapeCount_ = 0;
+    std::uint64_t nextOrder_ = 0;
+    bool shapesLost_ = false;
 };
 
 }  // namespace board

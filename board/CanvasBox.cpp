@@ -125,13 +125,6 @@ std::vector<int> pixelsUnder(int first, int last, qreal factor, int length) {
     return pixels;
 }
 
-// The device pixels that show `area`, at `factor` device pixels to a pixel.
-QRect deviceArea(const QRect& area, qreal factor) {
-    const auto first = [&](int at) { return static_cast<int>(std::floor(at * factor - 0.5)); };
-    return QRect(QPoint(first(area.left()), first(area.top())),
-                 QPoint(first(area.right() + 1), first(area.bottom() + 1)));
-}
-
 // The device pixels of `area` on `to`, whose corner is device pixel `toCorner`, each from the
 // pixel of `from` under its middle; `from`'s corner is pixel `fromCorner` of the surface.
 void scaleInto(QImage& to, QPoint toCorner, const QRect& area, const QImage& from,
@@ -167,8 +160,17 @@ const QImage& CanvasBox::surfaceAt(qreal factor) {
         scaled_ = QImage(size, QImage::Format_RGB32);
         scaledStale_ = surface.rect();
     }
+    // Drawn in its own device pixels; shown at the factor.
+    scaled_.setDevicePixelRatio(1);
+    // Larger, the surface is drawn from its shapes; smaller, each device pixel shows the pixel
+    // under its middle.
+    const bool fromShapes = factor > 1 && canvas_.keepsItsShapes();
     for (const QRect& area : scaledStale_) {
-        scaleInto(scaled_, QPoint(), deviceArea(area, factor), surface, QPoint(), factor);
+        if (fromShapes) {
+            canvas_.drawShapes(scaled_, factor, area);
+        } else {
+            scaleInto(scaled_, QPoint(), devicePixelsOf(area, factor), surface, QPoint(), factor);
+        }
     }
     scaledStale_ = QRegion();
     scaled_.setDevicePixelRatio(factor);
@@ -176,7 +178,7 @@ const QImage& CanvasBox::surfaceAt(qreal factor) {
 }
 
 QImage CanvasBox::overlayAt(qreal factor, QPoint* deviceCorner) const {
-    const QRect area = deviceArea(overlayArea(), factor);
+    const QRect area = devicePixelsOf(overlayArea(), factor);
     QImage shown(area.size(), QImage::Format_ARGB32);
     const QImage picture = overlay_.convertToFormat(QImage::Format_ARGB32);
     scaleInto(shown, area.topLeft(), area, picture, overlayAt_, factor);
@@ -190,17 +192,18 @@ void CanvasBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const qreal factor = painter.deviceTransform().m11();
-    if (isWhole(factor)) {
+    if (std::abs(factor - 1) < 1e-9) {
         painter.drawImage(shownArea(canvas_.image().rect()), canvas_.image());
-        if (!overlay_.isNull()) {
-            painter.setOpacity(kOverlayOpacity);
-            painter.drawImage(shownArea(overlayArea()), overlay_);
-        }
+    } else {
+        painter.drawImage(QPointF(), surfaceAt(factor));
+    }
+    if (overlay_.isNull()) {
         return;
     }
-    painter.drawImage(QPointF(), surfaceAt(factor));
-    if (!overlay_.isNull()) {
-        painter.setOpacity(kOverlayOpacity);
+    painter.setOpacity(kOverlayOpacity);
+    if (isWhole(factor)) {
+        painter.drawImage(shownArea(overlayArea()), overlay_);
+    } else {
         QPoint corner;
         const QImage shown = overlayAt(factor, &corner);
         painter.drawImage(QPointF(corner) / factor, shown);

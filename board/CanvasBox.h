@@ -74,11 +74,12 @@ class CanvasBox : public QWidget {
     // as one region once the running handler has returned to the event loop.
     void markChanged(const QRect& area);
     void flushChanged();
-    // The surface at `factor` device pixels to each of its own, each shown as the nearest
-    // whole number of device pixels, with the overlay, if any, and where it lies: made again
-    // only where a drawing changed it. Drawn one to one, a part repainted on its own shows what
-    // the whole shows; the toolkit's own scaling, between two whole scales, samples a part
-    // from its own corner and lands a device pixel off.
+    // The surface at `factor` device pixels to each of its own, other than one: larger, drawn
+    // from the shapes drawn on it; smaller, each device pixel showing the pixel under its
+    // middle. Made again only where a drawing changed it, and drawn one to one, a part
+    // repainted on its own shows what the whole shows: the toolkit's own scaling samples a part
+    // from its own corner and, between two whole scales, lands a device pixel off. The overlay,
+    // if any, at the same factor, and where it lies.
     const QImage& surfaceAt(qreal factor);
     QImage overlayAt(qreal factor, QPoint* deviceCorner) const;
     static constexpr int kCells = Canvas::Width / 25;
@@ -89,7 +90,7 @@ class CanvasBox : public QWidget {
     bool flushPending_ = false;
     QImage overlay_;
     QPoint overlayAt_;
-    QImage scaled_;        // the surface at a scale between two whole ones
+    QImage scaled_;        // the surface at another factor than one
     QRegion scaledStale_;  // what of it has changed since, in the surface's pixels
 };
 

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QString>
+#include <cmath>
+#include <functional>
 
 #include "StandIns.h"
 #include "board/Painter.h"
@@ -221,6 +223,94 @@ TEST(Painter, EveryPictureInEveryModeMatchesTheCheckedSheet) {
     }
     testing_support::expectMatchesFixture(canvas.image().copy(0, 0, 250, 100),
                                           QStringLiteral("cell-pictures"));
+}
+
+// The surface drawn larger from its shapes, as a view of the board shows it: after each
+// drawing only the area it changed is drawn again, and the picture is the one drawn whole,
+// at whole and fractional factors. The filled parts (walls, the cage, the cursor's frame) are
+// each device pixel the pixel under its middle; the strokes (food, monsters, the start, the
+// bonus) lie within their own pixels, drawn on each of them.
+TEST(Shapes, TheSurfaceDrawnLargerFromItsShapesAgreesPartByPartWithTheWholeAndWithItsPixels) {
+    Board board;
+    const struct {
+        int code, x, y;
+    } cells[] = {{board::wall, 0, 0},    {board::food, 1, 0},  {board::monster, 2, 0},
+                 {board::respaun, 3, 0}, {board::bonus, 0, 1}, {board::start, 1, 1},
+                 {board::wall, 2, 1},    {board::food, 3, 1}};
+    for (const qreal factor : {1.3, 2.0, 2.4, 4.32}) {
+        SCOPED_TRACE(factor);
+        Canvas canvas;
+        QRect changed;
+        canvas.setChangeListener([&](const QRect& area) { changed |= area; });
+        const QSize size(qRound(500 * factor), qRound(500 * factor));
+        QImage parts(size, QImage::Format_RGB32);
+        canvas.drawShapes(parts, factor, canvas.image().rect());
+        const auto drawn = [&](const std::function<void()>& drawing) {
+            changed = QRect();
+            drawing();
+            canvas.drawShapes(parts, factor, changed);
+        };
+        for (const auto& c : cells) {
+            board(c.x, c.y) = static_cast<std::int16_t>(c.code);
+            drawn([&] { board::paintCell(canvas, board, c.x, c.y, PaintMode::clean); });
+        }
+        drawn([&] { board::drawCursorFrame(canvas, 2, 1); });
+        drawn([&] { board::eraseCell(canvas, 1, 0); });
+        drawn([&] { board::drawMonsterFigure(canvas, 1, 0); });
+        drawn([&] { canvas.line(60, 80, 90, 95, board::colours::yellow); });  // across two cells
+        QImage whole(size, QImage::Format_RGB32);
+        canvas.drawShapes(whole, factor, canvas.image().rect());
+        ASSERT_EQ(parts, whole);
+        for (int y = 0; y < 50 * factor; ++y) {
+            for (int x = 0; x < 100 * factor; ++x) {
+                const QPoint pixel(static_cast<int>(std::floor((x + 0.5) / factor)),
+                                   static_cast<int>(std::floor((y + 0.5) / factor)));
+                const QRgb exact = canvas.image().pixel(pixel);
+                // The wall at (0, 0), the cage at (3, 0), the wall and frame at (2, 1).
+                const int cx = pixel.x() / 25, cy = pixel.y() / 25;
+                const bool filled = (cy == 0 && (cx == 0 || cx == 3)) || (cy == 1 && cx == 2);
+                if (filled) {
+                    ASSERT_EQ(whole.pixel(x, y), exact) << x << "," << y;
+                }
+            }
+        }
+        // Off the drawn pixels of the food in cell (3, 1), its stroke leaves the green alone,
+        // and each drawn pixel shows some of its yellow at its middle's device pixel.
+        for (int py = 25; py < 50; ++py) {
+            for (int px = 75; px < 100; ++px) {
+                const QRect device = board::devicePixelsOf(QRect(px, py, 1, 1), factor);
+                const QRgb middle = whole.pixel(device.center());
+                if (canvas.image().pixel(px, py) == qRgb(0, 128, 0)) {
+                    const int inside = (px - 87) * (px - 87) + (py - 37) * (py - 37);
+                    if (inside > 16 || inside < 4) {  // well clear of the ring of radius 3
+                        ASSERT_EQ(middle, qRgb(0, 128, 0)) << px << "," << py;
+                    }
+                } else {
+                    ASSERT_NE(middle, qRgb(0, 128, 0)) << px << "," << py;
+                }
+            }
+        }
+    }
+}
+
+// The shapes a filled box covers are forgotten, so a board drawn again and again keeps no
+// more than it shows; drawings that pile up with nothing covering them are kept to a bound,
+// past which the surface is shown by its pixels until it is cleared.
+TEST(Shapes, ACoveredShapeIsForgottenAndTooManyGiveWayToThePixels) {
+    Canvas canvas;
+    for (std::size_t i = 0; i < 2 * Canvas::kMostShapes; ++i) {
+        board::eraseCell(canvas, 4, 6);
+        board::drawFoodPicture(canvas, 4, 6);
+    }
+    EXPECT_TRUE(canvas.keepsItsShapes());
+    for (std::size_t i = 0; i <= Canvas::kMostShapes; ++i) {
+        board::drawFoodPicture(canvas, 4, 6);
+    }
+    EXPECT_FALSE(canvas.keepsItsShapes());
+    board::eraseCell(canvas, 4, 6);
+    EXPECT_FALSE(canvas.keepsItsShapes());  // a cell covered: the rest is still not kept
+    canvas.clear();
+    EXPECT_TRUE(canvas.keepsItsShapes());
 }
 
 }  // namespace
