@@ -72,6 +72,11 @@ TEST_F(GameTest, GradeButtonsAndTheBarSetTheIntervalsAtOnce) {
     EXPECT_EQ(options.Label3->text(), QStringLiteral("V 1.04"));
     options.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    // «назад» is drawn in the window's cream, not the desktop's grey: its face, beside its
+    // caption, is yellowish.
+    const QColor face = options.Command1->grab().toImage().pixelColor(5, 16);
+    EXPECT_GT(face.red() - face.blue(), 16) << face.name().toStdString();
+    EXPECT_GT(face.green() - face.blue(), 16) << face.name().toStdString();
     // At the config's 70 ms a step, each grade button marks its grade and sets the monsters'.
     const struct {
         const char* grade;
