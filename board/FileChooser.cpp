@@ -297,6 +297,14 @@ void FileChooser::Option2_Click() {
     File1->setPattern(QStringLiteral("*.qxm*"));
 }
 
+void FileChooser::openAt(const QString& folder) {
+    if (folder == Dir1->path()) {
+        return;
+    }
+    moveTo(folder);
+    File1->setDirectory(Dir1->path());
+}
+
 void FileChooser::refreshList() {
     File1->refresh();
 }

@@ -108,6 +108,8 @@ class FileChooser : public Form {
 
     QString dataDirectory() const { return Dir1->path(); }
     QString chosenName() const { return Text1->text(); }
+    // Shows `folder`, or its nearest existing ancestor, as if the user had opened it.
+    void openAt(const QString& folder);
     // A file was written in the folder: the list shows it at once.
     void refreshList();
 

@@ -164,17 +164,17 @@ Form2& Form1::form2() {
 
 Form2* Form1::makeForm2() {
     auto chooser = std::make_unique<Form2>(runtime_, static_cast<ChooserHost&>(*this), this);
-    play_->followFolder(chooser->dataDirectory());
+    // A chooser made again, after its close box, opens at the folder the last one showed.
+    chooser->openAt(play_->mapFolder());
+    play_->showMapsFrom(chooser->dataDirectory());
     connect(chooser.get(), &board::FileChooser::folderChanged, this,
-            [this](const QString& folder) { play_->followFolder(folder); });
+            [this](const QString& folder) { play_->showMapsFrom(folder); });
     return chooser.release();
 }
 
-// The chooser's close box ends a map selection, and the next chooser starts again in the
-// working directory, and so does the data directory.
+// The chooser's close box ends a map selection; the next chooser opens where this one was.
 void Form1::chooserClosed() {
     play_->mapSelectionClosed();
-    play_->followFolder(board::DirList::folderFor(QDir::currentPath()));
     // The menu comes back with the keys, no button ringed, as at start-up.
     if (play_->inMenu()) {
         Picture1->setFocus();

@@ -21,8 +21,8 @@ Play::Play(board::Runtime& runtime, SoundSystem& sound, PlayView& view, QString 
     : runtime_(runtime),
       sound_(sound),
       view_(view),
-      installation_(dataFolder),
-      dataDirectory_(std::move(dataFolder)),
+      gameFolder_(dataFolder),
+      mapFolder_(std::move(dataFolder)),
       speedBar_(rules::kPlayerStepMs),
       grade_(rules::kDesignedGrade) {
     const auto timer = [this](int interval, void (Play::*handler)()) {
@@ -343,7 +343,7 @@ void Play::Timer5_Timer() {
     Timer5->setEnabled(false);
     // The map fills the whole playfield; the cells beyond it are kept.
     board::Board chosen = state.board;
-    const QString path = dataPath("\\" + chosenName_);
+    const QString path = mapFolder_.file("\\" + chosenName_);
     board::MapCounts counts;
     if (!board::reportFileError(runtime_, QStringLiteral("Эту карту нельзя открыть."),
                                 [&] { counts = readPlayableMap(path, chosen); })) {

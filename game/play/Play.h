@@ -72,14 +72,16 @@ class Play {
     std::unique_ptr<board::Timer> Timer1, Timer2, Timer3, Timer4, Timer5;
     std::unique_ptr<SoundChannel> MMControl1, start, eat, win, gop, gameover, bonus1, save, load;
 
-    // The data directory followed by `rest` ("/1.qxm", "\\save.qxs"); it is the folder the
-    // chooser shows, which holds the maps, the save and the config.
-    QString dataPath(const QString& rest) const { return dataDirectory_.file(rest); }
-    void followFolder(const QString& folder) { dataDirectory_.follow(folder); }
-    // The folder the game started in followed by `rest` ("/graphix/wall.jpg"): the pictures,
-    // the cues and the music are the installation's, whatever folder the chooser shows.
-    QString installationPath(const QString& rest) const { return installation_.file(rest); }
-    const board::DataDirectory& installation() const { return installation_; }
+    // The folder the game started in followed by `rest` ("/1.qxm", "\\save.qxs",
+    // "/graphix/wall.jpg"): the levels, the save, the config, the pictures, the cues and the
+    // music are the game's own, whatever folder the chooser shows.
+    QString dataPath(const QString& rest) const { return gameFolder_.file(rest); }
+    QString installationPath(const QString& rest) const { return dataPath(rest); }
+    const board::DataDirectory& installation() const { return gameFolder_; }
+    // The folder the chooser shows: it decides only where a chosen map is read from, and a
+    // chooser made again opens there.
+    void showMapsFrom(const QString& folder) { mapFolder_.follow(folder); }
+    const QString& mapFolder() const { return mapFolder_.path(); }
 
     // Start-up: the music, the cues, the config, the menu shown.
     void startUp();
@@ -186,8 +188,8 @@ class Play {
     board::Runtime& runtime_;
     SoundSystem& sound_;
     PlayView& view_;
-    const board::DataDirectory installation_;
-    board::DataDirectory dataDirectory_;
+    const board::DataDirectory gameFolder_;
+    board::DataDirectory mapFolder_;
     QString chosenName_;
 
     // The options window's bar and the grade its marker stands on (1 to 3), as designed

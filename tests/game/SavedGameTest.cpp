@@ -128,7 +128,8 @@ TEST_F(SavedGameTest, EachShowReplacesTheMapAndPlayStartsOnTheLast) {
     EXPECT_TRUE(h.messages.texts.isEmpty());
 }
 
-TEST_F(SavedGameTest, TheChooserKeepsItsStateAndTheDataDirectoryMovesWithIt) {
+TEST_F(SavedGameTest, TheChooserKeepsItsStateAndTheGameKeepsItsOwnFolder) {
+    folder.write("save.qxs", " 2 \r\n");
     startGame();
     folder.write("maps/config.qxc", " 7 \r\n 70 \r\n 2 \r\n");
     writeLevel(QStringLiteral("maps/far.qxm"), kOther);
@@ -138,7 +139,7 @@ TEST_F(SavedGameTest, TheChooserKeepsItsStateAndTheDataDirectoryMovesWithIt) {
     QTest::mouseClick(chooser.Option2, Qt::LeftButton);
     chooseMap(QStringLiteral("far.qxm"));
     EXPECT_EQ(state().playerX, 10);
-    EXPECT_EQ(state().lastLevel, 7);  // the config of the new data directory
+    EXPECT_EQ(state().lastLevel, 3);  // the game's config, not one among the maps
     click([&] { QTest::mouseClick(chooser.Command2, Qt::LeftButton); });
     // Hidden, then shown again by the next map select: directory, filter and name are kept.
     click([&] { form->Command7_Click(); });
@@ -149,16 +150,28 @@ TEST_F(SavedGameTest, TheChooserKeepsItsStateAndTheDataDirectoryMovesWithIt) {
     EXPECT_TRUE(chooser.Option2->isChecked());
     EXPECT_EQ(chooser.File1->names(), QStringList{QStringLiteral("far.qxm")});
     EXPECT_EQ(chooser.chosenName(), QStringLiteral("far.qxm"));
-    // Every later path: the save file goes to the new directory too.
-    click([&] { form->Command5_Click(); });
-    EXPECT_EQ(folder.read("maps/save.qxs"), " 1 \r\n");
-    // The chooser's close box: the next one starts in the working directory, and so does every
-    // path of the game.
+    // The chooser's close box: the next one opens where this one was.
     chooser.close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    finishSlide();
+    EXPECT_EQ(form->form2().dataDirectory(), QDir(dataPath("maps")).canonicalPath());
+    // The levels, the save, continue and the config stay in the game's folder.
+    startLevel();
+    EXPECT_TRUE(h.messages.texts.isEmpty()) << h.messages.texts.join('\n').toStdString();
+    EXPECT_EQ(state().playerX, 1);  // the game's level 1, a corridor
+    click([&] { form->Command7_Click(); });
+    finishSlide();
     click([&] { form->Command5_Click(); });
     EXPECT_EQ(folder.read("save.qxs"), " 1 \r\n");
-    EXPECT_EQ(form->form2().dataDirectory(), QDir(folder.path()).canonicalPath());
+    EXPECT_FALSE(QFile::exists(dataPath("maps/save.qxs")));
+    writeLevel(QStringLiteral("2.qxm"), kOther);
+    folder.write("save.qxs", " 2 \r\n");
+    click([&] { form->Command3_Click(); });
+    EXPECT_EQ(state().level, 2);
+    EXPECT_EQ(state().playerX, 10);  // the game's level 2
+    form->close();
+    EXPECT_EQ(folder.read("maps/config.qxc"), " 7 \r\n 70 \r\n 2 \r\n");
+    EXPECT_EQ(folder.read("config.qxc"), " 3 \r\n 70 \r\n 2 \r\n");
 }
 
 TEST_F(SavedGameTest, ANameThatIsNoMapGetsAMessageAndTheUserPicksAgain) {
@@ -229,14 +242,13 @@ TEST_F(SavedGameTest, AMapFromThePlayersOwnFolderPlaysAndNothingEnds) {
     EXPECT_EQ(state().level, 2);
     finishSlide();
     ASSERT_EQ(h.messages.texts.size(), 0);
-    click([&] { form->Command1_Click(); });  // 2.qxm is looked up in the player's folder
-    EXPECT_FALSE(h.runtime.ended());
-    ASSERT_EQ(h.messages.texts.size(), 1);
-    EXPECT_TRUE(h.messages.texts[0].contains(dataPath("mine/2.qxm")))
-        << h.messages.texts[0].toStdString();
-    EXPECT_EQ(form->Picture1->y(), 0);
-    EXPECT_FALSE(form->Timer1->enabled());
+    // Level 2 is the game's own, not one looked up among the player's maps.
+    writeLevel(QStringLiteral("2.qxm"), kOther);
+    startLevel();
+    EXPECT_TRUE(h.messages.texts.isEmpty()) << h.messages.texts.join(" ").toStdString();
     EXPECT_EQ(state().level, 2);
+    EXPECT_EQ(state().playerX, 10);
+    EXPECT_TRUE(form->Timer2->enabled());
 }
 
 // A map saved by the editor while the game runs is listed the next time the chooser shows,
@@ -342,8 +354,8 @@ TEST_F(SavedGameTest, ClosingTheChooserDuringMapSelectionReturnsToAPlayableMenu)
     EXPECT_EQ(form->Picture1->y(), 0);
     EXPECT_FALSE(form->Timer2->enabled());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // A new chooser, back in the working directory, with the panel images in its stores.
-    EXPECT_EQ(form->form2().dataDirectory(), QDir(folder.path()).canonicalPath());
+    // A new chooser, at the folder the last one showed, with the panel images in its stores.
+    EXPECT_EQ(form->form2().dataDirectory(), QDir(dataPath("graphix")).canonicalPath());
     EXPECT_FALSE(form->form2().up->picture().isNull());
     EXPECT_FALSE(form->form2().normal->picture().isNull());
     startLevel();

@@ -527,7 +527,7 @@ TEST_F(PlayTest, AMapSelectionEndsByTheMenuOrEscAndHidesTheChooser) {
 TEST_F(PlayTest, TheEndOfATrackPlaysTheNextDrawnFromFive) {
     play();
     testing_support::TempFolder maps;
-    play().followFolder(maps.path());
+    play().showMapsFrom(maps.path());
     random = testing_support::ScriptedRandom({0.99f});
     log.lines.clear();
     sound.musicEnded();

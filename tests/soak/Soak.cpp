@@ -114,14 +114,12 @@ class GameSoak {
         require(copyTree(QStringLiteral(GAME_DATA_DIR), folder.path()), "cannot copy the data");
         QFile::remove(folder.filePath(QStringLiteral("save.qxs")));
         // A map won in one step: the start, and the last food beside it; and a folder of the
-        // player's own maps whose config makes it the last level.
+        // player's own maps with a config of its own, which the game never reads nor writes.
         testing_support::writeLevelMap(folder.filePath(kWinnable), {"So"});
         QDir(folder.path()).mkdir(QStringLiteral("mine"));
         testing_support::writeLevelMap(folder.filePath(QStringLiteral("mine/") + kWinnable),
                                        {"So"});
-        QFile config(folder.filePath(QStringLiteral("mine/config.qxc")));
-        require(config.open(QIODevice::WriteOnly) && config.write(" 1 \r\n 70 \r\n 2 \r\n") > 0,
-                "cannot write the folder of maps");
+        writeFile(folder.filePath(QStringLiteral("mine/config.qxc")), kOwnMapsConfig);
         QDir::setCurrent(folder.path());
         form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
         h.runtime.load([this] { form->Form_Load(); });
@@ -155,8 +153,36 @@ class GameSoak {
         ++figures_.rounds;
     }
 
+    // The close box: the config is written into the game's own folder, and nothing of the
+    // game's was ever written among the player's maps.
+    void closeTheGame() {
+        menu();
+        form->close();
+        require(h.runtime.ended(), "the close box does not end the game");
+        require(readFile(folder.filePath(QStringLiteral("mine/config.qxc"))) == kOwnMapsConfig &&
+                    !QFile::exists(folder.filePath(QStringLiteral("mine/save.qxs"))),
+                "the game wrote its save or config among the player's maps");
+        require(readFile(folder.filePath(QStringLiteral("config.qxc")))
+                    .startsWith(" " + QByteArray::number(lastLevel_) + " \r\n"),
+                "the close box did not write the game's own config");
+    }
+
   private:
     void dispatch(const std::function<void()>& handler) { h.runtime.dispatch(handler); }
+    void finishSlide() {
+        while (form->Timer1->enabled()) {
+            h.clock.advance(1);
+        }
+    }
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
+                "cannot write " + path.toStdString());
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     // Back in the menu, whatever happened, as the user comes back: the window the game waits
     // on closed, then the menu button.
@@ -368,16 +394,22 @@ class GameSoak {
     }
 
     // A level is won as a user wins it, through every window it takes: the chooser shows the
-    // map and plays it, an arrow eats its last food. The level ends: the menu comes back with
-    // the next level. Played from the folder of the player's own maps, it is the last level,
-    // and its end is the victory.
+    // map, from the game's folder or from the folder of the player's own maps, and plays it;
+    // an arrow eats its last food. The level ends: the menu comes back with level 2, the
+    // game's own, and the chooser made again opens where the last one was. Or the game's last
+    // level, continued from a saved game, is won, and its end is the victory.
     void winALevel() {
         menu();
-        const bool last = std::uniform_int_distribution<int>(0, 1)(actions) == 1;
+        const int way = std::uniform_int_distribution<int>(0, 2)(actions);
+        if (way == 2) {
+            winTheLastLevel();
+            return;
+        }
+        const bool ownMaps = way == 1;
         require(clickWhereItStands(form->Command4) && form->form2().isVisible(),
                 "«выбор карты» in the menu opens no chooser");
         const QString home = form->form2().Dir1->path();
-        if (last) {
+        if (ownMaps) {
             form->form2().Dir1->onOpen(folder.filePath(QStringLiteral("mine")));
         }
         form->form2().Text1->setText(kWinnable);
@@ -385,26 +417,50 @@ class GameSoak {
         h.clock.advance(1);
         dispatch([this] { form->form2().Command2->click(); });
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const qsizetype messagesBefore = h.messages.texts.size();
         keyboard.type(Qt::Key_Right, {}, 3 * form->Timer2->interval());
-        const int next = last ? 1 : 2;
-        require(form->state.level == next && form->state.panelDirection == -1.0f &&
+        require(form->state.level == 2 && form->state.panelDirection == -1.0f &&
                     !form->Timer2->enabled(),
                 "a cleared level did not end in the menu with the level that comes next");
-        require(form->number->text() == QString::number(next),
+        require(form->number->text() == QStringLiteral("2"),
                 "the level label does not show the level that comes next");
-        require(!last || h.messages.texts.mid(messagesBefore).contains(u" победа!!! "),
-                "the last level won without the victory");
         ++figures_.levelsWon;
         check();
-        if (last) {
-            // Back to the game's own folder, as the user goes back for its levels.
+        if (ownMaps) {
+            // The chooser's close box, and the next chooser opens at the player's folder; then
+            // back to the game's own folder, as the user goes back for its levels.
             dispatch([this] { form->Command4_Click(); });
+            form->form2().close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            finishSlide();
+            dispatch([this] { form->Command4_Click(); });
+            require(form->form2().Dir1->path() == folder.filePath(QStringLiteral("mine")),
+                    "a chooser made again does not open where the last one was");
             form->form2().Dir1->onOpen(home);
             form->form2().close();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             check();
         }
+    }
+
+    // The last level's map is swapped for one won in one step while it is played, and back.
+    void winTheLastLevel() {
+        const QString last = folder.filePath(QString::number(lastLevel_) + ".qxm");
+        const QString kept = last + QStringLiteral(".kept");
+        require(QFile::rename(last, kept) && QFile::copy(folder.filePath(kWinnable), last),
+                "cannot swap the last level");
+        writeFile(folder.filePath(QStringLiteral("save.qxs")),
+                  " " + QByteArray::number(lastLevel_) + " \r\n");
+        require(clickWhereItStands(form->Command3), "«продолжить» in the menu is out of reach");
+        finishSlide();
+        const qsizetype messagesBefore = h.messages.texts.size();
+        keyboard.type(Qt::Key_Right, {}, 3 * form->Timer2->interval());
+        require(h.messages.texts.mid(messagesBefore).contains(u" победа!!! "),
+                "the last level won without the victory");
+        require(form->state.level == 1 && form->number->text() == QStringLiteral("1"),
+                "the victory does not bring level 1 back");
+        require(QFile::remove(last) && QFile::rename(kept, last), "cannot restore the last level");
+        ++figures_.levelsWon;
+        check();
     }
 
     void chooseMap() {
@@ -560,6 +616,7 @@ class GameSoak {
                                        [this](int ms) { h.clock.advance(ms); }};
     qsizetype messagesSeen_ = 0;
     const QString kWinnable = QStringLiteral("soak-win.qxm");
+    const QByteArray kOwnMapsConfig = " 1 \r\n 70 \r\n 2 \r\n";
     int lastLevel_ = 0;
     std::uint64_t ticksCounted_ = 0;
 };
@@ -1177,6 +1234,7 @@ int main(int argc, char** argv) {
         while (goesOn(since, figures.rounds)) {
             game.playEveryLevel(gameMs);
         }
+        game.closeTheGame();
     }
     const std::uint64_t gameTicks = figures.ticks;
     {
