@@ -4,8 +4,7 @@ namespace editor {
 
 void EditHistory::commit(const Snapshot& now) {
     if (now.board == committed_.board) {
-        committed_.caption = now.caption;  // a caption alone is no step
-        committed_.document = now.document;
+        committed_.document = now.document;  // a save alone is no step
         return;
     }
     undo_.push_back(committed_);

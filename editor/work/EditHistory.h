@@ -9,7 +9,7 @@
 
 namespace editor {
 
-// What undo gives back: the board, the caption that went with it, and the document it belongs
+// What undo gives back: the board, and the document it belongs
 // to (the editor numbers them: the board it started with, and one more for each `new` and
 // each load), which knows the file the board was last loaded from or saved to.
 //
@@ -19,7 +19,6 @@ namespace editor {
 // also stays with QtCore, where QUndoStack is in QtGui.
 struct Snapshot {
     board::Board board;
-    QString caption;
     std::size_t document = 0;
     bool operator==(const Snapshot&) const = default;
 };

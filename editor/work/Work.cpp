@@ -48,11 +48,12 @@ bool sameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
-Work::Work(board::Runtime& runtime, WorkView& view, QString dataFolder, QString caption)
+Work::Work(board::Runtime& runtime, WorkView& view, QString dataFolder, QString programName)
     : runtime_(runtime),
       view_(view),
       dataDirectory_(std::move(dataFolder)),
-      caption_(std::move(caption)) {
+      programName_(std::move(programName)),
+      shownTitle_(programName_) {
     const auto timer = [this](int interval, void (Work::*handler)()) {
         return board::memberTimer(runtime_, interval, this, handler);
     };
@@ -74,11 +75,24 @@ void Work::startUp() {
     state.cursorY = 0;
     state.board.fill(board::non);
     showTool();
+    showTitle();
 }
 
-void Work::setCaption(const QString& caption) {
-    caption_ = caption;
-    view_.showCaption(caption_);
+QString Work::title() const {
+    if (documentFile().isEmpty()) {
+        return programName_;
+    }
+    const QString name = QFileInfo(QString(documentFile()).replace(u'\\', u'/')).fileName();
+    return (hasUnsavedChanges() ? QStringLiteral("*") : QString()) + name +
+           QStringLiteral(" — ") + programName_;
+}
+
+void Work::showTitle() {
+    const QString now = title();
+    if (now != shownTitle_) {
+        shownTitle_ = now;
+        view_.showCaption(now);
+    }
 }
 
 // ---- The keys and the cursor step: every key press on the board is followed, 100 ms later,
@@ -214,6 +228,7 @@ void Work::cursorStepTo(int x, int y) {
     view_.drawCursorFrame(state.cursorX, state.cursorY);
     view_.showCursor(state.cursorX, state.cursorY);
     Timer2->setEnabled(false);
+    showTitle();
 }
 
 // ---- Tools, corner and fill, border, `new`.
@@ -263,6 +278,7 @@ void Work::fillArea() {
             view_.paintCell(state.board, x, y, board::PaintMode::clearFloor);
         }
     }
+    showTitle();
 }
 
 void Work::drawBorder() {
@@ -281,6 +297,7 @@ void Work::drawBorder() {
             }
         }
     }
+    showTitle();
 }
 
 // With unsaved changes the user is asked first. The empty board counts as saved, so closing
@@ -297,9 +314,11 @@ void Work::newBoard() {
     state.cursorY = 0;
     state.currentTool = 0;
     showTool();
+    showBoardCounts();
     beginDocument({});
     history_.restart(before, snapshot());
     forgetDocumentsOutOfReach();
+    showTitle();
 }
 
 // ---- Painting with the mouse: a left press moves the cursor to the cell and writes the tool
@@ -400,6 +419,8 @@ void Work::clearInterior() {
         }
     }
     Timer6->setEnabled(false);
+    showBoardCounts();
+    showTitle();
 }
 
 void Work::sprayBoard(const SprayRequest& request) {
@@ -463,6 +484,8 @@ void Work::Timer5_Timer() {
             view_.paintCell(state.board, x, y, board::PaintMode::clean);
         }
     }
+    showBoardCounts();
+    showTitle();
 }
 
 // ---- Map files: saving the board through the chooser's name and loading one back.
@@ -508,10 +531,6 @@ bool Work::saveMapTo(const QString& path) {
         return false;
     }
     view_.showCounts(food, monsters);
-    // The caption follows the cells as they are written and is left showing the last one;
-    // nothing shows it in between, so it is set once.
-    setCaption(numberText(
-        static_cast<float>(state.board(board::Board::Playfield - 1, board::Board::Playfield - 1))));
     // The file holds this board now, whichever document named it: one undone or redone to
     // later compares with what the file holds, not with what it held before.
     documents_.at(document_).file = path;
@@ -521,6 +540,7 @@ bool Work::saveMapTo(const QString& path) {
         }
     }
     view_.refreshChooser();  // the new map is listed at once
+    showTitle();
     return true;
 }
 
@@ -545,6 +565,7 @@ void Work::Timer4_Timer() {
     beginDocument(path);
     history_.restart(before, snapshot());
     forgetDocumentsOutOfReach();
+    showTitle();
 }
 
 void Work::recountLoadedBoard() {
@@ -598,8 +619,8 @@ void Work::showSnapshot(const Snapshot& shown) {
     Timer2->setEnabled(false);  // a cursor step still waiting would write over it
     state.board = shown.board;
     document_ = shown.document;
-    setCaption(shown.caption);
     repaintBoard();
+    showTitle();
 }
 
 void Work::repaintBoard() {
@@ -610,6 +631,10 @@ void Work::repaintBoard() {
         }
     }
     view_.drawCursorFrame(state.cursorX, state.cursorY);
+    showBoardCounts();
+}
+
+void Work::showBoardCounts() {
     countBoard();
     showCounts();
     clearTallies();

@@ -54,7 +54,7 @@ class WorkView {
 // the action that uses it.
 class Work {
   public:
-    Work(board::Runtime& runtime, WorkView& view, QString dataFolder, QString caption);
+    Work(board::Runtime& runtime, WorkView& view, QString dataFolder, QString programName);
     ~Work();
     Q_DISABLE_COPY(Work)
 
@@ -116,7 +116,9 @@ class Work {
     const QString& documentFile() const { return document().file; }
     const EditHistory& history() const { return history_; }
     std::size_t documentsKept() const { return documents_.size(); }
-    const QString& caption() const { return caption_; }
+    // The window's title: the program's name for a board with no file, and "NAME — program"
+    // for one with a file, marked "*NAME — program" while the board differs from the file.
+    QString title() const;
 
     // The steps themselves, for the timers and the tests.
     void cursorStep();
@@ -143,7 +145,7 @@ class Work {
     // A user action that may change the board begins: what changed since the last one is a
     // step of the history.
     void beginAction();
-    Snapshot snapshot() const { return {state.board, caption_, document_}; }
+    Snapshot snapshot() const { return {state.board, document_}; }
     void beginDocument(const QString& path);
     void forgetDocumentsOutOfReach();
     void showSnapshot(const Snapshot& shown);
@@ -151,7 +153,10 @@ class Work {
     bool saveMapTo(const QString& path);
     bool checkedSave(const QString& path);
     bool playableOrConfirmed();
-    void setCaption(const QString& caption);
+    // The title told to the view again after whatever may have changed the board or its file.
+    void showTitle();
+    // The counts of the board as it stands, shown in the count boxes.
+    void showBoardCounts();
 
     // A document's file, and the board its file holds as far as the editor knows: as last
     // loaded from it or saved to it (or as the document began, with no file).
@@ -165,7 +170,8 @@ class Work {
     WorkView& view_;
     board::DataDirectory dataDirectory_;
     QString fillCode_ = QStringLiteral("0");
-    QString caption_;
+    const QString programName_;
+    QString shownTitle_;
     QString chosenName_;
     SprayRequest sprayRequest_;
     // The cell a mouse stroke painted last, while the left button is held over the playfield.

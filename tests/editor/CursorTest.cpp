@@ -225,7 +225,7 @@ TEST_F(EditorTest, ToolButtonsSetTheToolAndTheFillCodeForFiveCodes) {
     EXPECT_EQ(state().board(8, 0), board::bonus);  // tool 0 kept what the arrow step wrote
 }
 
-TEST_F(EditorTest, NewClearsTheBoardAndTheCanvasAndKeepsTheCounts) {
+TEST_F(EditorTest, NewClearsTheBoardAndTheCanvasAndShowsItsCounts) {
     press(digit(1));
     press(kRightKey);
     form->Text1->setText(QStringLiteral("7"));
@@ -236,8 +236,9 @@ TEST_F(EditorTest, NewClearsTheBoardAndTheCanvasAndKeepsTheCounts) {
     EXPECT_EQ(form->Picture1->canvas().image(), board::Canvas().image());
     EXPECT_EQ(state().cursorX, 0);
     EXPECT_EQ(state().currentTool, 0);
-    EXPECT_EQ(form->Text1->text(), QStringLiteral("7"));
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->Text2->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("1"));  // the cursor's place, until its step
 }
 
 TEST_F(EditorTest, ClosingTheWindowEndsTheProgram) {

@@ -36,7 +36,7 @@ struct FilesTest : EditorTest {
     }
 };
 
-TEST_F(FilesTest, SaveWritesTheMapByteForByteAndLeavesTheLastCodeInTheCaption) {
+TEST_F(FilesTest, SaveWritesTheMapByteForByteAndNamesItInTheTitle) {
     state().board = sample();
     form->Text1->setText(QStringLiteral("5"));
     form->Text2->setText(QStringLiteral("abc"));  // stale or typed: the board's counts win
@@ -46,7 +46,7 @@ TEST_F(FilesTest, SaveWritesTheMapByteForByteAndLeavesTheLastCodeInTheCaption) {
     EXPECT_EQ(form->Text1->text(), QStringLiteral("2"));
     EXPECT_EQ(form->Text2->text(), QStringLiteral("2"));
     EXPECT_EQ(h.messages.texts, QStringList{QStringLiteral("Усё сохранено ;-)")});
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("lev — gridsmith"));
     EXPECT_FALSE(form->Timer3->enabled());
 }
 

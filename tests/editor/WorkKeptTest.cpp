@@ -249,25 +249,26 @@ TEST_F(WorkKeptTest, UndoAndRedoWorkWhileTheChooserHasTheFocus) {
     EXPECT_EQ(state().board(0, 0), board::start);
 }
 
-// The caption a save leaves (the code of the last cell written) goes back and forth with the
-// board it was shown with.
-TEST_F(WorkKeptTest, UndoBringsBackTheCaptionOfTheBoardItBringsBack) {
-    const QString first = form->windowTitle();
+// The title undo and redo leave names the board's file, marked while the board differs from
+// it: the window's title as the window system gets it.
+TEST_F(WorkKeptTest, UndoAndRedoKeepTheTitleNamingTheFile) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("gridsmith"));
     type(Qt::Key_1);
     type(Qt::Key_Right);
-    state().board(19, 19) = board::food;
     useName(QStringLiteral("mine.qxm"));
     h.messages.answers = {0};  // save it though it cannot be played
     save();
-    ASSERT_EQ(form->windowTitle(), QStringLiteral("3"));
+    ASSERT_EQ(form->windowTitle(), QStringLiteral("mine.qxm — gridsmith"));
     type(Qt::Key_2);
     type(Qt::Key_Down);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("*mine.qxm — gridsmith"));
     undo();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("3"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("mine.qxm — gridsmith"));
     undo();
-    EXPECT_EQ(form->windowTitle(), first);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("*mine.qxm — gridsmith"));
     redo();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("3"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("mine.qxm — gridsmith"));
+    EXPECT_EQ(form->windowHandle()->title(), form->windowTitle());
 }
 
 TEST_F(WorkKeptTest, TheHistoryHoldsAThousandSteps) {

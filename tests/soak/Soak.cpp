@@ -747,6 +747,19 @@ class EditorSoak {
         checkFiles(mayWrite, before.board);
         require(form->hasUnsavedChanges() == owed_.unsaved(form->state.board),
                 "the editor's unsaved changes differ from the board against its file");
+        checkTitle();
+    }
+
+    // The title names the board's file, marked while the board differs from it.
+    void checkTitle() {
+        const QString& file = owed_.document().file;
+        const QString expected =
+            file.isEmpty() ? QStringLiteral("gridsmith")
+                           : (owed_.unsaved(form->state.board) ? QStringLiteral("*") : QString()) +
+                                 QFileInfo(file).fileName() + QStringLiteral(" — gridsmith");
+        require(form->windowTitle() == expected,
+                "the title «" + form->windowTitle().toStdString() + "» does not name the board's "
+                "file as «" + expected.toStdString() + "»");
     }
 
     // The question «Сохранить изменения?» comes exactly when the board differs from its file;

@@ -220,6 +220,53 @@ TEST_F(WorkTest, EveryActionThatChangesTheBoardIsOneUndoStep) {
     }
 }
 
+// The spray, the clearing of the inside and `new` show the board's counts as soon as they are
+// done, and undo and redo show the counts of the board they bring back.
+TEST_F(WorkTest, TheCountsShowTheBoardAfterASprayAClearingAndNew) {
+    const auto lastCounts = [&] {
+        const QStringList counts = view.log.filter(QStringLiteral("counts "));
+        return counts.isEmpty() ? QString() : counts.last();
+    };
+    const auto tally = [&](std::int16_t code) {
+        int n = 0;
+        for (int x = 0; x < board::Board::Playfield; ++x) {
+            for (int y = 0; y < board::Board::Playfield; ++y) {
+                n += work.state.board(x, y) == code;
+            }
+        }
+        return QString::number(n);
+    };
+    const auto boardCounts = [&] {
+        return "counts " + tally(board::food) + " " + tally(board::monster);
+    };
+    work.state.board(4, 4) = board::food;
+    random = testing_support::ScriptedRandom({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f});
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } actions[] = {
+        {"a spray of monsters", [&] { work.sprayBoard({"40", "0", "0", "17", "17", "5"}); }},
+        {"a spray of food", [&] { work.sprayBoard({"40", "0", "0", "17", "17", "3"}); }},
+        {"the inside cleared", [&] { work.clearBoardInside(); }},
+        {"new",
+         [&] {
+             box.answers = {1};
+             work.newBoard();
+         }},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        runtime.dispatch(action.act);
+        clock.advance(1);
+        EXPECT_EQ(lastCounts(), boardCounts());
+        undo();
+        EXPECT_EQ(lastCounts(), boardCounts());
+        redo();
+        EXPECT_EQ(lastCounts(), boardCounts());
+    }
+    EXPECT_EQ(lastCounts(), QStringLiteral("counts 0 0"));
+}
+
 // The counts the cursor step shows are the playfield's: cells of column 20 and row 20, beyond
 // it, count for nothing, however many there are.
 TEST_F(WorkTest, TheCursorStepCountsThePlayfieldAlone) {
@@ -234,21 +281,66 @@ TEST_F(WorkTest, TheCursorStepCountsThePlayfieldAlone) {
     EXPECT_TRUE(view.log.contains("counts 1 1")) << view.log.join(" | ").toStdString();
 }
 
-// The caption a save sets comes back with its step on undo, and goes with redo.
-TEST_F(WorkTest, TheCaptionIsTheWorksAndFollowsUndo) {
-    runtime.dispatch([&] { work.chooseTool(board::start); });
-    clock.advance(100);
-    press(board::keys::right);
-    runtime.dispatch([&] { work.chooseTool(board::food); });
-    clock.advance(100);
-    save("a.qxm");
-    EXPECT_EQ(work.caption(), QStringLiteral("0"));
-    press(board::keys::right);
-    undo();
-    EXPECT_EQ(work.caption(), QStringLiteral("0"));
-    undo();
-    EXPECT_EQ(work.caption(), QStringLiteral("gridsmith"));
-    EXPECT_TRUE(view.log.contains("caption gridsmith"));
+// The title names the board's file and marks it while the board differs from what the file
+// holds, through every way the board or its file changes; the view is told each change once.
+TEST_F(WorkTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
+    writeMap("b.qxm", kOther);
+    const auto lastTitle = [&] {
+        const QStringList told = view.log.filter(QStringLiteral("caption "));
+        return told.isEmpty() ? QStringLiteral("gridsmith") : told.last().mid(8);
+    };
+    const struct {
+        const char* action;
+        std::function<void()> act;
+        const char* title;
+    } steps[] = {
+        {"start-up", [] {}, "gridsmith"},
+        {"a cell drawn with no file", [&] { press(board::keys::digit0 + 3); }, "gridsmith"},
+        {"saved, though the game could not finish it",
+         [&] {
+             box.answers = {0};
+             save("a.qxm");
+         },
+         "a.qxm — gridsmith"},
+        {"a cell drawn", [&] { press(board::keys::right); }, "*a.qxm — gridsmith"},
+        {"undone to the saved board", [&] { undo(); }, "a.qxm — gridsmith"},
+        {"redone", [&] { redo(); }, "*a.qxm — gridsmith"},
+        {"the border", [&] { runtime.dispatch([&] { work.drawBorder(); }); }, "*a.qxm — gridsmith"},
+        {"saved again",
+         [&] {
+             box.answers = {0};
+             save("a.qxm");
+         },
+         "a.qxm — gridsmith"},
+        {"filled", [&] { runtime.dispatch([&] { work.fillClicked(); }); }, "*a.qxm — gridsmith"},
+        {"loaded, the changes thrown away",
+         [&] {
+             box.answers = {1};
+             load("b.qxm");
+         },
+         "b.qxm — gridsmith"},
+        {"undone across the load", [&] { undo(); }, "*a.qxm — gridsmith"},
+        {"new, the changes thrown away",
+         [&] {
+             box.answers = {1};
+             runtime.dispatch([&] { work.newBoard(); });
+         },
+         "gridsmith"},
+        {"undone across new", [&] { undo(); }, "*a.qxm — gridsmith"},
+    };
+    for (const auto& step : steps) {
+        const qsizetype toldBefore = view.log.filter(QStringLiteral("caption ")).size();
+        const QString before = lastTitle();
+        step.act();
+        EXPECT_EQ(work.title(), QString::fromUtf8(step.title)) << step.action;
+        EXPECT_EQ(lastTitle(), QString::fromUtf8(step.title)) << step.action;
+        EXPECT_EQ(view.log.filter(QStringLiteral("caption ")).size() - toldBefore,
+                  before == lastTitle() ? 0 : 1)
+            << step.action;
+        EXPECT_EQ(work.title().startsWith(u'*'),
+                  !work.documentFile().isEmpty() && work.hasUnsavedChanges())
+            << step.action;
+    }
 }
 
 // The chosen tool is marked on its button from the start, and its picture shows on the cell
