@@ -114,6 +114,16 @@ void DescendingScrollBar::paintEvent(QPaintEvent* event) {
     }
 }
 
+void DescendingScrollBar::keyPressEvent(QKeyEvent* event) {
+    const int tenth = static_cast<int>(std::lround((maximum() - minimum()) / 10.0));
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        setValue(value() + (event->key() == Qt::Key_PageUp ? tenth : -tenth));
+        event->accept();
+        return;
+    }
+    QScrollBar::keyPressEvent(event);
+}
+
 void onClick(QAbstractButton* button, Runtime& runtime, std::function<void()> handler) {
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [&runtime, handler = std::move(handler)] { runtime.dispatch(handler); });

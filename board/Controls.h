@@ -72,6 +72,9 @@ class DescendingScrollBar : public QScrollBar {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Page Up and Page Down move the bar by a tenth of its range, as a slider's pages do; an
+    // arrow or a click on the track moves it by one.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     int left_;

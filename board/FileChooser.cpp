@@ -159,8 +159,10 @@ void DirList::setPath(const QString& wanted) {
 }
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
+    // The focus coming in by Tab makes the first entry current without choosing it: only a
+    // move that selects an entry is a click.
     connect(this, &QListWidget::currentRowChanged, this, [this] {
-        if (!refreshing_ && onClick && currentItem() != nullptr) {
+        if (!refreshing_ && onClick && currentItem() != nullptr && currentItem()->isSelected()) {
             onClick();
         }
     });

@@ -46,10 +46,9 @@ void Form1::leaveFullScreen() {
     activateWindow();
 }
 
-// Back from the options the menu has the keys, as at start-up, with no button ringed: the
-// next Tab starts again from «старт».
+// Back from the options the ring is on «опции» again, as after any window a button opened.
 void Form1::returnFromOptions() {
-    Picture1->setFocus();
+    Command2->setFocus(Qt::TabFocusReason);
     show();
     activateWindow();
 }

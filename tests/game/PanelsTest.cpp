@@ -321,15 +321,16 @@ TEST_F(KeyboardMenuTest, TheOptionsWindowFromTheKeyboard) {
     there.type(Qt::Key_Return);
     EXPECT_TRUE(options.isHidden());
     EXPECT_FALSE(form->isHidden());
-    // Back in the menu no button is ringed, as at start-up: Tab starts again from «старт».
+    // Back in the menu the ring is on «опции» again, and Tab goes on from there.
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_FALSE(aMenuButtonHasTheFocus());
-    EXPECT_FALSE(ringShows(form->Command2));
-    keyboard.type(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Command1);
+    EXPECT_EQ(QApplication::focusWidget(), form->Command2);
+    EXPECT_TRUE(ringShows(form->Command2));
+    keyboard.type(Qt::Key_Tab, {Qt::Key_Shift});
+    EXPECT_EQ(QApplication::focusWidget(), form->Command4);
 }
 
-// The speed bar from the keyboard: the arrows, Page Up and Down, Home and End move it, and
+// The speed bar from the keyboard: the arrows by one, Page Up and Down by a tenth of the
+// range, Home and End to the ends, and
 // the step intervals follow; Esc is «назад».
 TEST_F(KeyboardMenuTest, TheSpeedBarMovesByTheKeysAndEscLeavesTheOptions) {
     startGame();
@@ -346,8 +347,10 @@ TEST_F(KeyboardMenuTest, TheSpeedBarMovesByTheKeysAndEscLeavesTheOptions) {
         int bar;
     } moves[] = {{"right: faster", Qt::Key_Right, 69},
                  {"left: slower", Qt::Key_Left, 70},
-                 {"page up: a page right", Qt::Key_PageUp, 69},
-                 {"page down: a page left", Qt::Key_PageDown, 70},
+                 {"page up: a tenth of the range right, as far as the end", Qt::Key_PageUp, 1},
+                 {"page down: a tenth of the range left", Qt::Key_PageDown, 101},
+                 {"page down again", Qt::Key_PageDown, 201},
+                 {"page up", Qt::Key_PageUp, 101},
                  {"home: the left end, slowest", Qt::Key_Home, 1000},
                  {"end: the right end, fastest", Qt::Key_End, 1}};
     for (const auto& move : moves) {
@@ -377,6 +380,18 @@ TEST_F(KeyboardMenuTest, TheMapChooserFromTheKeyboard) {
     EXPECT_EQ(chooser.Command2->toolTip(), QStringLiteral("Играть на показанной карте"));
     testing_support::Keyboard there([&] { return chooser.windowHandle(); },
                                     [this](int ms) { h.clock.advance(ms); });
+    // A name typed, then Tab into the file list: the name stays until an entry is chosen.
+    chooser.Text1->setFocus(Qt::TabFocusReason);
+    chooser.Text1->selectAll();
+    QTest::keyClicks(chooser.Text1, QStringLiteral("mine.qxm"));
+    for (int i = 0; i < 10 && QApplication::focusWidget() != chooser.File1; ++i) {
+        there.type(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), chooser.File1);
+    EXPECT_EQ(chooser.Text1->text(), QStringLiteral("mine.qxm"));
+    there.type(Qt::Key_Down);
+    ASSERT_NE(chooser.File1->fileName(), QString());
+    EXPECT_EQ(chooser.Text1->text(), chooser.File1->fileName());
     // Tab reaches the buttons and the drives' list, each with the yellow ring.
     std::set<QWidget*> ringed;
     for (int i = 0; i < 20 && ringed.size() < 3; ++i) {
@@ -492,9 +507,9 @@ TEST_F(KeyboardMenuTest, TheOptionsWindowOpensOverTheFullScreenGameAndLeadsBackT
     QTest::mouseClick(options.Command1, Qt::LeftButton);  // «назад»
     EXPECT_TRUE(options.isHidden());
     EXPECT_EQ(fullScreen(), view);
-    EXPECT_EQ(form->focusWidget(), form->Picture1);
-    keyboard.type(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Command1);
+    EXPECT_EQ(form->focusWidget(), form->Command2);
+    keyboard.type(Qt::Key_Return);  // the ring's button: the options again
+    EXPECT_TRUE(options.isVisible());
 }
 
 // A button of the panels pressed while they slide: the second click of a double click in the
