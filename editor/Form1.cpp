@@ -33,13 +33,13 @@ QLineEdit* textBox(QWidget* parent, const QString& text, int left, int top, int 
 }  // namespace
 
 Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
-    menuBar = new QMenuBar(this);
+    menuBar = new KeyboardMenuBar(this);
     // The menu stays in the window, where the layout puts it, also on a desktop with a global
-    // menu bar.
+    // menu bar. Alt with the underlined letter chooses an item.
     menuBar->setNativeMenuBar(false);
-    file = menuBar->addAction(QStringLiteral("file"));
-    newBoard = menuBar->addAction(QStringLiteral("new"));
-    spray = menuBar->addAction(QStringLiteral("spray"));
+    file = menuBar->addAction(QStringLiteral("&file"));
+    newBoard = menuBar->addAction(QStringLiteral("&new"));
+    spray = menuBar->addAction(QStringLiteral("&spray"));
     const int menuHeight = menuBar->sizeHint().height();
     menuBar->setGeometry(0, 0, 676, menuHeight);
     client = new QWidget(this);
@@ -72,6 +72,14 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     redoKey->setContext(Qt::ApplicationShortcut);
     redoKey->setKeys(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Saving, opening and «new» from the keyboard, from the chooser and the spray window too.
+    saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    openKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    newKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    for (QShortcut* key : {saveKey, openKey, newKey}) {
+        key->setContext(Qt::ApplicationShortcut);
+    }
+    menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connectHandlers();
 }
 
@@ -154,6 +162,14 @@ void Form1::connectHandlers() {
             [this] { runtime_.dispatch([this] { undoKey_Activated(); }); });
     connect(redoKey, &QShortcut::activated, this,
             [this] { runtime_.dispatch([this] { redoKey_Activated(); }); });
+    connect(saveKey, &QShortcut::activated, this,
+            [this] { runtime_.dispatch([this] { saveKey_Activated(); }); });
+    connect(openKey, &QShortcut::activated, this,
+            [this] { runtime_.dispatch([this] { openKey_Activated(); }); });
+    connect(newKey, &QShortcut::activated, this,
+            [this] { runtime_.dispatch([this] { newKey_Activated(); }); });
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { runtime_.dispatch([this] { menuKey_Activated(); }); });
     Picture1->onKeyDown = [this](int keyCode) { Picture1_KeyDown(keyCode); };
     // Ctrl and the other modifiers begin the shortcuts of undo and redo: held alone they write
     // nothing. Shift alone is a key like any other.
@@ -203,7 +219,7 @@ void Form1::Form_Unload() {
 }
 
 void Form1::Form_QueryUnload(bool& cancel) {
-    cancel = !work_->mayDiscardChanges();
+    cancel = !work_->mayClose();
 }
 
 }  // namespace editor

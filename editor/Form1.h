@@ -18,6 +18,7 @@
 #include "board/Runtime.h"
 #include "board/ScaledView.h"
 #include "editor/Form2.h"
+#include "editor/KeyboardMenuBar.h"
 #include "editor/spra.h"
 #include "editor/work/Work.h"
 
@@ -35,7 +36,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     Work& work() { return *work_; }
 
   protected:
-    QMenuBar* menuBar;
+    KeyboardMenuBar* menuBar;
     QAction* file;
     QAction* newBoard;  // the "new" menu
     QAction* spray;
@@ -59,6 +60,12 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: undo and redo of the board.
     QShortcut* undoKey;
     QShortcut* redoKey;
+    // Ctrl+S into the board's own file, Ctrl+O the chooser to load, Ctrl+N «new», and F10 the
+    // menu bar from the keyboard.
+    QShortcut* saveKey;
+    QShortcut* openKey;
+    QShortcut* newKey;
+    QShortcut* menuKey;
 
   public:
     Form2& form2();
@@ -79,6 +86,10 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void Picture1_KeyUp(int keyCode);
     void undoKey_Activated();
     void redoKey_Activated();
+    void saveKey_Activated();
+    void openKey_Activated();
+    void newKey_Activated();
+    void menuKey_Activated();
     void Picture1_MouseDown(Qt::MouseButton button, QPoint pixel);
     void Picture1_MouseMove(Qt::MouseButtons held, QPoint pixel);
     void Picture1_MouseUp(Qt::MouseButton button, QPoint pixel);
@@ -92,6 +103,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     // the spray window's spray and clearing.
     void saveChosenMap(const QString& name) override { work_->saveChosenMap(name); }
     void loadChosenMap(const QString& name) override { work_->loadChosenMap(name); }
+    void chooserClosed() override { work_->chooserClosed(); }
     void sprayBoard(const SprayRequest& request) override { work_->sprayBoard(request); }
     void clearBoardInside() override { work_->clearBoardInside(); }
 
@@ -108,6 +120,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void showToolPreview(std::optional<std::pair<int, int>> cell, int code) override;
     void showChooser() override;
     void refreshChooser() override;
+    void closeWindow() override;
 
     void buildTools();
     void buildCounts();

@@ -78,6 +78,24 @@ void Form1::redoKey_Activated() {
     work_->redo();
 }
 
+void Form1::saveKey_Activated() {
+    work_->saveToOwnFile();
+}
+
+// The chooser, with the keys in its file list, where a map is picked to load.
+void Form1::openKey_Activated() {
+    showChooser();
+    form2().File1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Form1::newKey_Activated() {
+    new_Click();
+}
+
+void Form1::menuKey_Activated() {
+    menuBar->toggleFromKeyboard();
+}
+
 void Form1::cem_Change() {
     work_->typeFillCode(cem->text());
 }

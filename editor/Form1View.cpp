@@ -91,4 +91,9 @@ void Form1::refreshChooser() {
     form2().refreshList();
 }
 
+// Once the save's handler has ended, as if the user had pressed the close box again.
+void Form1::closeWindow() {
+    runtime_.post([this] { close(); });
+}
+
 }  // namespace editor

@@ -55,4 +55,8 @@ void Form2::Command2_Click() {
     editor_.loadChosenMap(chosenName());
 }
 
+void Form2::Form_Unload() {
+    editor_.chooserClosed();
+}
+
 }  // namespace editor

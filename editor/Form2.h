@@ -14,6 +14,8 @@ class ChooserHost {
   public:
     virtual void saveChosenMap(const QString& name) = 0;
     virtual void loadChosenMap(const QString& name) = 0;
+    // The chooser's close box, or Esc in it.
+    virtual void chooserClosed() = 0;
 
   protected:
     ~ChooserHost() = default;
@@ -36,6 +38,7 @@ class Form2 : public board::FileChooser {
   protected:
     void Command1_Click() override;
     void Command2_Click() override;
+    void Form_Unload() override;
 
   private:
     void buildLayout();

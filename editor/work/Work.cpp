@@ -1,5 +1,6 @@
 #include "editor/work/Work.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <set>
+#include <utility>
 
 #include "board/Errors.h"
 #include "board/Items.h"
@@ -83,8 +85,8 @@ QString Work::title() const {
         return programName_;
     }
     const QString name = QFileInfo(QString(documentFile()).replace(u'\\', u'/')).fileName();
-    return (hasUnsavedChanges() ? QStringLiteral("*") : QString()) + name +
-           QStringLiteral(" — ") + programName_;
+    return (hasUnsavedChanges() ? QStringLiteral("*") : QString()) + name + QStringLiteral(" — ") +
+           programName_;
 }
 
 void Work::showTitle() {
@@ -506,7 +508,33 @@ void Work::loadChosenMap(const QString& name) {
 // the file and the problem.
 void Work::Timer3_Timer() {
     Timer3->setEnabled(false);
-    checkedSave(dataPath(QStringLiteral("/") + chosenName_));
+    const bool closing = std::exchange(closeAfterSave_, false);
+    const QString path = dataPath(QStringLiteral("/") + chosenName_);
+    if (mayReplace(path) && checkedSave(path) && closing) {
+        view_.closeWindow();
+    }
+}
+
+void Work::saveToOwnFile() {
+    if (documentFile().isEmpty()) {
+        view_.showChooser();
+        return;
+    }
+    checkedSave(documentFile());
+}
+
+// Another file of the name is replaced only when the user says so; the board's own file is
+// saved over without a question.
+bool Work::mayReplace(const QString& path) {
+    const QFileInfo existing(QString(path).replace(u'\\', u'/'));
+    if (!existing.exists() || existing.isDir() ||
+        (!documentFile().isEmpty() && sameFile(documentFile(), path))) {
+        return true;
+    }
+    // Enter, like Esc, keeps the file: the choice that loses nothing.
+    return runtime_.ask(QStringLiteral("Файл «%1» уже есть. Заменить его?")
+                            .arg(QDir::toNativeSeparators(existing.absoluteFilePath())),
+                        {QStringLiteral("Заменить"), QStringLiteral("Отмена")}, 1) == 0;
 }
 
 bool Work::checkedSave(const QString& path) {
@@ -585,7 +613,9 @@ void Work::recountLoadedBoard() {
 
 // ---- The history and its documents.
 
+// Any other action gives up a close that waited on a save.
 void Work::beginAction() {
+    closeAfterSave_ = false;
     history_.commit(snapshot());
 }
 
@@ -640,7 +670,8 @@ void Work::showBoardCounts() {
     clearTallies();
 }
 
-bool Work::mayDiscardChanges() {
+bool Work::askToSaveChanges(bool closing) {
+    closeAfterSave_ = false;
     if (!hasUnsavedChanges()) {
         return true;
     }
@@ -654,6 +685,7 @@ bool Work::mayDiscardChanges() {
         // The board goes only into the file it came from; with none yet, the chooser is where
         // the map gets its name.
         if (documentFile().isEmpty()) {
+            closeAfterSave_ = closing;
             view_.showChooser();
             return false;
         }

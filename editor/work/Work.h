@@ -44,6 +44,8 @@ class WorkView {
     // The chooser: shown where a map gets its name, and its list read again after a save.
     virtual void showChooser() = 0;
     virtual void refreshChooser() = 0;
+    // The window closes, as the user asked before a save the chooser had to name.
+    virtual void closeWindow() = 0;
 };
 
 // The editor's work: its state, its one-shot timers and the cursor step, the tools, the
@@ -100,6 +102,11 @@ class Work {
     // clearing: each done by a one-shot timer's tick.
     void saveChosenMap(const QString& name);
     void loadChosenMap(const QString& name);
+    // Ctrl+S: the board saved into its own file, or, with none yet, the chooser shown to name
+    // one.
+    void saveToOwnFile();
+    // The chooser closed: a close that waited on its save is given up.
+    void chooserClosed() { closeAfterSave_ = false; }
     void sprayBoard(const SprayRequest& request);
     void clearBoardInside();
 
@@ -107,7 +114,10 @@ class Work {
     void redo();
     // With unsaved changes, asks whether to save them first; false when the action that would
     // lose them is to stop.
-    bool mayDiscardChanges();
+    bool mayDiscardChanges() { return askToSaveChanges(false); }
+    // The same for the window's close. When the board has no file yet, «Сохранить» shows the
+    // chooser, and the window closes once the save the user makes there is done.
+    bool mayClose() { return askToSaveChanges(true); }
 
     // Whether the board differs from what its file holds, as far as the editor wrote or read
     // it, or, with no file yet, from the board the document began with.
@@ -150,8 +160,10 @@ class Work {
     void forgetDocumentsOutOfReach();
     void showSnapshot(const Snapshot& shown);
     void repaintBoard();
+    bool askToSaveChanges(bool closing);
     bool saveMapTo(const QString& path);
     bool checkedSave(const QString& path);
+    bool mayReplace(const QString& path);
     bool playableOrConfirmed();
     // The title told to the view again after whatever may have changed the board or its file.
     void showTitle();
@@ -173,6 +185,7 @@ class Work {
     const QString programName_;
     QString shownTitle_;
     QString chosenName_;
+    bool closeAfterSave_ = false;
     SprayRequest sprayRequest_;
     // The cell a mouse stroke painted last, while the left button is held over the playfield.
     std::optional<std::pair<int, int>> strokeCell_;

@@ -59,9 +59,12 @@ TEST_F(EditorTest, StartsWithTheFrameOnTheFirstCellAndEveryControlInPlace) {
         }
         EXPECT_EQ(text, QString::fromUtf8(p.text)) << p.name;
     }
-    EXPECT_EQ(f.file->text(), QStringLiteral("file"));
-    EXPECT_EQ(f.newBoard->text(), QStringLiteral("new"));
-    EXPECT_EQ(f.spray->text(), QStringLiteral("spray"));
+    // The menus read "file", "new" and "spray", each with its first letter underlined for Alt.
+    const std::pair<QAction*, const char*> menus[] = {
+        {f.file, "file"}, {f.newBoard, "new"}, {f.spray, "spray"}};
+    for (const auto& [menu, caption] : menus) {
+        EXPECT_EQ(menu->text(), u'&' + QString::fromUtf8(caption));
+    }
     EXPECT_EQ(f.Label1->palette().color(QPalette::WindowText), QColor(192, 192, 0));
     EXPECT_EQ(f.Timer2->interval(), 100);
     EXPECT_EQ(state().currentTool, 2);

@@ -160,6 +160,7 @@ TEST_F(FilesTest, AMapSaveThatFailsPartWayLeavesTheOldMapWhole) {
     folder.write("level.qxm", old);
     state().board = sample();
     useName(QStringLiteral("level.qxm"));
+    h.messages.answers = {0};  // the file there is to be replaced
     {
         const testing_support::FileSizeLimit fullDisk(1000);
         save();

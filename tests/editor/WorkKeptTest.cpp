@@ -340,16 +340,112 @@ TEST_F(WorkKeptTest, WithNothingUnsavedNothingIsAsked) {
     EXPECT_EQ(h.programEnd.codes, std::vector<int>{0});
 }
 
-// «Save» with no file saved yet opens the chooser for a name, and nothing is lost.
-TEST_F(WorkKeptTest, SavingAnUnnamedBoardOpensTheChooser) {
+// «Сохранить» at the close question, with no file saved yet, opens the chooser for a name and
+// loses nothing; the window closes once the save made there is done, and a save given up
+// there keeps it open.
+TEST_F(WorkKeptTest, SavingAnUnnamedBoardAtTheCloseNamesItAndThenCloses) {
+    folder.write("taken.qxm", "someone else's");
+    const auto askToClose = [&] {
+        h.messages.answers = {0};  // «Сохранить»
+        form->close();
+        EXPECT_FALSE(h.runtime.ended());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->form2().isVisible());
+    };
     type(Qt::Key_1);
     type(Qt::Key_Right);
-    h.messages.answers = {0};
-    form->close();
+    const board::Board drawn = state().board;
+    askToClose();
+    EXPECT_EQ(state().board, drawn);
+    // The replace question answered «Отмена»: the window stays, the other file is kept.
+    useName(QStringLiteral("taken.qxm"));
+    h.messages.answers = {1};
+    save();
     EXPECT_FALSE(h.runtime.ended());
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(folder.read("taken.qxm"), "someone else's");
+    // The chooser closed, then a save from a chooser opened again: the window stays.
+    askToClose();
+    form->form2().close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    h.runtime.dispatch([&] { form->file_Click(); });
+    useName(QStringLiteral("walls.qxm"));
+    h.messages.answers = {0};  // the game could not finish it: saved all the same
+    save();
+    EXPECT_FALSE(h.runtime.ended());
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("walls.qxm"))));
+    // A new board, drawn, and the close question's «Сохранить» then the save: it closes.
+    type(Qt::Key_N, {Qt::Key_Control});
+    type(Qt::Key_1);
+    type(Qt::Key_Down);
+    askToClose();
+    useName(QStringLiteral("last.qxm"));
+    h.messages.answers = {0};
+    save();
+    EXPECT_TRUE(h.runtime.ended());
+    board::Board inFile;
+    board::readMap(folder.file(QStringLiteral("last.qxm")), inFile);
+    EXPECT_EQ(inFile(0, 1), board::wall);
+}
+
+// The shortcuts every editor has: Ctrl+S into the board's own file (the chooser when it has
+// none), Ctrl+O the chooser with the keys in its file list, Ctrl+N «new»; F10 and Alt with the
+// underlined letters reach the menus from the keyboard, and the keys come back to the board.
+TEST_F(WorkKeptTest, TheUsualShortcutsAndTheMenusFromTheKeyboard) {
+    type(Qt::Key_1);
+    type(Qt::Key_S, {Qt::Key_Control});
+    ASSERT_TRUE(form->form2().isVisible());
+    EXPECT_TRUE(h.messages.texts.isEmpty());
+    useName(QStringLiteral("mine.qxm"));
+    h.messages.answers = {0};
+    save();
+    form->form2().close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form->activateWindow();
+    form->Picture1->setFocus();
+    type(Qt::Key_Right);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("*mine.qxm — gridsmith"));
+    h.messages.answers = {0};  // the walls cannot be played: saved all the same
+    type(Qt::Key_S, {Qt::Key_Control});
+    EXPECT_FALSE(form->form2().isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("mine.qxm — gridsmith"));
+    board::Board inFile;
+    board::readMap(folder.file(QStringLiteral("mine.qxm")), inFile);
+    EXPECT_EQ(inFile, state().board);
+    type(Qt::Key_O, {Qt::Key_Control});
+    ASSERT_TRUE(form->form2().isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->form2().File1);
+    form->form2().close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form->activateWindow();
+    form->Picture1->setFocus();
+    type(Qt::Key_N, {Qt::Key_Control});
+    EXPECT_EQ(state().board, board::Board{});
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("gridsmith"));
+    // F10: the first menu highlighted, the arrows along the bar, Return on «spray».
+    type(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), form->menuBar);
+    EXPECT_EQ(form->menuBar->activeAction(), form->file);
+    type(Qt::Key_Right);
+    type(Qt::Key_Right);
+    EXPECT_EQ(form->menuBar->activeAction(), form->spray);
+    EXPECT_EQ(state().cursorX, 0);  // the arrows moved along the menus, not the cursor
+    type(Qt::Key_Return);
+    EXPECT_TRUE(form->sprayWindow().isVisible());
+    form->sprayWindow().close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form->activateWindow();
+    form->Picture1->setFocus();
+    // F10 then Esc, and F10 twice: the keys back on the board.
+    for (Qt::Key leave : {Qt::Key_Escape, Qt::Key_F10}) {
+        type(Qt::Key_F10);
+        type(leave);
+        EXPECT_EQ(QApplication::focusWidget(), form->Picture1);
+        EXPECT_EQ(form->menuBar->activeAction(), nullptr);
+    }
+    // Alt with an underlined letter.
+    type(Qt::Key_F, {Qt::Key_Alt});
     EXPECT_TRUE(form->form2().isVisible());
-    EXPECT_NE(state().board, board::Board{});
+    EXPECT_EQ(state().board, board::Board{});  // no F written to the board
 }
 
 // A map saved shows at once in the file list, and the list is read again each time the

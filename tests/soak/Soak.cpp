@@ -676,6 +676,30 @@ class EditorSoak {
         ticksCounted_ = h.clock.ticksDelivered();
     }
 
+    // The close box, answered «Сохранить»: a board with a file is saved there and the editor
+    // ends; one with none gets its name in the chooser, and the editor ends once it is saved.
+    void closeTheEditor() {
+        const bool unsaved = owed_.unsaved(form->state.board);
+        const bool named = !owed_.document().file.isEmpty();
+        h.messages.answers = {0, 0};  // «Сохранить»; saved even if the game could not finish it
+        form->close();
+        require(h.runtime.ended() == (!unsaved || named),
+                "the close with «Сохранить» did not end the editor as it should");
+        if (h.runtime.ended()) {
+            return;
+        }
+        require(form->form2().isVisible(), "the close with «Сохранить» shows no chooser");
+        form->form2().Text1->setText(QStringLiteral("closing.qxm"));
+        QFile::remove(folder.filePath(QStringLiteral("closing.qxm")));
+        h.messages.answers = {0};
+        dispatch([&] { form->form2().Command1->click(); });
+        h.clock.advance(1);
+        require(h.runtime.ended(), "the save the close asked for did not end the editor");
+        board::Board written;
+        board::readMap(folder.filePath(QStringLiteral("closing.qxm")), written);
+        require(samePlayfield(written, form->state.board), "the close saved another board");
+    }
+
   private:
     enum class Kind { edit, save, load, fresh, undo, redo };
 
@@ -757,9 +781,10 @@ class EditorSoak {
             file.isEmpty() ? QStringLiteral("gridsmith")
                            : (owed_.unsaved(form->state.board) ? QStringLiteral("*") : QString()) +
                                  QFileInfo(file).fileName() + QStringLiteral(" — gridsmith");
-        require(form->windowTitle() == expected,
-                "the title «" + form->windowTitle().toStdString() + "» does not name the board's "
-                "file as «" + expected.toStdString() + "»");
+        require(form->windowTitle() == expected, "the title «" + form->windowTitle().toStdString() +
+                                                     "» does not name the board's "
+                                                     "file as «" +
+                                                     expected.toStdString() + "»");
     }
 
     // The question «Сохранить изменения?» comes exactly when the board differs from its file;
@@ -997,13 +1022,22 @@ class EditorSoak {
         } else if (roll < 87) {
             const int answer = pick(0, 2);  // save, discard or cancel, if there are changes
             answerNextQuestion(answer);
-            owed(
-                Kind::fresh, [&] { dispatch([&] { form->new_Click(); }); }, {}, answer);
+            if (pick(0, 1) == 0) {
+                owed(
+                    Kind::fresh, [&] { dispatch([&] { form->new_Click(); }); }, {}, answer);
+            } else {
+                toTheBoard();
+                owed(
+                    Kind::fresh, [&] { keyboard.type(Qt::Key_N, {Qt::Key_Control}, 60); }, {},
+                    answer);
+            }
             h.messages.answers.clear();
         } else if (roll < 89) {
             saveAndLoad();
-        } else if (roll < 91) {
+        } else if (roll < 90) {
             saveOnly();
+        } else if (roll < 91) {
+            pick(0, 1) == 0 ? saveByKey() : menuFromTheKeyboard();
         } else if (roll < 95) {
             stroke();
         } else if (roll < 97) {
@@ -1131,10 +1165,16 @@ class EditorSoak {
     // A save under one of the names the loads and saves use, often a file another document
     // of the history was loaded from: undo and redo then reach a board whose file has changed
     // since. Gives the name.
-    QString saveOnly() {
+    QString saveOnly(bool mayKeepOtherFile = true) {
         const QString name = QStringLiteral("%1.qxm").arg(pick(0, 3));
         form->form2().Text1->setText(name);
-        answerNextQuestion(0);  // save a map the game could not finish all the same
+        // Another file of the name is replaced when the user says so, and asked about first.
+        const bool other =
+            QFileInfo(folder.filePath(name)).isFile() && owed_.document().file != name;
+        const bool replace = !mayKeepOtherFile || pick(0, 3) != 0;
+        const qsizetype questions = h.messages.questions.size();
+        // The replace question, then: save a map the game could not finish all the same.
+        h.messages.answers = other ? std::deque<int>{replace ? 0 : 1, 0} : std::deque<int>{0};
         owed(
             Kind::save,
             [&] {
@@ -1142,14 +1182,57 @@ class EditorSoak {
                 h.clock.advance(1);
             },
             name);
+        const bool asked = h.messages.questions.size() > questions &&
+                           h.messages.questions[questions].startsWith(u"Файл «");
+        require(asked == other, other ? "another file replaced with no question"
+                                      : "the board's own file or a new one asked about");
         h.messages.answers.clear();
         return name;
+    }
+
+    // Ctrl+S: into the board's own file, with no question but the game's, or the chooser
+    // shown to name one.
+    void saveByKey() {
+        toTheBoard();
+        const QString own = owed_.document().file;
+        h.messages.answers = {0};  // saved even if the game could not finish it
+        owed(
+            Kind::save, [&] { keyboard.type(Qt::Key_S, {Qt::Key_Control}, 60); }, own);
+        h.messages.answers.clear();
+        if (own.isEmpty()) {
+            require(form->form2().isVisible(), "Ctrl+S with no file shows no chooser");
+        }
+    }
+
+    // F10 and the arrows along the menu bar, then Esc, F10 again or Return on «new»: the keys
+    // come back to the board, and the board is as the menu chosen leaves it.
+    void menuFromTheKeyboard() {
+        toTheBoard();
+        owed(Kind::edit, [&] { keyboard.type(Qt::Key_F10, {}, 60); });
+        require(form->menuBar->activeAction() == form->file, "F10 does not reach the menu bar");
+        owed(Kind::edit, [&] { keyboard.type(Qt::Key_Right, {}, 60); });
+        require(form->menuBar->activeAction() == form->newBoard, "the arrows do not move along");
+        const int way = pick(0, 2);
+        if (way == 2) {
+            const int answer = pick(0, 2);
+            answerNextQuestion(answer);
+            owed(
+                Kind::fresh, [&] { keyboard.type(Qt::Key_Return, {}, 60); }, {}, answer);
+            h.messages.answers.clear();
+        } else {
+            owed(Kind::edit,
+                 [&] { keyboard.type(way == 0 ? Qt::Key_Escape : Qt::Key_F10, {}, 60); });
+        }
+        if (!form->form2().isVisible()) {
+            require(QApplication::focusWidget() == form->Picture1,
+                    "the keys did not come back to the board from the menu bar");
+        }
     }
 
     // A save followed by a load of the same name gives back the same playfield.
     void saveAndLoad() {
         const board::Board before = form->state.board;
-        const QString name = saveOnly();
+        const QString name = saveOnly(false);
         require(!form->hasUnsavedChanges(), "a save left changes unsaved");
         owed(
             Kind::load,
@@ -1258,6 +1341,7 @@ int main(int argc, char** argv) {
             editor.run(static_cast<std::uint64_t>(seconds > 0 ? std::min(editorActions, 500LL)
                                                               : editorActions));
         }
+        editor.closeTheEditor();
     }
     std::printf(
         "game: %llu rounds of %lld ms of virtual time on every level, %llu timer ticks, %llu keys, "

@@ -2,6 +2,8 @@
 // what it is told and a message box that answers the questions from a script.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -32,6 +34,7 @@ class LoggingView : public editor::WorkView {
     void showCaption(const QString& caption) override { log << "caption " + caption; }
     void showChooser() override { log << "chooser shown"; }
     void refreshChooser() override { log << "chooser refreshed"; }
+    void closeWindow() override { log << "window closed"; }
     void showChosenTool(int code) override { chosenTool = code; }
     void showToolPreview(std::optional<std::pair<int, int>> cell, int code) override {
         preview = cell ? QStringLiteral("%1 on %2,%3").arg(code).arg(cell->first).arg(cell->second)
@@ -123,8 +126,8 @@ TEST_F(WorkTest, ARedoneLoadWhoseFileWasSavedOverIsUnsaved) {
     writeMap("1.qxm", kPlayable);
     load("1.qxm");
     EXPECT_FALSE(work.hasUnsavedChanges());
-    undo();             // the empty board the editor started with
-    box.answers = {0};  // the game could not finish it: saved all the same
+    undo();                // the empty board the editor started with, which has no file
+    box.answers = {0, 0};  // the other file replaced; the game could not finish it: saved still
     save("1.qxm");
     EXPECT_EQ(fileBoard("1.qxm"), board::Board{});
     EXPECT_FALSE(work.hasUnsavedChanges());
@@ -245,8 +248,14 @@ TEST_F(WorkTest, TheCountsShowTheBoardAfterASprayAClearingAndNew) {
         const char* name;
         std::function<void()> act;
     } actions[] = {
-        {"a spray of monsters", [&] { work.sprayBoard({"40", "0", "0", "17", "17", "5"}); }},
-        {"a spray of food", [&] { work.sprayBoard({"40", "0", "0", "17", "17", "3"}); }},
+        {"a spray of monsters",
+         [&] {
+             work.sprayBoard({"40", "0", "0", "17", "17", "5"});
+         }},
+        {"a spray of food",
+         [&] {
+             work.sprayBoard({"40", "0", "0", "17", "17", "3"});
+         }},
         {"the inside cleared", [&] { work.clearBoardInside(); }},
         {"new",
          [&] {
@@ -397,6 +406,112 @@ TEST_F(WorkTest, TheToolIsShownOnItsButtonAndUnderThePointer) {
         runtime.dispatch(step.act);
         EXPECT_EQ(view.chosenTool, step.chosen);
         EXPECT_EQ(view.preview, QString::fromUtf8(step.preview));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Saving under the name of another file that exists asks before replacing it, Enter keeping
+// it; the board's own file, a new name and a folder's name ask nothing.
+TEST_F(WorkTest, SavingOverAnotherFileAsksBeforeReplacingIt) {
+    const QString replace = QStringLiteral("Файл «%1» уже есть. Заменить его? [Заменить|Отмена]");
+    writeMap("mine.qxm", kPlayable);
+    writeMap("other.qxm", kOther);
+    QDir(folder.path()).mkdir(QStringLiteral("maps"));
+    load("mine.qxm");
+    const board::Board mine = work.state.board;
+    const struct {
+        const char* name;
+        int answer;
+        bool asked;
+        bool written;
+    } saves[] = {
+        {"mine.qxm", 0, false, true}, {"new.qxm", 0, false, true}, {"other.qxm", 1, true, false},
+        {"other.qxm", 0, true, true}, {"maps", 0, false, false},
+    };
+    for (const auto& c : saves) {
+        SCOPED_TRACE(std::string(c.name) + ", answer " + std::to_string(c.answer));
+        box.questions.clear();
+        box.answers = {c.answer};
+        const bool existed = QFileInfo(folder.file(QString::fromUtf8(c.name))).isFile();
+        const board::Board before = existed ? fileBoard(c.name) : board::Board{};
+        save(c.name);
+        const QStringList asked =
+            c.asked ? QStringList{replace.arg(folder.file(QString::fromUtf8(c.name)))}
+                    : QStringList{};
+        EXPECT_EQ(box.questions, asked);
+        if (c.asked) {
+            EXPECT_EQ(box.enterChoices.last(), 1);  // Enter keeps the file
+        }
+        if (QFileInfo(folder.file(QString::fromUtf8(c.name))).isFile()) {
+            EXPECT_EQ(fileBoard(c.name), c.written ? mine : before);
+        }
+        // Replaced or not, the board is the one being edited; saved, it has its new file.
+        EXPECT_EQ(work.state.board, mine);
+        if (c.written) {
+            EXPECT_EQ(work.documentFile(), folder.file(QString::fromUtf8(c.name)));
+        }
+    }
+}
+
+// Ctrl+S saves into the board's own file with the checks of every save, or shows the chooser
+// when the board has none.
+TEST_F(WorkTest, SavingIntoTheOwnFileOrNamingOne) {
+    press(board::keys::digit0 + 1);
+    runtime.dispatch([&] { work.saveToOwnFile(); });
+    EXPECT_EQ(view.log.filter(QStringLiteral("chooser shown")).size(), 1);
+    EXPECT_TRUE(box.texts.isEmpty());
+    writeMap("mine.qxm", kPlayable);
+    box.answers = {1};  // the walls are not kept
+    load("mine.qxm");
+    press(board::keys::digit0 + 2);  // the start, under the cursor, made floor: unplayable
+    box.questions.clear();
+    box.answers = {0};  // saved all the same
+    runtime.dispatch([&] { work.saveToOwnFile(); });
+    ASSERT_EQ(box.questions.size(), 1);
+    EXPECT_TRUE(box.questions[0].startsWith(u"В игре эту карту не пройти"));
+    EXPECT_EQ(fileBoard("mine.qxm"), work.state.board);
+    EXPECT_FALSE(work.hasUnsavedChanges());
+    EXPECT_EQ(box.texts.last(), QStringLiteral("Усё сохранено ;-)"));
+}
+
+// At the close question «Сохранить» for a board with no file shows the chooser, and the
+// window closes once the save made there is done. A save given up, a chooser closed, or any
+// other action first keeps the window open.
+TEST_F(WorkTest, ACloseWaitsOnTheSaveTheChooserNames) {
+    writeMap("taken.qxm", kOther);
+    const struct {
+        const char* name;
+        std::function<void()> between;
+        const char* saveAs;
+        std::deque<int> answers;  // to the questions of the save
+        bool closes;
+    } cases[] = {
+        {"saved", [] {}, "a.qxm", {0}, true},
+        {"the unplayable board not saved", [] {}, "b.qxm", {1}, false},
+        {"another file kept", [] {}, "taken.qxm", {1}, false},
+        {"another file replaced", [] {}, "taken.qxm", {0, 0}, true},
+        {"the chooser closed first", [&] { work.chooserClosed(); }, "c.qxm", {0}, false},
+        {"a key on the board first", [&] { press(board::keys::left); }, "d.qxm", {0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.answers = {1};
+        runtime.dispatch([&] { work.newBoard(); });
+        press(board::keys::digit0 + 1);
+        press(board::keys::right);  // walls: unsaved, and the game cannot finish the board
+        view.log.clear();
+        box.answers = {0};  // «Сохранить»
+        bool mayClose = true;
+        runtime.dispatch([&] { mayClose = work.mayClose(); });
+        EXPECT_FALSE(mayClose);
+        EXPECT_TRUE(view.log.contains("chooser shown"));
+        runtime.dispatch(c.between);
+        box.answers = c.answers;
+        save(c.saveAs);
+        EXPECT_EQ(view.log.contains("window closed"), c.closes);
     }
 }
 
