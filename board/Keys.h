@@ -26,6 +26,7 @@ constexpr int right = 39;
 constexpr int down = 40;
 constexpr int digit0 = 48;
 constexpr int digit7 = 55;
+constexpr int p = 80;
 constexpr int q = 81;
 constexpr int w = 87;
 

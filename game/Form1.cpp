@@ -1,5 +1,6 @@
 #include "game/Form1.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ namespace {
 const QColor kCream = palette::cream;
 const QString kComic = QStringLiteral("Comic Sans MS");
 const QString kTahoma = QStringLiteral("Tahoma");
+// How long the keyboard stays away from every window of the game before play pauses.
+constexpr int kFocusAwayMs = 100;
 }  // namespace
 
 Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullptr) {
@@ -47,6 +50,8 @@ Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullpt
     // The play's timers come after the controls' own, as their order of creation decides
     // which of two ticks due at once comes first.
     play_ = std::make_unique<Play>(runtime_, sound, static_cast<PlayView&>(*this), dataFolder);
+    deactivateTimer =
+        std::make_unique<board::Timer>(runtime_, kFocusAwayMs, [this] { deactivateTimer_Timer(); });
     form2_ = std::make_unique<board::FormSlot<Form2>>([this] { return makeForm2(); });
     form3_ = std::make_unique<board::FormSlot<Form3>>(
         [this] { return new Form3(runtime_, static_cast<OptionsHost&>(*this), this); });
@@ -156,6 +161,12 @@ void Form1::connectHandlers() {
     board::onClick(Command6, runtime_, [this] { Command6_Click(); });
     board::onClick(Command7, runtime_, [this] { Command7_Click(); });
     Picture3->onKeyDown = [this](int keyCode) { Picture3_KeyDown(keyCode); };
+    // A window of the game's own taking the focus (a message box, the chooser, the options)
+    // leaves the application active.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                deactivateTimer->setEnabled(state != Qt::ApplicationActive);
+            });
 }
 
 Form2& Form1::form2() {

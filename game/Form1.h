@@ -85,6 +85,11 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     void Command1_Click();
     void Command3_Click();
     void Picture3_KeyDown(int keyCode);
+    // Another program took the keyboard from every window of the game.
+    void App_Deactivate();
+    // The focus stayed away a moment: a window of the game's own closing and another opening
+    // leaves none active in between.
+    void deactivateTimer_Timer();
     void Command7_Click();
     void Command6_Click();
     void Command2_Click();
@@ -168,6 +173,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<Form3>> form3_;
     std::unique_ptr<Play> play_;
+    std::unique_ptr<board::Timer> deactivateTimer;
 };
 
 using board::numberText;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QGuiApplication>
+
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
@@ -31,6 +33,17 @@ void Form1::Command7_Click() {
 
 void Form1::Picture3_KeyDown(int keyCode) {
     play_->keyDown(keyCode);
+}
+
+void Form1::App_Deactivate() {
+    play_->focusLost();
+}
+
+void Form1::deactivateTimer_Timer() {
+    deactivateTimer->setEnabled(false);
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        App_Deactivate();
+    }
 }
 
 void Form1::Command6_Click() {

@@ -555,7 +555,7 @@ bool Play::sendToCage(std::size_t m) {
 // chosen, only Esc counts: any other key would start play on a board nobody can see. During the
 // slide away after a start an arrow sets the player off at once, on the heading it had.
 void Play::keyDown(int keyCode) {
-    if (keyCode == board::keys::escape) {
+    if (keyCode == board::keys::escape || keyCode == board::keys::p) {
         backToMenu();
         return;
     }
@@ -587,6 +587,12 @@ void Play::backToMenu() {
     endMapSelection();
     menuToggle();
     stopPlay();
+}
+
+void Play::focusLost() {
+    if (!inMenu() && state.mapSelecting == kFalse) {
+        backToMenu();
+    }
 }
 
 void Play::menuButton() {

@@ -99,8 +99,12 @@ class Play {
     // level's end, or as the second click of a double click) it changes nothing: turning them
     // back would set play going with the keys on the menu.
     void menuButton();
-    // A key on the board.
+    // A key on the board: P pauses and goes on as Esc does.
     void keyDown(int keyCode);
+    // The game's windows lost the keyboard to another program, a minimise or a locked screen:
+    // play, or the slide that starts it, stops as on Esc, with nothing of the level lost. The
+    // menu, a map selection and the options stay as they are.
+    void focusLost();
     // Whether the menu has the keys: the panels are in, or coming in.
     bool inMenu() const { return state.panelDirection == -1.0f; }
     // Whether the panels stand still. The menu's buttons that start something (start,

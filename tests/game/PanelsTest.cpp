@@ -586,6 +586,9 @@ TEST_F(MenuKeysTest, AButtonPressedDuringASlideLeavesTheGamePlayable) {
                 h.runtime.dispatch([&] { form->form3().Command1->click(); });
             }
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The focus back on the game, as the window manager gives it when a window closes.
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
             finishSlide();
             EXPECT_EQ(state().mapSelecting, game::kFalse);
             if (!form->play().inMenu()) {

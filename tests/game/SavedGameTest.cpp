@@ -410,6 +410,9 @@ TEST_F(SavedGameTest, EveryWayOutOfMapSelectionLeavesAGameThatStarts) {
         EXPECT_EQ(state().mapSelecting, game::kFalse);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(form->form2Exists() && form->form2().isVisible());
+        // The focus back on the game, as the window manager gives it when a window closes.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         finishSlide();
         EXPECT_EQ(form->Picture1->y(), 0);                  // the menu
         QTest::mouseClick(form->Command1, Qt::LeftButton);  // старт

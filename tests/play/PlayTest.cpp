@@ -444,6 +444,68 @@ TEST_F(PlayTest, TheMenuButtonBringsTheMenuAndNeverTakesItAway) {
     }
 }
 
+// The keyboard taken by another program pauses play as Esc does, and P pauses and goes on as
+// Esc does: the panels come in, and play goes on where it stopped, the level, the board and
+// the player as they were. In the menu, during a map selection or while the panels come in,
+// a focus loss changes nothing.
+TEST_F(PlayTest, AFocusLossAndPPauseAsEscDoes) {
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        bool pauses;
+    } moments[] = {
+        {"in play", [&] { startPlaying(game::kRight); }, true},
+        {"as the panels slide away", [&] { dispatch([&] { play().startLevel(); }); }, true},
+        {"in the menu", [] {}, false},
+        {"as the panels come in",
+         [&] {
+             startPlaying(game::kRight);
+             dispatch([&] { play().backToMenu(); });
+         },
+         false},
+        {"choosing a map",
+         [&] {
+             dispatch([&] { play().selectMap(); });
+             finishSlide();
+         },
+         false},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.name);
+        play_.reset();
+        m.before();
+        clock.advance(9);
+        const game::GameState before = play().state;
+        const bool sliding = play().Timer1->enabled();
+        dispatch([&] { play().focusLost(); });
+        EXPECT_EQ(play().state.panelDirection,
+                  m.pauses ? -before.panelDirection : before.panelDirection);
+        EXPECT_EQ(play().state.mapSelecting, before.mapSelecting);
+        if (m.pauses) {
+            EXPECT_FALSE(play().Timer2->enabled());
+            EXPECT_FALSE(play().Timer3->enabled());
+        }
+        EXPECT_EQ(play().Timer1->enabled(), sliding || m.pauses);
+        finishSlide();
+        clock.advance(2000);
+        EXPECT_EQ(play().state.board, before.board);
+        EXPECT_EQ(play().state.level, before.level);
+        EXPECT_EQ(play().state.playerX, before.playerX);
+    }
+    // P on the board: paused, then on again from where it stopped.
+    play_.reset();
+    startPlaying(game::kNoHeading);
+    const game::GameState playing = play().state;
+    for (const bool on : {false, true}) {
+        dispatch([&] { play().keyDown(board::keys::p); });
+        finishSlide();
+        EXPECT_EQ(play().inMenu(), !on);
+        EXPECT_EQ(play().Timer2->enabled(), on);
+        EXPECT_EQ(play().state.board, playing.board);
+        EXPECT_EQ(play().state.level, playing.level);
+    }
+}
+
 // What a second view is told: the state as it stands, the top panel's picture included.
 TEST_F(PlayTest, AViewMadeLaterIsToldWhatTheStateShows) {
     config(3);

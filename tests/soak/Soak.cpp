@@ -104,7 +104,7 @@ struct Figures {
                   checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
                   roundTrips = 0, strokes = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
                   filesWritten = 0, fullScreens = 0, rounds = 0, doubleClicks = 0, resizes = 0,
-                  editorResizes = 0;
+                  editorResizes = 0, focusLosses = 0;
 };
 
 class GameSoak {
@@ -122,6 +122,14 @@ class GameSoak {
         writeFile(folder.filePath(QStringLiteral("mine/config.qxc")), kOwnMapsConfig);
         QDir::setCurrent(folder.path());
         form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
+        // A window of the game's closing gives the keyboard back to the game, as a window
+        // manager does; a focus lost for good is the soak's own action.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form.get(),
+                         [this](QWindow* focused) {
+                             if (focused == nullptr && form->isVisible()) {
+                                 form->activateWindow();
+                             }
+                         });
         h.runtime.load([this] { form->Form_Load(); });
         form->show();
         form->Form_Shown();
@@ -343,6 +351,23 @@ class GameSoak {
         ++figures_.doubleClicks;
     }
 
+    // Another program takes the keyboard: play, or the slide that starts it, stops as on Esc,
+    // with nothing of the level lost; anywhere else nothing changes.
+    void loseTheFocus() {
+        const game::GameState before = form->state;
+        const bool playing = before.panelDirection == 1.0f && before.mapSelecting == game::kFalse;
+        dispatch([this] { form->App_Deactivate(); });
+        require(form->state.panelDirection == (playing ? -1.0f : before.panelDirection),
+                playing ? "a focus loss in play did not bring the panels in"
+                        : "a focus loss away from play moved the panels");
+        require(
+            !playing || (!form->Timer2->enabled() && !form->Timer3->enabled() &&
+                         form->state.board == before.board && form->state.level == before.level),
+            "a focus loss in play did not stop it where it stood");
+        ++figures_.focusLosses;
+        check();
+    }
+
     board::ScaledView* fullScreenView() const {
         for (QObject* child : form->children()) {
             if (auto* view = dynamic_cast<board::ScaledView*>(child);
@@ -364,14 +389,14 @@ class GameSoak {
         } else if (roll < 4) {
             resizeTheWindow();
         } else if (roll < 6) {
-            doubleClickTheStrip();
+            pick(0, 1) == 0 ? doubleClickTheStrip() : loseTheFocus();
         } else if (roll < 12) {
             menuKey();
         } else if (roll < 70) {
-            const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down,
-                                    Qt::Key_Left, Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down,
-                                    Qt::Key_A,    Qt::Key_Escape};
-            typeKey(keys[std::uniform_int_distribution<int>(0, 9)(actions)]);
+            const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Up,     Qt::Key_Right, Qt::Key_Down,
+                                    Qt::Key_Left, Qt::Key_Up,     Qt::Key_Right, Qt::Key_Down,
+                                    Qt::Key_A,    Qt::Key_Escape, Qt::Key_P};
+            typeKey(keys[std::uniform_int_distribution<int>(0, 10)(actions)]);
             ++figures_.keys;
         } else if (roll < 76) {
             clickWhereItStands(form->Command7);
@@ -1349,7 +1374,7 @@ int main(int argc, char** argv) {
         "%llu continues, %llu saves, %llu chosen maps, %llu option visits, %llu victories, "
         "%llu levels won, "
         "%llu game overs, %llu full-screen toggles asked, %llu resizes, %llu double clicks on the "
-        "menu, "
+        "menu, %llu focus losses, "
         "%llu checks, %llu times «старт» and an arrow set the player stepping\n",
         static_cast<unsigned long long>(figures.rounds), static_cast<long long>(gameMs),
         static_cast<unsigned long long>(gameTicks), static_cast<unsigned long long>(figures.keys),
@@ -1364,6 +1389,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.fullScreens),
         static_cast<unsigned long long>(figures.resizes),
         static_cast<unsigned long long>(figures.doubleClicks),
+        static_cast<unsigned long long>(figures.focusLosses),
         static_cast<unsigned long long>(figures.checks),
         static_cast<unsigned long long>(figures.playChecks));
     std::printf(

@@ -26,7 +26,7 @@ class GameWindow : public game::Form1 {
     // The handlers, for the tests that call one as its control or its timer would.
     using game::Form1::Command1_Click, game::Form1::Command3_Click, game::Form1::Picture3_KeyDown,
         game::Form1::Command7_Click, game::Form1::Command6_Click, game::Form1::Command2_Click,
-        game::Form1::Command5_Click, game::Form1::Command4_Click;
+        game::Form1::Command5_Click, game::Form1::Command4_Click, game::Form1::App_Deactivate;
     void Timer1_Timer() { play().Timer1_Timer(); }
     void Timer2_Timer() { play().Timer2_Timer(); }
     void Timer3_Timer() { play().Timer3_Timer(); }
