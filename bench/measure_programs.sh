@@ -203,7 +203,7 @@ measure_steps() {
     echo "where glutto's start goes, median of 7 starts (ms since main, each step from the one before):"
     local previous=0 name
     for name in "main" "application and display" "fonts" "window made" "pictures and config" \
-        "shown" "first frame" "strip captions" "sound module"; do
+        "shown" "first frame" "strip captions" "sound module" "game controllers"; do
         local at
         at=$(awk -F'|' -v n="$name" '$1 == n {print $2}' "$steps" | median)
         printf '  %-26s %5s ms  (+%s)\n' "$name" "$at" $((at - previous))

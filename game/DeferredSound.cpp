@@ -112,6 +112,9 @@ void DeferredSound::handOver() {
     if (!trouble_.isEmpty() && tellTrouble_) {
         tellTrouble_(trouble_);
     }
+    if (made_) {
+        made_();
+    }
 }
 
 void DeferredSound::waitUntilMade() {

@@ -39,6 +39,9 @@ class DeferredSound : public SoundSystem {
     // Told, on the GUI thread as the real system takes over, why the sound did not start,
     // when the user should know.
     void onTrouble(std::function<void(const QString&)> tell) { tellTrouble_ = std::move(tell); }
+    // Told, on the GUI thread, once the real system has taken over (or a silent one, when
+    // none could be made).
+    void onMade(std::function<void()> made) { made_ = std::move(made); }
     // Waits until the real system is made and the channels have gone over to it.
     void waitUntilMade();
     bool made() const { return handedOver_; }
@@ -57,6 +60,7 @@ class DeferredSound : public SoundSystem {
 
     Maker make_;
     std::function<void(const QString&)> tellTrouble_;
+    std::function<void()> made_;
     std::thread making_;
     std::atomic<bool> makingEnded_ = false;  // set by the making thread as it finishes
     std::unique_ptr<SoundSystem> system_;

@@ -52,6 +52,9 @@ Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullpt
     play_ = std::make_unique<Play>(runtime_, sound, static_cast<PlayView&>(*this), dataFolder);
     deactivateTimer =
         std::make_unique<board::Timer>(runtime_, kFocusAwayMs, [this] { deactivateTimer_Timer(); });
+    gamepads_ = std::make_unique<Gamepads>(runtime_);
+    gamepads_->onInput = [this](PadInput input) { Gamepad_Input(input); };
+    gamepads_->onUnplugged = [this] { Gamepad_Unplugged(); };
     form2_ = std::make_unique<board::FormSlot<Form2>>([this] { return makeForm2(); });
     form3_ = std::make_unique<board::FormSlot<Form3>>(
         [this] { return new Form3(runtime_, static_cast<OptionsHost&>(*this), this); });

@@ -19,6 +19,7 @@
 #include "game/Art.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
+#include "game/Gamepads.h"
 #include "game/play/Play.h"
 
 namespace game {
@@ -76,6 +77,11 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     // The options window is left: the game shows again, full screen if it was.
     void returnFromOptions();
 
+    // The game controllers, followed once the sound system has started: both use SDL, whose
+    // start-up is not made for two threads at once.
+    void startGamepads();
+    const Gamepads& gamepads() const { return *gamepads_; }
+
   protected:
     // In the menu Tab and Shift+Tab go round its buttons in reading order, from «старт»; in
     // play and in the slide away they do nothing, so the keys stay with the board.
@@ -97,6 +103,11 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     void Command4_Click();
     // F11: full screen and back.
     void fullScreenKey_Activated();
+    // A game controller: the d-pad and the left stick steer as the arrows do (the d-pad moves
+    // the ring as Tab and Shift+Tab do in the game's windows off the board), the south button
+    // is Return, the east button and Start are Esc. A controller pulled out pauses play.
+    void Gamepad_Input(PadInput input);
+    void Gamepad_Unplugged();
     void Form_Unload() override;
     // A double click on the strip, the window's own ground beside the board, is F11 too.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -174,6 +185,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     std::unique_ptr<board::FormSlot<Form3>> form3_;
     std::unique_ptr<Play> play_;
     std::unique_ptr<board::Timer> deactivateTimer;
+    std::unique_ptr<Gamepads> gamepads_;
 };
 
 using board::numberText;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "game/Form1.h"
 #include "game/Form2.h"
@@ -41,9 +42,72 @@ void Form1::App_Deactivate() {
 
 void Form1::deactivateTimer_Timer() {
     deactivateTimer->setEnabled(false);
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
+    if (QApplication::applicationState() != Qt::ApplicationActive) {
         App_Deactivate();
     }
+}
+
+void Form1::startGamepads() {
+    gamepads_->start();
+}
+
+// The controller's press comes as the key it stands for, to whatever has the keys: the board,
+// a menu button, the options window or the chooser.
+void Form1::Gamepad_Input(PadInput input) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) {
+        target = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this;
+    }
+    const bool steering = target == Picture3;
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;
+    switch (input) {
+        case PadInput::dpadLeft:
+        case PadInput::dpadUp:
+            key = steering ? (input == PadInput::dpadLeft ? Qt::Key_Left : Qt::Key_Up)
+                           : Qt::Key_Backtab;
+            modifiers = steering ? Qt::NoModifier : Qt::ShiftModifier;
+            break;
+        case PadInput::dpadRight:
+        case PadInput::dpadDown:
+            key = steering ? (input == PadInput::dpadRight ? Qt::Key_Right : Qt::Key_Down)
+                           : Qt::Key_Tab;
+            text = steering ? QString() : QStringLiteral("\t");
+            break;
+        case PadInput::stickLeft:
+            key = Qt::Key_Left;
+            break;
+        case PadInput::stickUp:
+            key = Qt::Key_Up;
+            break;
+        case PadInput::stickRight:
+            key = Qt::Key_Right;
+            break;
+        case PadInput::stickDown:
+            key = Qt::Key_Down;
+            break;
+        case PadInput::south:
+            key = Qt::Key_Return;
+            text = QStringLiteral("\r");
+            break;
+        case PadInput::east:
+        case PadInput::start:
+            key = Qt::Key_Escape;
+            text = QStringLiteral("\x1b");
+            break;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    // The press may have closed the window that had the keys.
+    if (QWidget* now = QApplication::focusWidget(); now == target) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+void Form1::Gamepad_Unplugged() {
+    play_->focusLost();
 }
 
 void Form1::Command6_Click() {

@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
         runtime.post([&runtime, text] { runtime.messageBox(text); });
     });
     auto window = std::make_unique<game::Form1>(runtime, *sound);
+    // The game controllers come once the sound has started, on the GUI thread.
+    sound->onMade([&window] {
+        window->startGamepads();
+        board::markStartUp("game controllers");
+    });
     window->keepPlaceAndSize(QStringLiteral("glutto"));
     board::markStartUp("window made");
     runtime.load([&] { window->Form_Load(); });

@@ -42,5 +42,5 @@ check_steps() {
 }
 
 check_steps "$build/game/glutto" main "application and display" fonts "window made" \
-    "pictures and config" shown "first frame" "strip captions" "sound module"
+    "pictures and config" shown "first frame" "strip captions" "sound module" "game controllers"
 check_steps "$build/editor/editor" main "application and display" fonts "window made" "first frame"
