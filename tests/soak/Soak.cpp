@@ -31,6 +31,7 @@
 #include "Keyboard.h"
 #include "OpenWindows.h"
 #include "StandIns.h"
+#include "VirtualController.h"
 #include "board/Clocks.h"
 #include "board/MapFile.h"
 #include "board/Pictures.h"
@@ -104,7 +105,7 @@ struct Figures {
                   checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
                   roundTrips = 0, strokes = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
                   filesWritten = 0, fullScreens = 0, rounds = 0, doubleClicks = 0, resizes = 0,
-                  editorResizes = 0, focusLosses = 0;
+                  editorResizes = 0, focusLosses = 0, controllerPresses = 0;
 };
 
 class GameSoak {
@@ -133,6 +134,8 @@ class GameSoak {
         h.runtime.load([this] { form->Form_Load(); });
         form->show();
         form->Form_Shown();
+        // As the start-up does once the sound has started.
+        form->startGamepads();
         // The installation's last level: a map from a folder of the player's own may name
         // another until the next read.
         lastLevel_ = form->state.lastLevel;
@@ -351,6 +354,63 @@ class GameSoak {
         ++figures_.doubleClicks;
     }
 
+    // A game controller, plugged in, used and pulled out: in play the d-pad steers and the east
+    // button and Start pause as Esc does; pulled out in play, it pauses.
+    void useTheController() {
+        const auto settle = [this] {
+            QCoreApplication::processEvents();
+            h.clock.advance(20);
+            QCoreApplication::processEvents();
+        };
+        if (!controller_ || !controller_->plugged()) {
+            controller_ = std::make_unique<testing_support::VirtualController>();
+            require(controller_->plugged(), "SDL made no virtual controller");
+            settle();
+            require(form->gamepads().attached() == 1, "a controller plugged in was not opened");
+            return;
+        }
+        const bool playing = form->state.panelDirection == 1.0f && !form->Timer1->enabled() &&
+                             form->state.mapSelecting == game::kFalse &&
+                             QApplication::focusWidget() == form->Picture3;
+        const int what = pick(0, 9);
+        if (what == 0) {
+            controller_->unplug();
+            settle();
+            require(form->gamepads().attached() == 0, "a controller pulled out stayed open");
+            require(!playing || form->play().inMenu(),
+                    "a controller pulled out in play did not pause it");
+            ++figures_.controllerPresses;
+            check();
+            return;
+        }
+        const SDL_GameControllerButton buttons[] = {
+            SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_UP,
+            SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+            SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+            SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
+            SDL_CONTROLLER_BUTTON_START};
+        const SDL_GameControllerButton button = buttons[what - 1];
+        controller_->button(button, true);
+        h.clock.advance(40);
+        controller_->button(button, false);
+        h.clock.advance(40);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A level that ended within the press brought the panels in: nothing to say of it.
+        const bool stillPlaying = playing && form->state.panelDirection == 1.0f;
+        if (stillPlaying && button >= SDL_CONTROLLER_BUTTON_DPAD_UP &&
+            button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+            const std::int16_t headings[] = {game::kUp, game::kDown, game::kLeft, game::kRight};
+            require(form->state.heading == headings[button - SDL_CONTROLLER_BUTTON_DPAD_UP],
+                    "the d-pad in play did not steer");
+        }
+        if (playing &&
+            (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START)) {
+            require(form->play().inMenu(), "the east button or Start in play did not pause it");
+        }
+        ++figures_.controllerPresses;
+        check();
+    }
+
     // Another program takes the keyboard: play, or the slide that starts it, stops as on Esc,
     // with nothing of the level lost; anywhere else nothing changes.
     void loseTheFocus() {
@@ -390,6 +450,8 @@ class GameSoak {
             resizeTheWindow();
         } else if (roll < 6) {
             pick(0, 1) == 0 ? doubleClickTheStrip() : loseTheFocus();
+        } else if (roll < 9) {
+            useTheController();
         } else if (roll < 12) {
             menuKey();
         } else if (roll < 70) {
@@ -641,6 +703,7 @@ class GameSoak {
                                        [this](int ms) { h.clock.advance(ms); }};
     qsizetype messagesSeen_ = 0;
     const QString kWinnable = QStringLiteral("soak-win.qxm");
+    std::unique_ptr<testing_support::VirtualController> controller_;
     const QByteArray kOwnMapsConfig = " 1 \r\n 70 \r\n 2 \r\n";
     int lastLevel_ = 0;
     std::uint64_t ticksCounted_ = 0;
@@ -1374,7 +1437,7 @@ int main(int argc, char** argv) {
         "%llu continues, %llu saves, %llu chosen maps, %llu option visits, %llu victories, "
         "%llu levels won, "
         "%llu game overs, %llu full-screen toggles asked, %llu resizes, %llu double clicks on the "
-        "menu, %llu focus losses, "
+        "menu, %llu focus losses, %llu controller presses, "
         "%llu checks, %llu times «старт» and an arrow set the player stepping\n",
         static_cast<unsigned long long>(figures.rounds), static_cast<long long>(gameMs),
         static_cast<unsigned long long>(gameTicks), static_cast<unsigned long long>(figures.keys),
@@ -1390,6 +1453,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.resizes),
         static_cast<unsigned long long>(figures.doubleClicks),
         static_cast<unsigned long long>(figures.focusLosses),
+        static_cast<unsigned long long>(figures.controllerPresses),
         static_cast<unsigned long long>(figures.checks),
         static_cast<unsigned long long>(figures.playChecks));
     std::printf(
