@@ -73,4 +73,23 @@ for item in "15 save-load" "95 spray"; do
     wait_for on_top "$(hex "$window")"
     wait_for "xdotool getwindowfocus" "$window"
 done
-echo "the preview came ($faint) and went; the press showed at once; one fast move past the edge painted (2..19, 3); undo and redo took the stroke whole; «file» and «spray» brought their windows up from behind the editor"
+# Under a Russian layout the shortcuts are the keys they are under the Latin one beside it (a
+# Russian user has both, as the toolkit expects): Ctrl+Я is
+# Ctrl+Z, Ctrl+Ы Ctrl+S (the chooser, for a board with no file), Alt+А the «file» menu.
+chooser_closed() {
+    focus_window "$(window_titled save-load)"
+    xdotool key Escape
+    wait_until "! xdotool search --onlyvisible --name '^save-load\$'"
+}
+chooser_closed
+setxkbmap -layout ru,us  # a Russian user's layouts, Russian the one in use
+focus_window "$editor"
+xdotool key ctrl+Cyrillic_ya
+wait_for "row_of 3" "$empty_row"
+xdotool key ctrl+Cyrillic_yeru
+chooser_closed
+focus_window "$editor"
+xdotool key alt+Cyrillic_a
+window_titled save-load > /dev/null
+setxkbmap -layout us
+echo "the preview came ($faint) and went; the press showed at once; one fast move past the edge painted (2..19, 3); undo and redo took the stroke whole; «file» and «spray» brought their windows up from behind the editor; under a Russian layout Ctrl+Я undid, Ctrl+Ы and Alt+А opened the chooser"
