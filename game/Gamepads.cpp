@@ -21,7 +21,6 @@ constexpr int kDetects = 8;
 // the lower figure: a stick resting near the edge of the dead zone does not flicker.
 constexpr int kStickOn = 20000;
 constexpr int kStickOff = 12000;
-const QString kInputDevices = QStringLiteral("/dev/input");
 
 bool isControllerEvent(Uint32 type) {
     return type >= SDL_JOYAXISMOTION && type <= SDL_CONTROLLERSENSORUPDATE;
@@ -66,8 +65,10 @@ int watchEvents(void* userData, SDL_Event* event) {
 
 }  // namespace
 
-Gamepads::Gamepads(board::Runtime& runtime)
-    : runtime_(runtime), controllers_(std::make_unique<Controllers>()) {
+Gamepads::Gamepads(board::Runtime& runtime, QString inputDevices)
+    : runtime_(runtime),
+      controllers_(std::make_unique<Controllers>()),
+      inputDevices_(std::move(inputDevices)) {
     readTimer_ = std::make_unique<board::Timer>(runtime_, kReadMs, [this] { read(); });
     detectTimer_ = std::make_unique<board::Timer>(runtime_, kDetectMs, [this] {
         if (--detectsLeft_ <= 0) {
@@ -111,10 +112,10 @@ int Gamepads::attached() const {
 
 // A device node made or taken away: the controllers are looked for again.
 void Gamepads::followDevices() {
-    if (!QDir(kInputDevices).exists()) {
+    if (!QDir(inputDevices_).exists()) {
         return;
     }
-    devices_.addPath(kInputDevices);
+    devices_.addPath(inputDevices_);
     QObject::connect(&devices_, &QFileSystemWatcher::directoryChanged, &receiver_, [this] {
         runtime_.dispatch([this] {
             detectsLeft_ = kDetects;

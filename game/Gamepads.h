@@ -32,7 +32,8 @@ enum class PadInput {
 // wakes them, and nothing is read at all.
 class Gamepads {
   public:
-    explicit Gamepads(board::Runtime& runtime);
+    // `inputDevices`: the folder where the system makes a node for each input device.
+    explicit Gamepads(board::Runtime& runtime, QString inputDevices = QStringLiteral("/dev/input"));
     ~Gamepads();
     Q_DISABLE_COPY(Gamepads)
 
@@ -57,6 +58,7 @@ class Gamepads {
     std::unique_ptr<board::Timer> readTimer_;    // 16 ms while a controller is open
     std::unique_ptr<board::Timer> detectTimer_;  // a few reads after a device came or went
     int detectsLeft_ = 0;
+    const QString inputDevices_;
     QFileSystemWatcher devices_;
     QObject receiver_;  // on the GUI thread: SDL's events may come from another
     std::function<void()> wake_;

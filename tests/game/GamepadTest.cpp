@@ -71,6 +71,28 @@ TEST_F(GamepadTest, AControllerPluggedInIsReadAndNoneCostsNothing) {
     EXPECT_EQ(ticksOver(10000), 0);
 }
 
+// A device node made in the folder of input devices, as when a controller is plugged in, has
+// the controllers looked for a few times, a quarter of a second apart, while its rights are
+// set; then nothing is read again.
+TEST(GamepadsTest, ANewInputDeviceIsLookedForAFewTimes) {
+    testing_support::TempFolder devices;
+    testing_support::Harness h;
+    game::Gamepads pads(h.runtime, devices.path());
+    ASSERT_TRUE(pads.start());
+    int reads = 0;
+    h.runtime.setTickObserver([&](const board::Timer&) { ++reads; });
+    h.clock.advance(5000);
+    EXPECT_EQ(reads, 0);
+    devices.write(QStringLiteral("event7"), "");
+    for (int i = 0; i < 100 && reads == 0; ++i) {
+        QTest::qWait(10);  // the folder's change comes from the system
+        h.clock.advance(250);
+    }
+    h.clock.advance(5000);
+    EXPECT_EQ(reads, 8);
+    h.runtime.setTickObserver({});
+}
+
 // The d-pad rings the menu's buttons as Tab does and the south button presses the ringed one;
 // in play the d-pad and the stick past its dead zone steer, the east button and Start pause
 // and go on as Esc does, and pulling the controller out pauses play.
