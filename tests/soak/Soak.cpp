@@ -389,7 +389,11 @@ class GameSoak {
             SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
             SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
             SDL_CONTROLLER_BUTTON_START};
-        const SDL_GameControllerButton button = buttons[what - 1];
+        SDL_GameControllerButton button = buttons[what - 1];
+        // Nobody presses «выход» who means to play on: the ring goes on past it instead.
+        if (button == SDL_CONTROLLER_BUTTON_A && QApplication::focusWidget() == form->Command6) {
+            button = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        }
         controller_->button(button, true);
         h.clock.advance(40);
         controller_->button(button, false);
