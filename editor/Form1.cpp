@@ -1,6 +1,7 @@
 #include "editor/Form1.h"
 
 #include <QDir>
+#include <utility>
 
 #include "board/CanvasBox.h"
 #include "board/Controls.h"
@@ -56,6 +57,10 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
         // The data directory follows the chooser's folder list, and a chooser made again after
         // its close box starts, like it, in the working directory.
         auto* chooser = new Form2(runtime_, static_cast<ChooserHost&>(*this), this);
+        // A map opened from the command line: the first chooser shows its folder.
+        if (std::exchange(openedFromCommandLine_, false)) {
+            chooser->openAt(work_->dataFolder());
+        }
         work_->followFolder(chooser->dataDirectory());
         connect(chooser, &board::FileChooser::folderChanged, this,
                 [this](const QString& folder) { work_->followFolder(folder); });
@@ -212,6 +217,11 @@ void Form1::placeStage() {
 void Form1::Form_Load() {
     work_->startUp();
     Picture1->setFocus();
+}
+
+void Form1::openFile(const QString& path) {
+    openedFromCommandLine_ = true;
+    work_->openFile(path);
 }
 
 void Form1::Form_Unload() {

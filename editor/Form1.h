@@ -72,6 +72,8 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     spra& sprayWindow();
 
     void Form_Load();
+    // A map named on the command line, opened once the window has loaded.
+    void openFile(const QString& path);
 
   protected:
     // The handlers: the window's own controls, keys and timers call them.
@@ -140,6 +142,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<spra>> spra_;
     std::map<int, QImage> toolPictures_;
+    bool openedFromCommandLine_ = false;
 };
 
 using board::numberText;

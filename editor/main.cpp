@@ -1,12 +1,25 @@
 #include <QApplication>
 
+#include <cstdio>
+
+#include "board/CommandLine.h"
 #include "board/Pictures.h"
 #include "board/Services.h"
 #include "board/StartUp.h"
 #include "editor/Form1.h"
 #include "editor/Icon.h"
 
+namespace {
+const char* const kWithAMap =
+    "Редактор уровней glutto. С картой редактор открывает её: поле, файл и история правок\n"
+    "начинаются с неё, выбор файла показывает её папку.";
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const int done = board::answerHelpOrVersion(argc, argv, "glutto-editor", kWithAMap);
+        done >= 0) {
+        return done;
+    }
     board::markStartUp("main");
     board::beginStartUp();
     // The menu bar is the window's own: no call on the session bus asks the desktop for a
@@ -25,6 +38,12 @@ int main(int argc, char** argv) {
     // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
     board::startUp();
+    // The toolkit has taken its own options (-platform and the like) out of the arguments.
+    const board::CommandLine line = board::readCommandLine(QCoreApplication::arguments().mid(1));
+    if (const int refused = board::refuseUnknownOption(line, "glutto-editor", kWithAMap);
+        refused >= 0) {
+        return refused;
+    }
 
     board::DesktopServices services(QStringLiteral("gridsmith"));
     board::Runtime& runtime = services.runtime;
@@ -38,6 +57,12 @@ int main(int argc, char** argv) {
     runtime.load([&] { window.Form_Load(); });
     if (runtime.ended()) {
         return runtime.exitCode();
+    }
+    if (!line.files.isEmpty()) {
+        runtime.dispatch([&] { window.openFile(line.files.first()); });
+        if (const QString rest = board::filesNotOpened(line.files); !rest.isEmpty()) {
+            runtime.messageBox(rest);
+        }
     }
     return QApplication::exec();
 }

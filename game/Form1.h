@@ -74,6 +74,9 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
     // fonts, sized to fit, and the food counter is made.
     void Form_Shown();
 
+    // A map named on the command line, played as one chosen in the chooser.
+    void playMapFile(const QString& path) { play_->playMapFile(path); }
+
     // The options window is left: the game shows again, full screen if it was.
     void returnFromOptions();
 

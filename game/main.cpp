@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "board/CommandLine.h"
 #include "board/Pictures.h"
 #include "board/Services.h"
 #include "board/StartUp.h"
@@ -18,9 +19,15 @@
 
 namespace {
 constexpr std::chrono::milliseconds kSoundClosing{150};
+const char* const kWithAMap =
+    "Лабиринт glutto. С картой игра начинается на ней, как после «играть» в выборе карты;\n"
+    "уровни, сохранение и настройки остаются в папке игры.";
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int done = board::answerHelpOrVersion(argc, argv, "glutto", kWithAMap); done >= 0) {
+        return done;
+    }
     board::markStartUp("main");
     game::keepSoundServerLatency();
     game::keepSoundServerClientWithinAddressLimit();
@@ -38,6 +45,11 @@ int main(int argc, char** argv) {
     // is titled by its caption alone.
     QApplication::setQuitOnLastWindowClosed(false);
     board::startUp();
+    // The toolkit has taken its own options (-platform and the like) out of the arguments.
+    const board::CommandLine line = board::readCommandLine(QCoreApplication::arguments().mid(1));
+    if (const int refused = board::refuseUnknownOption(line, "glutto", kWithAMap); refused >= 0) {
+        return refused;
+    }
 
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
@@ -74,10 +86,17 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon.take());
     window->show();
     board::markStartUp("shown");
-    board::afterFirstFrame(window.get(), [&window, &sound] {
+    board::afterFirstFrame(window.get(), [&window, &sound, &runtime, line] {
         window->Form_Shown();
         board::markStartUp("strip captions");
         sound->start();
+        // A map named on the command line plays as one chosen in the chooser.
+        if (!line.files.isEmpty()) {
+            runtime.dispatch([&] { window->playMapFile(line.files.first()); });
+            if (const QString rest = board::filesNotOpened(line.files); !rest.isEmpty()) {
+                runtime.messageBox(rest);
+            }
+        }
     });
     // Start-up decodes pictures and loads fonts in scratch memory it no longer needs: hand it
     // back, so the game sits in less memory for the rest of its run.

@@ -581,19 +581,36 @@ void Work::Timer4_Timer() {
         return;
     }
     const Snapshot before = snapshot();
-    const QString path = dataPath(QStringLiteral("\\") + chosenName_);
+    if (loadMapFrom(dataPath(QStringLiteral("\\") + chosenName_))) {
+        history_.restart(before, snapshot());
+        forgetDocumentsOutOfReach();
+        showTitle();
+    }
+}
+
+bool Work::loadMapFrom(const QString& path) {
     board::Board loaded = state.board;
     if (!board::reportFileError(runtime_, QStringLiteral("Карта не загружена."),
                                 [&] { board::readMapKeepingCountText(path, loaded); })) {
-        return;
+        return false;
     }
     view_.clearBoard();
     state.board = loaded;
     recountLoadedBoard();
     beginDocument(path);
-    history_.restart(before, snapshot());
-    forgetDocumentsOutOfReach();
-    showTitle();
+    return true;
+}
+
+// The map the editor was started with: its document from the start, its folder the one the
+// chooser shows, and no step before it to undo.
+void Work::openFile(const QString& path) {
+    const QFileInfo file(path);
+    followFolder(file.absolutePath());
+    if (loadMapFrom(file.absoluteFilePath())) {
+        history_ = EditHistory(snapshot());
+        forgetDocumentsOutOfReach();
+        showTitle();
+    }
 }
 
 void Work::recountLoadedBoard() {

@@ -66,6 +66,7 @@ class Work {
     std::unique_ptr<board::Timer> Timer2, Timer3, Timer4, Timer5, Timer6;
 
     void followFolder(const QString& folder) { dataDirectory_.follow(folder); }
+    const QString& dataFolder() const { return dataDirectory_.path(); }
     QString dataPath(const QString& rest) const { return dataDirectory_.file(rest); }
 
     // Start-up: the cursor on the first cell, the floor tool, an empty board.
@@ -102,6 +103,8 @@ class Work {
     // clearing: each done by a one-shot timer's tick.
     void saveChosenMap(const QString& name);
     void loadChosenMap(const QString& name);
+    // A map named on the command line, opened as the editor starts.
+    void openFile(const QString& path);
     // Ctrl+S: the board saved into its own file, or, with none yet, the chooser shown to name
     // one.
     void saveToOwnFile();
@@ -161,6 +164,7 @@ class Work {
     void showSnapshot(const Snapshot& shown);
     void repaintBoard();
     bool askToSaveChanges(bool closing);
+    bool loadMapFrom(const QString& path);
     bool saveMapTo(const QString& path);
     bool checkedSave(const QString& path);
     bool mayReplace(const QString& path);

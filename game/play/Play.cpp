@@ -1,5 +1,7 @@
 #include "game/play/Play.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 #include "board/Errors.h"
@@ -341,19 +343,44 @@ void Play::rereadLastLevel() {
 // were, and the user picks again.
 void Play::Timer5_Timer() {
     Timer5->setEnabled(false);
+    showMapFile(mapFolder_.file("\\" + chosenName_));
+}
+
+bool Play::showMapFile(const QString& path) {
     // The map fills the whole playfield; the cells beyond it are kept.
     board::Board chosen = state.board;
-    const QString path = mapFolder_.file("\\" + chosenName_);
     board::MapCounts counts;
     if (!board::reportFileError(runtime_, QStringLiteral("Эту карту нельзя открыть."),
                                 [&] { counts = readPlayableMap(path, chosen); })) {
-        return;
+        return false;
     }
     view_.clearBoard();
     state.board = chosen;
     rules::startLevel(state, counts);
     rereadLastLevel();
     paintLevel();
+    return true;
+}
+
+// As «выбор карты», «показать» and «играть» in the chooser do, with no chooser: the map shown,
+// the panels sliding away, and play on it once they have. A map that cannot be read gets the
+// chooser's message, and the menu stays as it was.
+void Play::playMapFile(const QString& path) {
+    if (!panelsAtRest() || !inMenu()) {
+        return;
+    }
+    const QFileInfo file(path);
+    showMapsFrom(file.absolutePath());
+    chosenName_ = file.fileName();
+    const std::int16_t level = state.level;
+    state.level = 1;
+    state.heading = kNoHeading;
+    if (!showMapFile(file.absoluteFilePath())) {
+        state.level = level;
+        return;
+    }
+    view_.giveKeysTo(KeysTo::board);
+    menuToggle();
 }
 
 // Every cell but the start, where the player's sprite stands.

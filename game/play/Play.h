@@ -117,6 +117,8 @@ class Play {
     void showChosenMap(const QString& name);
     void playChosenMap();
     void mapSelectionClosed();
+    // A map named on the command line: played from the menu as a chosen map is.
+    void playMapFile(const QString& path);
 
     // The options window: a grade chosen, the speed bar moved, the window discarded by its
     // close box (the next one shows the designed bar and grade; the intervals stay).
@@ -169,6 +171,7 @@ class Play {
     QString levelMapPath() const;
     bool readLevelMap(const QString& path, board::Board& into, board::MapCounts& counts);
     bool readSaveFile(std::int16_t& saved);
+    bool showMapFile(const QString& path);
     void rereadLastLevel();
     void paintLevel();
 

@@ -275,3 +275,21 @@ TEST_F(FilesTest, TheMenusShowTheChooserAndTheSprayWindowAndClearTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map named on the command line is the window's document: its board painted, its name in the
+// title, and the chooser, when first shown, at its folder.
+TEST_F(FilesTest, AMapFromTheCommandLineIsOpenedWithItsFolder) {
+    const QString mine = folder.file(QStringLiteral("Мои карты"));
+    QDir().mkpath(mine);
+    board::writeMap(mine + QStringLiteral("/level 3.qxm"), sample(), "2", "2");
+    h.runtime.dispatch([&] { form->openFile(mine + QStringLiteral("/level 3.qxm")); });
+    EXPECT_EQ(state().board, sample());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("level 3.qxm — gridsmith"));
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("2"));
+    h.runtime.dispatch([&] { form->file_Click(); });
+    EXPECT_EQ(form->form2().dataDirectory(), QDir(mine).canonicalPath());
+}
+
+}  // namespace

@@ -425,3 +425,30 @@ TEST_F(SavedGameTest, EveryWayOutOfMapSelectionLeavesAGameThatStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map named on the command line, once the window has shown, plays as one chosen in the
+// chooser: the board shown, the panels away, the player stepping; the chooser opened later
+// shows its folder, and the game's own levels, save and config stay where they were.
+TEST_F(SavedGameTest, AMapFromTheCommandLinePlaysAndTheChooserShowsItsFolder) {
+    const QString mine = dataPath("Мои карты");
+    QDir().mkpath(mine);
+    writeLevel(QStringLiteral("Мои карты/my map.qxm"), kOther);
+    startGame();
+    click([&] { form->playMapFile(mine + QStringLiteral("/my map.qxm")); });
+    finishSlide();
+    EXPECT_TRUE(h.messages.texts.isEmpty()) << h.messages.texts.join(" ").toStdString();
+    EXPECT_EQ(state().playerX, 10);
+    EXPECT_TRUE(form->Timer2->enabled());
+    click([&] { form->Command7_Click(); });
+    finishSlide();
+    selectMap();
+    EXPECT_EQ(form->form2().dataDirectory(), QDir(mine).canonicalPath());
+    click([&] { form->Command7_Click(); });
+    finishSlide();
+    startLevel();
+    EXPECT_EQ(state().playerX, 1);  // the game's own level 1
+}
+
+}  // namespace

@@ -89,4 +89,22 @@ case "$said" in
     *"Не удаётся создать папку $scratch/a file/glutto"*) ;;
     *) echo "the launcher did not say why it could not start: $said"; exit 1 ;;
 esac
+# The maps named to a launcher reach the program as paths that still name them from the data
+# directory: a relative one from where the launcher started (with spaces and Cyrillic), an
+# absolute one and an address as they are, and an option as it is. The program is stood in for
+# by one that writes down where it runs and what it got.
+cp -R "$scratch/prefix" "$scratch/stand-in"
+cat > "$scratch/stand-in/libexec/glutto/editor" << 'SCRIPT'
+#!/bin/sh
+pwd > "$GOT"
+for argument in "$@"; do echo "$argument" >> "$GOT"; done
+SCRIPT
+chmod +x "$scratch/stand-in/libexec/glutto/editor"
+(cd "$scratch/elsewhere" && HOME="$scratch/home" XDG_DATA_HOME= GOT="$scratch/got" \
+    "$scratch/stand-in/bin/glutto-editor" "Мои карты/my 3.qxm" /tmp/a.qxm "file:///tmp/b%20c.qxm" \
+    --help)
+printf '%s\n' "$data" "$scratch/elsewhere/Мои карты/my 3.qxm" /tmp/a.qxm "file:///tmp/b%20c.qxm" \
+    --help > "$scratch/wanted"
+cmp -s "$scratch/got" "$scratch/wanted" ||
+    { echo "the launcher gave the program:"; cat "$scratch/got"; exit 1; }
 echo "installed launchers work"

@@ -642,3 +642,32 @@ TEST(AddressSpaceDeathTest, TheSoundClientKeepsTheUsersConfigurationAndSharesNoM
 }
 
 }  // namespace
+
+namespace {
+
+// A map named on the command line plays from the menu as a chosen one does: shown, the panels
+// sliding away, play on it at level 1; the chooser's folder becomes its folder. One that cannot
+// be read gets the chooser's message, and the menu stays as it was.
+TEST_F(PlayTest, AMapFromTheCommandLinePlaysAsAChosenOne) {
+    testing_support::TempFolder mine;
+    testing_support::writeLevelMap(mine.file(QStringLiteral("my map.qxm")), kCorridor);
+    mine.write(QStringLiteral("short.qxm"), " 1 \r\n");
+    play();
+    log.lines.clear();
+    dispatch([&] { play().playMapFile(mine.file(QStringLiteral("short.qxm"))); });
+    EXPECT_EQ(log.lines.filter(QStringLiteral("box ")),
+              QStringList{QStringLiteral("box Эту карту нельзя открыть.")});
+    EXPECT_TRUE(play().inMenu());
+    EXPECT_FALSE(play().Timer1->enabled());
+    log.lines.clear();
+    dispatch([&] { play().playMapFile(mine.file(QStringLiteral("my map.qxm"))); });
+    EXPECT_EQ(log.lines.filter(QStringLiteral("box ")), QStringList{});
+    EXPECT_EQ(play().state.level, 1);
+    EXPECT_EQ(play().mapFolder(), mine.path());
+    finishSlide();
+    EXPECT_TRUE(play().Timer2->enabled());
+    EXPECT_EQ(play().state.mapSelecting, game::kFalse);
+    EXPECT_EQ(play().state.board, testing_support::boardFrom(kCorridor));
+}
+
+}  // namespace

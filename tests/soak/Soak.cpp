@@ -491,23 +491,36 @@ class GameSoak {
     // level, continued from a saved game, is won, and its end is the victory.
     void winALevel() {
         menu();
-        const int way = std::uniform_int_distribution<int>(0, 2)(actions);
+        const int way = std::uniform_int_distribution<int>(0, 3)(actions);
         if (way == 2) {
             winTheLastLevel();
             return;
         }
-        const bool ownMaps = way == 1;
-        require(clickWhereItStands(form->Command4) && form->form2().isVisible(),
-                "«выбор карты» in the menu opens no chooser");
-        const QString home = form->form2().Dir1->path();
-        if (ownMaps) {
-            form->form2().Dir1->onOpen(folder.filePath(QStringLiteral("mine")));
+        const bool ownMaps = way == 1 || way == 3;
+        QString home = folder.path();
+        if (way == 3) {
+            // Named on the command line, as a file manager opens it: played from the menu.
+            dispatch([this] {
+                form->playMapFile(folder.filePath(QStringLiteral("mine/") + kWinnable));
+            });
+            while (form->Timer1->enabled()) {
+                h.clock.advance(1);
+            }
+            require(form->Timer2->enabled() && form->state.level == 1,
+                    "a map named on the command line does not play");
+        } else {
+            require(clickWhereItStands(form->Command4) && form->form2().isVisible(),
+                    "«выбор карты» in the menu opens no chooser");
+            home = form->form2().Dir1->path();
+            if (ownMaps) {
+                form->form2().Dir1->onOpen(folder.filePath(QStringLiteral("mine")));
+            }
+            form->form2().Text1->setText(kWinnable);
+            dispatch([this] { form->form2().Command1->click(); });
+            h.clock.advance(1);
+            dispatch([this] { form->form2().Command2->click(); });
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        form->form2().Text1->setText(kWinnable);
-        dispatch([this] { form->form2().Command1->click(); });
-        h.clock.advance(1);
-        dispatch([this] { form->form2().Command2->click(); });
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         keyboard.type(Qt::Key_Right, {}, 3 * form->Timer2->interval());
         require(form->state.level == 2 && form->state.panelDirection == -1.0f &&
                     !form->Timer2->enabled(),
@@ -750,9 +763,23 @@ class EditorSoak {
         form = std::make_unique<testing_support::EditorWindow>(h.runtime);
         h.runtime.load([this] { form->Form_Load(); });
         form->show();
-        owed_.documents = {{QString(), form->state.board}};
+        QString file;
+        if (pick(0, 1) == 0) {
+            // Started with a map named on the command line: the document from the start.
+            file = QStringLiteral("0.qxm");
+            board::Board walls;
+            for (int k = 0; k < board::Board::Playfield; ++k) {
+                walls(k, 0) = walls(0, k) = board::wall;
+            }
+            board::writeMap(folder.filePath(file), walls, "0", "0");
+            dispatch([&] { form->openFile(folder.filePath(file)); });
+            require(form->state.board == walls && form->history().undoSteps() == 0,
+                    "the map named on the command line was not opened as the document");
+        }
+        owed_.documents = {{file, form->state.board}};
         owed_.first = form->state.board;
         owed_.files = folderFiles();
+        checkTitle();
     }
 
     void run(std::uint64_t count) {

@@ -516,3 +516,32 @@ TEST_F(WorkTest, ACloseWaitsOnTheSaveTheChooserNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map named on the command line is the editor's document from the start: its board, its
+// file in the title, its folder the chooser's, and nothing before it to undo. One that cannot
+// be read gets the load's message, and the empty board stays.
+TEST_F(WorkTest, AMapFromTheCommandLineIsTheDocumentFromTheStart) {
+    testing_support::TempFolder mine;
+    board::writeMap(mine.file(QStringLiteral("мой уровень.qxm")),
+                    testing_support::boardFrom(kPlayable), "0", "1");
+    mine.write(QStringLiteral("short.qxm"), " 1 \r\n");
+    runtime.dispatch([&] { work.openFile(mine.file(QStringLiteral("short.qxm"))); });
+    ASSERT_EQ(box.texts.size(), 1);
+    EXPECT_TRUE(box.texts[0].startsWith(u"Карта не загружена."));
+    EXPECT_EQ(work.state.board, board::Board{});
+    EXPECT_EQ(work.title(), QStringLiteral("gridsmith"));
+    runtime.dispatch([&] { work.openFile(mine.file(QStringLiteral("мой уровень.qxm"))); });
+    EXPECT_EQ(box.texts.size(), 1);
+    EXPECT_EQ(work.state.board, testing_support::boardFrom(kPlayable));
+    EXPECT_EQ(work.documentFile(), mine.file(QStringLiteral("мой уровень.qxm")));
+    EXPECT_EQ(work.title(), QStringLiteral("мой уровень.qxm — gridsmith"));
+    EXPECT_EQ(work.dataFolder(), mine.path());
+    EXPECT_EQ(work.history().undoSteps(), 0u);
+    EXPECT_FALSE(work.hasUnsavedChanges());
+    undo();
+    EXPECT_EQ(work.state.board, testing_support::boardFrom(kPlayable));
+}
+
+}  // namespace
