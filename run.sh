@@ -145,6 +145,8 @@ case "$what" in
         # The window manager the full-screen test runs under, and the Wayland desktop, with
         # its XWayland, that the Wayland test runs on.
         packages+=(openbox weston xwayland qt6-wayland wmctrl)
+        # What a desktop makes of a map file: its type and the programs that open it.
+        packages+=(xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info)
         ;;
     game | editor | soak) ;;
     *)

@@ -16,7 +16,7 @@ appstreamcli validate --no-net "$scratch"/root/usr/share/metainfo/*.metainfo.xml
 echo "desktop entries:"
 desktop-file-validate "$scratch"/root/usr/share/applications/*.desktop
 for entry in "$scratch"/root/usr/share/applications/*.desktop; do
-    command=$(sed -n 's/^Exec=//p' "$entry")
+    command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [[ -x "$scratch/root/usr/games/$command" ]] || { echo "$entry: no command $command"; exit 1; }
     [[ -f "$scratch/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]] ||
