@@ -14,7 +14,10 @@
 #   the median of 7 starts through the sound server, each from the one before;
 # - the CPU glutto takes playing on a 3840 x 2160 screen under openbox, in its window at the
 #   designed size and then full screen, the stage drawn 4.32 times as large.
-#   bench/measure_programs.sh <build folder> [starts|memory|steps|scaled]    all parts when none is named
+# - the thumbnailer's start, drawing and exit, for a 256-pixel picture of the first level,
+#   beside a bare QtGui program that writes a PNG of that size: the median of 41 runs each,
+#   taking turns.
+#   bench/measure_programs.sh <build folder> [starts|memory|steps|scaled|thumbnail]    all parts when none is named
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" && pwd)"
@@ -279,15 +282,38 @@ measure_scaled_play() {
     echo "  full screen ($geometry): ${full}% CPU, $(awk -v a="$full" -v b="$scale1" 'BEGIN {printf "%.2f", a / b}') times as much"
 }
 
+measure_thumbnail() {
+    local own="$scratch/thumbnail.times" bare="$scratch/bare-png.times"
+    : > "$own"
+    : > "$bare"
+    for _ in $(seq 41); do
+        local start
+        start=$(date +%s%N)
+        env -u DISPLAY "$build/game/glutto-thumbnailer" -s 256 "$build/data/1.qxm" "$scratch/t.png"
+        echo $((($(date +%s%N) - start) / 1000)) >> "$own"
+        start=$(date +%s%N)
+        env -u DISPLAY "$build/tests/bare_png" 256 "$scratch/b.png" 2> /dev/null
+        echo $((($(date +%s%N) - start) / 1000)) >> "$bare"
+    done
+    local mine theirs
+    mine=$(median < "$own")
+    theirs=$(median < "$bare")
+    echo "the thumbnailer, 256 pixels of level 1, start to exit (median of 41):"
+    echo "  glutto-thumbnailer: ${mine} µs; a bare QtGui program writing a PNG: ${theirs} µs;" \
+        "$(awk -v a="$mine" -v b="$theirs" 'BEGIN {printf "%.2f", a / b}') times as long"
+}
+
 case "$part" in
     starts) measure_starts ;;
     memory) measure_memory ;;
     steps) measure_steps ;;
     scaled) measure_scaled_play ;;
+    thumbnail) measure_thumbnail ;;
     *)
         measure_starts
         measure_memory
         measure_steps
         measure_scaled_play
+        measure_thumbnail
         ;;
 esac

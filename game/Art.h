@@ -16,8 +16,11 @@ enum class Facing { up, down, left, right };
 // scaled stage, they are as sharp as its pixels.
 QPixmap playerSprite(Facing facing, int density = 1);
 QPixmap playerFirstSprite(int density = 1);  // the figure before its first move, looking out
-QPixmap gradePicture(int grade);             // 73 by 33, grades 1 to 3
-QPixmap markerPicture();                     // 25 by 25
+// The same figure drawn by `painter` on a 25 by 25 square of the board's green at its origin:
+// with no application, where no pixmap can be made.
+void drawFirstSprite(QPainter& painter);
+QPixmap gradePicture(int grade);  // 73 by 33, grades 1 to 3
+QPixmap markerPicture();          // 25 by 25
 QPixmap chooserFace(const QString& label, QColor background, QSize size);
 QCursor windowCursor();
 QCursor boardCursor();

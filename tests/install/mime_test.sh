@@ -32,4 +32,14 @@ for side in 16 32 48 64 128 256; do
 done
 [ -f "$prefix/share/icons/hicolor/scalable/mimetypes/application-x-glutto-map.svg" ] ||
     { echo "no scalable map icon"; exit 1; }
-echo "a map is $type, opened by both programs, with its icon"
+# The thumbnailer as a file manager runs it: its entry's command, with the size, the map and the
+# picture put in, and no display.
+entry="$prefix/share/thumbnailers/glutto.thumbnailer"
+grep -q "^MimeType=application/x-glutto-map;$" "$entry" || { echo "no thumbnailer for maps"; exit 1; }
+command=$(sed -n 's/^Exec=//p' "$entry")
+set -- $command
+[ -x "$1" ] || { echo "the thumbnailer entry names $1, which is not there"; exit 1; }
+program="$1"
+env -u DISPLAY -u WAYLAND_DISPLAY "$program" -s 128 "$scratch/мой уровень.qxm" "$scratch/thumb.png"
+[ -s "$scratch/thumb.png" ] || { echo "the thumbnailer wrote no picture"; exit 1; }
+echo "a map is $type, opened by both programs, with its icon and its thumbnail"

@@ -38,7 +38,8 @@ for program in "$scratch"/root/usr/libexec/glutto/*; do
     fi
     checked=$((checked + 1))
 done
-[[ "$checked" -eq 3 ]] || { echo "hardening: $checked programs checked, not the three"; exit 1; }
+[[ "$checked" -eq 4 ]] ||
+    { echo "hardening: $checked programs checked, not the four (both programs, the sound module, the thumbnailer)"; exit 1; }
 echo "installing (simulated):"
 apt-get install --simulate "$deb" | tail -2
 echo "the package passes its checks"
