@@ -13,11 +13,11 @@ using board::kNoDirection;
 using board::kRight;
 using board::kUp;
 
-// Everything the editor remembers, owned by its main window.
+// Everything the editor remembers, owned by the editor's work (Work).
 struct EditorState {
     board::Board board;
-    // All zero until the window loads: loading puts the cursor on the first cell and picks
-    // the wall tool.
+    // All zero until the work starts up: start-up puts the cursor on the first cell and picks
+    // the floor tool (2).
     std::int16_t cursorX{};
     std::int16_t cursorY{};
     std::int16_t currentTool{};

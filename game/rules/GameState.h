@@ -19,7 +19,7 @@ using board::kLeft;
 using board::kRight;
 using board::kUp;
 
-// Everything the game remembers, owned by its main window. Numbers start at zero.
+// Everything the game remembers, owned by the game's play (Play). Numbers start at zero.
 struct GameState {
     std::int16_t level{};
     std::int16_t lastLevel{};
