@@ -163,18 +163,15 @@ void Form1::connectHandlers() {
     menu(file, &Form1::file_Click);
     menu(newBoard, &Form1::new_Click);
     menu(spray, &Form1::spray_Click);
-    connect(undoKey, &QShortcut::activated, this,
-            [this] { runtime_.dispatch([this] { undoKey_Activated(); }); });
-    connect(redoKey, &QShortcut::activated, this,
-            [this] { runtime_.dispatch([this] { redoKey_Activated(); }); });
-    connect(saveKey, &QShortcut::activated, this,
-            [this] { runtime_.dispatch([this] { saveKey_Activated(); }); });
-    connect(openKey, &QShortcut::activated, this,
-            [this] { runtime_.dispatch([this] { openKey_Activated(); }); });
-    connect(newKey, &QShortcut::activated, this,
-            [this] { runtime_.dispatch([this] { newKey_Activated(); }); });
-    connect(menuKey, &QShortcut::activated, this,
-            [this] { runtime_.dispatch([this] { menuKey_Activated(); }); });
+    const std::pair<QShortcut*, void (Form1::*)()> keys[] = {
+        {undoKey, &Form1::undoKey_Activated}, {redoKey, &Form1::redoKey_Activated},
+        {saveKey, &Form1::saveKey_Activated}, {openKey, &Form1::openKey_Activated},
+        {newKey, &Form1::newKey_Activated},   {menuKey, &Form1::menuKey_Activated}};
+    for (const auto& [key, handler] : keys) {
+        connect(key, &QShortcut::activated, this, [this, handler = handler] {
+            runtime_.dispatch([this, handler] { (this->*handler)(); });
+        });
+    }
     Picture1->onKeyDown = [this](int keyCode) { Picture1_KeyDown(keyCode); };
     // Ctrl and the other modifiers begin the shortcuts of undo and redo: held alone they write
     // nothing. Shift alone is a key like any other.

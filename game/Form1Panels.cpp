@@ -51,6 +51,48 @@ void Form1::startGamepads() {
     gamepads_->start();
 }
 
+namespace {
+
+struct KeyStroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+// The key a controller's press stands for: on the board the d-pad steers as the arrows do;
+// off it, it moves the ring as Tab and Shift+Tab do.
+KeyStroke keyFor(PadInput input, bool steering) {
+    const KeyStroke tab{Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")};
+    const KeyStroke backTab{Qt::Key_Backtab, Qt::ShiftModifier, QString()};
+    const auto arrow = [](Qt::Key key) { return KeyStroke{key, Qt::NoModifier, QString()}; };
+    switch (input) {
+        case PadInput::dpadLeft:
+            return steering ? arrow(Qt::Key_Left) : backTab;
+        case PadInput::dpadUp:
+            return steering ? arrow(Qt::Key_Up) : backTab;
+        case PadInput::dpadRight:
+            return steering ? arrow(Qt::Key_Right) : tab;
+        case PadInput::dpadDown:
+            return steering ? arrow(Qt::Key_Down) : tab;
+        case PadInput::stickLeft:
+            return arrow(Qt::Key_Left);
+        case PadInput::stickUp:
+            return arrow(Qt::Key_Up);
+        case PadInput::stickRight:
+            return arrow(Qt::Key_Right);
+        case PadInput::stickDown:
+            return arrow(Qt::Key_Down);
+        case PadInput::south:
+            return {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
+        case PadInput::east:
+        case PadInput::start:
+            break;
+    }
+    return {Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")};
+}
+
+}  // namespace
+
 // The controller's press comes as the key it stands for, to whatever has the keys: the board,
 // a menu button, the options window or the chooser.
 void Form1::Gamepad_Input(PadInput input) {
@@ -58,45 +100,7 @@ void Form1::Gamepad_Input(PadInput input) {
     if (target == nullptr) {
         target = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this;
     }
-    const bool steering = target == Picture3;
-    Qt::Key key = Qt::Key_unknown;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    QString text;
-    switch (input) {
-        case PadInput::dpadLeft:
-        case PadInput::dpadUp:
-            key = steering ? (input == PadInput::dpadLeft ? Qt::Key_Left : Qt::Key_Up)
-                           : Qt::Key_Backtab;
-            modifiers = steering ? Qt::NoModifier : Qt::ShiftModifier;
-            break;
-        case PadInput::dpadRight:
-        case PadInput::dpadDown:
-            key = steering ? (input == PadInput::dpadRight ? Qt::Key_Right : Qt::Key_Down)
-                           : Qt::Key_Tab;
-            text = steering ? QString() : QStringLiteral("\t");
-            break;
-        case PadInput::stickLeft:
-            key = Qt::Key_Left;
-            break;
-        case PadInput::stickUp:
-            key = Qt::Key_Up;
-            break;
-        case PadInput::stickRight:
-            key = Qt::Key_Right;
-            break;
-        case PadInput::stickDown:
-            key = Qt::Key_Down;
-            break;
-        case PadInput::south:
-            key = Qt::Key_Return;
-            text = QStringLiteral("\r");
-            break;
-        case PadInput::east:
-        case PadInput::start:
-            key = Qt::Key_Escape;
-            text = QStringLiteral("\x1b");
-            break;
-    }
+    const auto [key, modifiers, text] = keyFor(input, target == Picture3);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(target, &press);
     // The press may have closed the window that had the keys.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace game {
@@ -36,6 +37,11 @@ struct Gamepads::Controllers {
     };
     std::map<SDL_JoystickID, SDL_GameController*> open;
     std::map<SDL_JoystickID, Stick> sticks;
+
+    // A controller plugged in, opened; one pulled out, closed (true when it was open).
+    void add(int deviceIndex);
+    bool remove(SDL_JoystickID id);
+    std::optional<PadInput> moveStick(const SDL_ControllerAxisEvent& axis);
 
     // The direction the stick points to now, or -1 in the middle.
     static int stickDirection(const Stick& stick) {
@@ -133,6 +139,69 @@ void Gamepads::readSoon() {
         &receiver_, [this] { runtime_.dispatch([this] { read(); }); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+// The controller's buttons the game answers, and what each stands for.
+std::optional<PadInput> inputOfButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadInput::dpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadInput::dpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadInput::dpadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadInput::dpadDown;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadInput::south;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadInput::east;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadInput::start;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void Gamepads::Controllers::add(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (!open.emplace(id, controller).second) {
+        SDL_GameControllerClose(controller);  // opened already
+    }
+}
+
+bool Gamepads::Controllers::remove(SDL_JoystickID id) {
+    const auto it = open.find(id);
+    if (it == open.end()) {
+        return false;
+    }
+    SDL_GameControllerClose(it->second);
+    open.erase(it);
+    sticks.erase(id);
+    return true;
+}
+
+// The stick's direction when it changes to one past the dead zone, nothing otherwise.
+std::optional<PadInput> Gamepads::Controllers::moveStick(const SDL_ControllerAxisEvent& axis) {
+    if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+        return std::nullopt;
+    }
+    Stick& stick = sticks[axis.which];
+    (axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick.x : stick.y) = axis.value;
+    const int direction = stickDirection(stick);
+    if (direction == stick.direction) {
+        return std::nullopt;
+    }
+    stick.direction = direction;
+    return direction >= 0 ? std::optional(static_cast<PadInput>(direction)) : std::nullopt;
+}
+
 void Gamepads::read() {
     reading_ = true;
     SDL_GameControllerUpdate();
@@ -141,71 +210,18 @@ void Gamepads::read() {
     bool unplugged = false;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) >
            0) {
-        switch (event.type) {
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
-                    const SDL_JoystickID id =
-                        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-                    if (!controllers_->open.emplace(id, controller).second) {
-                        SDL_GameControllerClose(controller);  // opened already
-                    }
-                }
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (const auto it = controllers_->open.find(event.cdevice.which);
-                    it != controllers_->open.end()) {
-                    SDL_GameControllerClose(it->second);
-                    controllers_->open.erase(it);
-                    controllers_->sticks.erase(event.cdevice.which);
-                    unplugged = true;
-                }
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-                switch (event.cbutton.button) {
-                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                        inputs.push_back(PadInput::dpadLeft);
-                        break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                        inputs.push_back(PadInput::dpadUp);
-                        break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                        inputs.push_back(PadInput::dpadRight);
-                        break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                        inputs.push_back(PadInput::dpadDown);
-                        break;
-                    case SDL_CONTROLLER_BUTTON_A:
-                        inputs.push_back(PadInput::south);
-                        break;
-                    case SDL_CONTROLLER_BUTTON_B:
-                        inputs.push_back(PadInput::east);
-                        break;
-                    case SDL_CONTROLLER_BUTTON_START:
-                        inputs.push_back(PadInput::start);
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case SDL_CONTROLLERAXISMOTION: {
-                if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX &&
-                    event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
-                    break;
-                }
-                Controllers::Stick& stick = controllers_->sticks[event.caxis.which];
-                (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick.x : stick.y) =
-                    event.caxis.value;
-                const int direction = Controllers::stickDirection(stick);
-                if (direction != stick.direction) {
-                    stick.direction = direction;
-                    if (direction >= 0) {
-                        inputs.push_back(static_cast<PadInput>(direction));
-                    }
-                }
-                break;
-            }
-            default:
-                break;
+        std::optional<PadInput> input;
+        if (event.type == SDL_CONTROLLERDEVICEADDED) {
+            controllers_->add(event.cdevice.which);
+        } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+            unplugged = controllers_->remove(event.cdevice.which) || unplugged;
+        } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+            input = inputOfButton(event.cbutton.button);
+        } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+            input = controllers_->moveStick(event.caxis);
+        }
+        if (input) {
+            inputs.push_back(*input);
         }
     }
     reading_ = false;

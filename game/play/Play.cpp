@@ -147,14 +147,13 @@ void Play::openSoundChannels() {
         {gameover.get(), "gamover.wav"}, {bonus1.get(), "bonus.wav"},
     };
     for (const auto& c : cues) {
-        c.channel->setFileName(
-            installationPath(QStringLiteral("\\sound\\") + QString::fromLatin1(c.file)));
+        c.channel->setFileName(dataPath(QStringLiteral("\\sound\\") + QString::fromLatin1(c.file)));
         c.channel->open();
     }
 }
 
 void Play::playTrack() {
-    MMControl1->setFileName(installationPath("\\music\\" + numberText(state.musicTrack) + ".mid"));
+    MMControl1->setFileName(dataPath("\\music\\" + numberText(state.musicTrack) + ".mid"));
     MMControl1->open();
     MMControl1->play();
 }

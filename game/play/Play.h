@@ -76,7 +76,6 @@ class Play {
     // "/graphix/wall.jpg"): the levels, the save, the config, the pictures, the cues and the
     // music are the game's own, whatever folder the chooser shows.
     QString dataPath(const QString& rest) const { return gameFolder_.file(rest); }
-    QString installationPath(const QString& rest) const { return dataPath(rest); }
     const board::DataDirectory& installation() const { return gameFolder_; }
     // The folder the chooser shows: it decides only where a chosen map is read from, and a
     // chooser made again opens there.

@@ -10,13 +10,7 @@
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 source "$(dirname "$0")/x_server.sh"
-start_desktop 1024x768
-run_program glutto "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
-game=$(window_titled GLUTTO)
-xdotool windowmove --sync "$game" 100 100 || true
-sleep 0.5
-# The window's own pixels begin below its frame.
-read -r left top _ _ <<< "$(client "$game")"
+start_game_on_desktop
 # «выбор карты» near its lower edge, where the second click still finds it as the bottom panel
 # slides down, and «старт» on the top panel, in the window's own pixels.
 xdotool mousemove $((left + 320)) $((top + 350)) click --repeat 2 --delay 150 1

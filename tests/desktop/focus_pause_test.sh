@@ -6,12 +6,7 @@
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 source "$(dirname "$0")/x_server.sh"
-start_desktop 1024x768
-run_program glutto "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
-game=$(window_titled GLUTTO)
-xdotool windowmove --sync "$game" 100 100 || true
-sleep 0.5
-read -r left top _ _ <<< "$(client "$game")"
+start_game_on_desktop
 # Where «старт» stands on the top panel: the board's green there while the panels are away.
 board_shows() { [[ "$("$probe" colour $((left + 320)) $((top + 212)))" == 008000 ]]; }
 playing() { wait_until board_shows; }

@@ -207,6 +207,17 @@ start_desktop() {
     cp -r "$build/data/." "$scratch/"
 }
 
+# The game on a desktop of 1024 by 768 with no sound, its window moved to 100, 100: sets
+# $game to the window and $left and $top to where its own pixels begin, below its frame.
+start_game_on_desktop() {
+    start_desktop 1024x768
+    run_program glutto "$scratch" env SDL_AUDIODRIVER=dummy "$build/game/glutto"
+    game=$(window_titled GLUTTO)
+    xdotool windowmove --sync "$game" 100 100 || true
+    sleep 0.5
+    read -r left top _ _ <<< "$(client "$game")"
+}
+
 fail() {
     echo "$1"
     "$probe" save "${TMPDIR:-/tmp}/$(basename "$0" .sh).png" 2> /dev/null || true

@@ -40,11 +40,6 @@ struct GamepadTest : GameTest {
         QCoreApplication::processEvents();
         return active && QApplication::activeWindow() == &window;
     }
-    void finishSlide() {
-        for (int i = 0; i < 1000 && form->Timer1->enabled(); ++i) {
-            h.clock.advance(1);
-        }
-    }
     // Ticks of every timer over `ms` of the clock.
     int ticksOver(int ms) {
         int ticks = 0;

@@ -208,9 +208,7 @@ class GameSoak {
         if (form->state.panelDirection == 1.0f) {
             dispatch([this] { form->Command7_Click(); });
         }
-        while (form->Timer1->enabled()) {
-            h.clock.advance(1);
-        }
+        finishSlide();
         form->Timer2->setEnabled(false);
         form->Timer3->setEnabled(false);
         check();
@@ -221,9 +219,7 @@ class GameSoak {
         menu();
         dispatch([this] { form->Command1_Click(); });
         ++figures_.starts;
-        while (form->Timer1->enabled()) {
-            h.clock.advance(1);
-        }
+        finishSlide();
         int steps = 0;
         h.runtime.setTickObserver(
             [&](const board::Timer& timer) { steps += &timer == form->Timer2.get() ? 1 : 0; });
@@ -503,9 +499,7 @@ class GameSoak {
             dispatch([this] {
                 form->playMapFile(folder.filePath(QStringLiteral("mine/") + kWinnable));
             });
-            while (form->Timer1->enabled()) {
-                h.clock.advance(1);
-            }
+            finishSlide();
             require(form->Timer2->enabled() && form->state.level == 1,
                     "a map named on the command line does not play");
         } else {
