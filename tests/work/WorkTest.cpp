@@ -545,3 +545,26 @@ TEST_F(WorkTest, AMapFromTheCommandLineIsTheDocumentFromTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clearing the inside empties every cell from the second row and column to the nineteenth,
+// and leaves the edge of the playfield, and what lies beyond it, as they were.
+TEST_F(WorkTest, ClearingTheInsideEmptiesEveryInnerCellAndKeepsTheEdge) {
+    for (int x = 0; x < board::Board::Size; ++x) {
+        for (int y = 0; y < board::Board::Size; ++y) {
+            work.state.board(x, y) = board::food;
+        }
+    }
+    runtime.dispatch([&] { work.clearBoardInside(); });
+    clock.advance(1);
+    for (int x = 0; x < board::Board::Size; ++x) {
+        for (int y = 0; y < board::Board::Size; ++y) {
+            const bool inside = x >= 1 && x <= 18 && y >= 1 && y <= 18;
+            EXPECT_EQ(work.state.board(x, y), inside ? board::non : board::food)
+                << "cell " << x << ", " << y;
+        }
+    }
+}
+
+}  // namespace
