@@ -22,7 +22,7 @@ QString localPathOf(const QString& argument) {
 
 }  // namespace
 
-CommandLine readCommandLine(const QStringList& arguments) {
+CommandLine readCommandLine(const QStringList& arguments, bool takesTrial) {
     CommandLine line;
     bool optionsEnded = false;
     for (const QString& argument : arguments) {
@@ -32,6 +32,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
             line.help = true;
         } else if (!optionsEnded && argument == u"--version") {
             line.version = true;
+        } else if (!optionsEnded && takesTrial && argument == u"--trial") {
+            line.trial = true;
         } else if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1) {
             if (line.unknown.isEmpty()) {
                 line.unknown = argument;
@@ -43,46 +45,48 @@ CommandLine readCommandLine(const QStringList& arguments) {
     return line;
 }
 
-QString usageText(const QString& program, const QString& withAMap) {
+QString usageText(const Usage& usage) {
+    const QString trial = usage.takesTrial
+                              ? QStringLiteral(
+                                    "      --trial    сыграть КАРТУ на пробу, как её запускает "
+                                    "редактор:\n"
+                                    "                 сохранение и настройки — в папке КАРТЫ\n")
+                              : QString();
     return QStringLiteral(
                "Использование: %1 [КАРТА.qxm]\n"
                "%2\n"
                "КАРТА — путь к файлу карты или адрес file://.\n"
                "\n"
                "  -h, --help     показать эту справку и выйти\n"
-               "      --version  показать версию и выйти\n")
-        .arg(program, withAMap);
+               "      --version  показать версию и выйти\n"
+               "%3")
+        .arg(QString::fromUtf8(usage.program), QString::fromUtf8(usage.withAMap), trial);
 }
 
-int answerHelpOrVersion(int argc, char** argv, const char* program, const char* withAMap) {
+int answerHelpOrVersion(int argc, char** argv, const Usage& usage) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    const CommandLine line = readCommandLine(arguments);
+    const CommandLine line = readCommandLine(arguments, usage.takesTrial);
     if (line.help) {
-        std::fputs(usageText(QString::fromUtf8(program), QString::fromUtf8(withAMap))
-                       .toLocal8Bit()
-                       .constData(),
-                   stdout);
+        std::fputs(usageText(usage).toLocal8Bit().constData(), stdout);
         return 0;
     }
     if (line.version) {
-        std::printf("%s %s\n", program, GLUTTO_VERSION);
+        std::printf("%s %s\n", usage.program, GLUTTO_VERSION);
         return 0;
     }
     return -1;
 }
 
-int refuseUnknownOption(const CommandLine& line, const char* program, const char* withAMap) {
+int refuseUnknownOption(const CommandLine& line, const Usage& usage) {
     if (line.unknown.isEmpty()) {
         return -1;
     }
-    std::fprintf(stderr, "%s: неизвестный параметр «%s»\n\n%s", program,
+    std::fprintf(stderr, "%s: неизвестный параметр «%s»\n\n%s", usage.program,
                  line.unknown.toLocal8Bit().constData(),
-                 usageText(QString::fromUtf8(program), QString::fromUtf8(withAMap))
-                     .toLocal8Bit()
-                     .constData());
+                 usageText(usage).toLocal8Bit().constData());
     return 2;
 }
 

@@ -63,8 +63,8 @@ class Form : public QWidget {
     QSize designed_;  // a stage window's designed client size
 };
 
-// Shows `window` over the program's other windows with the keys, also when it was open behind
-// them.
+// Shows `window` over the other windows with the keys, also when it was open behind them or
+// minimised.
 void bringUp(QWidget& window);
 // `window` placed centred over `over`, frame over frame, at its own size.
 void centreOver(QWidget& window, const QWidget& over);

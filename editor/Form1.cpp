@@ -1,5 +1,6 @@
 #include "editor/Form1.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <utility>
 
@@ -41,6 +42,7 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     file = menuBar->addAction(QStringLiteral("&file"));
     newBoard = menuBar->addAction(QStringLiteral("&new"));
     spray = menuBar->addAction(QStringLiteral("&spray"));
+    play = menuBar->addAction(QStringLiteral("&играть"));
     const int menuHeight = menuBar->sizeHint().height();
     menuBar->setGeometry(0, 0, 676, menuHeight);
     client = new QWidget(this);
@@ -51,7 +53,11 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
     buildCounts();
     // The work's timers come after the controls' own, as their order of creation decides
     // which of two ticks due at once comes first.
-    work_ = std::make_unique<Work>(runtime_, static_cast<WorkView&>(*this),
+    // The game is found beside the editor; the player's config is in the folder the editor
+    // started in, the player's data folder. When a trial ends the editor has the keys again.
+    trial_ = std::make_unique<ProcessTrial>(runtime_, QCoreApplication::applicationDirPath(),
+                                            QDir::currentPath(), [this] { board::bringUp(*this); });
+    work_ = std::make_unique<Work>(runtime_, static_cast<WorkView&>(*this), *trial_,
                                    board::DirList::folderFor(QDir::currentPath()), windowTitle());
     form2_ = std::make_unique<board::FormSlot<Form2>>([this] {
         // The data directory follows the chooser's folder list, and a chooser made again after
@@ -85,6 +91,8 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
         key->setContext(Qt::ApplicationShortcut);
     }
     menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    playKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    playKey->setContext(Qt::ApplicationShortcut);
     connectHandlers();
 }
 
@@ -163,10 +171,12 @@ void Form1::connectHandlers() {
     menu(file, &Form1::file_Click);
     menu(newBoard, &Form1::new_Click);
     menu(spray, &Form1::spray_Click);
+    menu(play, &Form1::play_Click);
     const std::pair<QShortcut*, void (Form1::*)()> keys[] = {
         {undoKey, &Form1::undoKey_Activated}, {redoKey, &Form1::redoKey_Activated},
         {saveKey, &Form1::saveKey_Activated}, {openKey, &Form1::openKey_Activated},
-        {newKey, &Form1::newKey_Activated},   {menuKey, &Form1::menuKey_Activated}};
+        {newKey, &Form1::newKey_Activated},   {menuKey, &Form1::menuKey_Activated},
+        {playKey, &Form1::playKey_Activated}};
     for (const auto& [key, handler] : keys) {
         connect(key, &QShortcut::activated, this, [this, handler = handler] {
             runtime_.dispatch([this, handler] { (this->*handler)(); });

@@ -20,14 +20,15 @@
 #include "editor/Form2.h"
 #include "editor/KeyboardMenuBar.h"
 #include "editor/spra.h"
+#include "editor/work/GameTrial.h"
 #include "editor/work/Work.h"
 
 namespace editor {
 
 // The editor's main window: the board with its keyboard cursor, eight tool buttons, the border,
 // the remembered corner and the fill, the fill code, the food and monster counts, the cursor's
-// column and row, and the menus file, new and spray. It shows the editor's work, which owns
-// the state, and forwards its controls' events to it.
+// column and row, and the menus file, new, spray and «играть». It shows the editor's work, which
+// owns the state, and forwards its controls' events to it.
 class Form1 : public board::Form, private WorkView, private ChooserHost, private SprayHost {
   public:
     explicit Form1(board::Runtime& runtime);
@@ -40,6 +41,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     QAction* file;
     QAction* newBoard;  // the "new" menu
     QAction* spray;
+    QAction* play;    // «играть»: the board tried in the game
     QWidget* client;  // everything below the menu bar, at the layout's pixel positions
     board::CanvasBox* Picture1;
     // Tool buttons: Command1 to Command7 choose codes 1 to 7, Command8 code 0.
@@ -61,11 +63,12 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     QShortcut* undoKey;
     QShortcut* redoKey;
     // Ctrl+S into the board's own file, Ctrl+O the chooser to load, Ctrl+N «new», and F10 the
-    // menu bar from the keyboard.
+    // menu bar from the keyboard, F5 «играть».
     QShortcut* saveKey;
     QShortcut* openKey;
     QShortcut* newKey;
     QShortcut* menuKey;
+    QShortcut* playKey;
 
   public:
     Form2& form2();
@@ -84,6 +87,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void file_Click();
     void new_Click();
     void spray_Click();
+    void play_Click();
     void Picture1_KeyDown(int keyCode);
     void Picture1_KeyUp(int keyCode);
     void undoKey_Activated();
@@ -92,6 +96,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void openKey_Activated();
     void newKey_Activated();
     void menuKey_Activated();
+    void playKey_Activated();
     void Picture1_MouseDown(Qt::MouseButton button, QPoint pixel);
     void Picture1_MouseMove(Qt::MouseButtons held, QPoint pixel);
     void Picture1_MouseUp(Qt::MouseButton button, QPoint pixel);
@@ -138,6 +143,8 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     // A tool's picture as painting it makes a cell look, or none for a tool that paints nothing.
     QImage toolPicture(int code);
 
+    // The game the board is tried in; the work keeps it by reference, so it outlives the work.
+    std::unique_ptr<ProcessTrial> trial_;
     std::unique_ptr<Work> work_;
     std::unique_ptr<board::FormSlot<Form2>> form2_;
     std::unique_ptr<board::FormSlot<spra>> spra_;

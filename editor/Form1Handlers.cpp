@@ -62,12 +62,20 @@ void Form1::new_Click() {
     work_->newBoard();
 }
 
+void Form1::play_Click() {
+    work_->tryInGame();
+}
+
 void Form1::Picture1_KeyDown(int keyCode) {
     work_->keyDown(keyCode);
 }
 
 void Form1::Picture1_KeyUp(int) {
     work_->keyUp();
+}
+
+void Form1::playKey_Activated() {
+    work_->tryInGame();
 }
 
 void Form1::undoKey_Activated() {

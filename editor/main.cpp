@@ -13,11 +13,11 @@ namespace {
 const char* const kWithAMap =
     "Редактор уровней glutto. С картой редактор открывает её: поле, файл и история правок\n"
     "начинаются с неё, выбор файла показывает её папку.";
+const board::Usage kUsage{"glutto-editor", kWithAMap};
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int done = board::answerHelpOrVersion(argc, argv, "glutto-editor", kWithAMap);
-        done >= 0) {
+    if (const int done = board::answerHelpOrVersion(argc, argv, kUsage); done >= 0) {
         return done;
     }
     board::markStartUp("main");
@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     board::startUp();
     // The toolkit has taken its own options (-platform and the like) out of the arguments.
-    const board::CommandLine line = board::readCommandLine(QCoreApplication::arguments().mid(1));
-    if (const int refused = board::refuseUnknownOption(line, "glutto-editor", kWithAMap);
-        refused >= 0) {
+    const board::CommandLine line =
+        board::readCommandLine(QCoreApplication::arguments().mid(1), kUsage.takesTrial);
+    if (const int refused = board::refuseUnknownOption(line, kUsage); refused >= 0) {
         return refused;
     }
 

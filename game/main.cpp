@@ -1,6 +1,7 @@
 #include <malloc.h>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "board/CommandLine.h"
+#include "board/Form.h"
 #include "board/Pictures.h"
 #include "board/Services.h"
 #include "board/StartUp.h"
@@ -15,6 +17,7 @@
 #include "game/DeferredSound.h"
 #include "game/Form1.h"
 #include "game/SoundLatency.h"
+#include "game/TrialOrders.h"
 #include "game/play/AddressSpace.h"
 
 namespace {
@@ -22,10 +25,11 @@ constexpr std::chrono::milliseconds kSoundClosing{150};
 const char* const kWithAMap =
     "Лабиринт glutto. С картой игра начинается на ней, как после «играть» в выборе карты;\n"
     "уровни, сохранение и настройки остаются в папке игры.";
+const board::Usage kUsage{"glutto", kWithAMap, true};
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int done = board::answerHelpOrVersion(argc, argv, "glutto", kWithAMap); done >= 0) {
+    if (const int done = board::answerHelpOrVersion(argc, argv, kUsage); done >= 0) {
         return done;
     }
     board::markStartUp("main");
@@ -46,8 +50,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     board::startUp();
     // The toolkit has taken its own options (-platform and the like) out of the arguments.
-    const board::CommandLine line = board::readCommandLine(QCoreApplication::arguments().mid(1));
-    if (const int refused = board::refuseUnknownOption(line, "glutto", kWithAMap); refused >= 0) {
+    const board::CommandLine line =
+        board::readCommandLine(QCoreApplication::arguments().mid(1), kUsage.takesTrial);
+    if (const int refused = board::refuseUnknownOption(line, kUsage); refused >= 0) {
         return refused;
     }
 
@@ -76,7 +81,17 @@ int main(int argc, char** argv) {
         window->startGamepads();
         board::markStartUp("game controllers");
     });
-    window->keepPlaceAndSize(QStringLiteral("glutto"));
+    // A map tried from the editor keeps the save and the config in its own folder, and leaves
+    // the place and size the player's game window keeps as they were.
+    const bool trial = line.trial && !line.files.isEmpty();
+    std::unique_ptr<game::TrialOrders> orders;
+    if (trial) {
+        window->keepPlayerFilesIn(QFileInfo(line.files.first()).absolutePath());
+        orders = std::make_unique<game::TrialOrders>(
+            [&] { runtime.dispatch([&] { board::bringUp(*window); }); }, [&] { window->close(); });
+    } else {
+        window->keepPlaceAndSize(QStringLiteral("glutto"));
+    }
     board::markStartUp("window made");
     runtime.load([&] { window->Form_Load(); });
     board::markStartUp("pictures and config");

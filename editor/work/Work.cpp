@@ -50,9 +50,11 @@ bool sameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
-Work::Work(board::Runtime& runtime, WorkView& view, QString dataFolder, QString programName)
+Work::Work(board::Runtime& runtime, WorkView& view, TrialGame& trial, QString dataFolder,
+           QString programName)
     : runtime_(runtime),
       view_(view),
+      trial_(trial),
       dataDirectory_(std::move(dataFolder)),
       programName_(std::move(programName)),
       shownTitle_(programName_) {
@@ -538,7 +540,9 @@ bool Work::mayReplace(const QString& path) {
 }
 
 bool Work::checkedSave(const QString& path) {
-    if (!playableOrConfirmed() || !saveMapTo(path)) {
+    if (!playableOrConfirmed(QStringLiteral("Сохранить её всё равно?"),
+                             QStringLiteral("Сохранить всё равно")) ||
+        !saveMapTo(path)) {
         return false;
     }
     runtime_.messageBox(QStringLiteral("Усё сохранено ;-)"));
@@ -548,11 +552,15 @@ bool Work::checkedSave(const QString& path) {
 // The count lines are the board's own counts, taken as the cursor step takes them and shown
 // in the count boxes: the boxes lag a step behind the board, and a map whose food count is
 // higher than its food could never be finished.
-bool Work::saveMapTo(const QString& path) {
+Work::CountTexts Work::boardCountTexts() {
     countBoard();
-    const QString monsters = numberText(state.monsterTally);
-    const QString food = numberText(state.foodTally);
+    CountTexts counts{numberText(state.foodTally), numberText(state.monsterTally)};
     clearTallies();
+    return counts;
+}
+
+bool Work::saveMapTo(const QString& path) {
+    const auto [food, monsters] = boardCountTexts();
     if (!board::reportFileError(runtime_, QStringLiteral("Карта не сохранена."), [&] {
             board::writeMap(path, state.board, monsters.toStdString(), food.toStdString());
         })) {
@@ -711,17 +719,35 @@ bool Work::askToSaveChanges(bool closing) {
     return false;
 }
 
-bool Work::playableOrConfirmed() {
+bool Work::playableOrConfirmed(const QString& goOn, const QString& goOnChoice) {
     const QStringList problems = board::playabilityProblems(state.board);
     if (problems.isEmpty()) {
         return true;
     }
     const QString text = QStringLiteral("В игре эту карту не пройти:\n• ") +
-                         problems.join(QStringLiteral("\n• ")) +
-                         QStringLiteral("\n\nСохранить её всё равно?");
+                         problems.join(QStringLiteral("\n• ")) + QStringLiteral("\n\n") + goOn;
     // Enter, like Esc, goes back: the choice that loses nothing.
-    return runtime_.ask(text, {QStringLiteral("Сохранить всё равно"), QStringLiteral("Вернуться")},
-                        1) == 0;
+    return runtime_.ask(text, {goOnChoice, QStringLiteral("Вернуться")}, 1) == 0;
+}
+
+// The map goes to the game as a save would write it; the board, its file, its history and the
+// counts shown stay as they are.
+void Work::tryInGame() {
+    if (trial_.running()) {
+        trial_.bringToFront();
+        return;
+    }
+    if (!playableOrConfirmed(QStringLiteral("Играть в неё всё равно?"),
+                             QStringLiteral("Играть всё равно"))) {
+        return;
+    }
+    const CountTexts counts = boardCountTexts();
+    const QString name = documentFile().isEmpty()
+                             ? QStringLiteral("карта.qxm")
+                             : QFileInfo(QString(documentFile()).replace(u'\\', u'/')).fileName();
+    trial_.start(
+        board::mapBytes(state.board, counts.monsters.toStdString(), counts.food.toStdString()),
+        name);
 }
 
 }  // namespace editor

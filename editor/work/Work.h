@@ -48,6 +48,18 @@ class WorkView {
     virtual void closeWindow() = 0;
 };
 
+// The game the board is tried in, started beside the editor. The editor never waits on it.
+class TrialGame {
+  public:
+    virtual ~TrialGame() = default;
+    // Whether a game started here still runs.
+    virtual bool running() const = 0;
+    // Starts the game on a map file's bytes, named `name`; when it cannot, the user is told why.
+    virtual void start(const std::string& map, const QString& name) = 0;
+    // The running game's window brought to the front.
+    virtual void bringToFront() = 0;
+};
+
 // The editor's work: its state, its one-shot timers and the cursor step, the tools, the
 // counts, the fill, the border, the spray and the clearing, the undo history with its
 // documents, and saving and loading maps with the question before unsaved work is lost. It
@@ -56,7 +68,8 @@ class WorkView {
 // the action that uses it.
 class Work {
   public:
-    Work(board::Runtime& runtime, WorkView& view, QString dataFolder, QString programName);
+    Work(board::Runtime& runtime, WorkView& view, TrialGame& trial, QString dataFolder,
+         QString programName);
     ~Work();
     Q_DISABLE_COPY(Work)
 
@@ -112,6 +125,9 @@ class Work {
     void chooserClosed() { closeAfterSave_ = false; }
     void sprayBoard(const SprayRequest& request);
     void clearBoardInside();
+    // «играть» and F5: the board as it stands, unsaved changes and all, played in the game
+    // after the game's check; with a trial running already, that game comes to the front.
+    void tryInGame();
 
     void undo();
     void redo();
@@ -168,7 +184,14 @@ class Work {
     bool saveMapTo(const QString& path);
     bool checkedSave(const QString& path);
     bool mayReplace(const QString& path);
-    bool playableOrConfirmed();
+    // The game's check of the board; with problems, the user says whether to go on and
+    // `goOn` anyway.
+    bool playableOrConfirmed(const QString& goOn, const QString& goOnChoice);
+    // The counts a map file of the board holds: its own, as the cursor step takes them.
+    struct CountTexts {
+        QString food, monsters;
+    };
+    CountTexts boardCountTexts();
     // The title told to the view again after whatever may have changed the board or its file.
     void showTitle();
     // The counts of the board as it stands, shown in the count boxes.
@@ -184,6 +207,7 @@ class Work {
 
     board::Runtime& runtime_;
     WorkView& view_;
+    TrialGame& trial_;
     board::DataDirectory dataDirectory_;
     QString fillCode_ = QStringLiteral("0");
     const QString programName_;

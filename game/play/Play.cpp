@@ -24,6 +24,7 @@ Play::Play(board::Runtime& runtime, SoundSystem& sound, PlayView& view, QString 
       sound_(sound),
       view_(view),
       gameFolder_(dataFolder),
+      playerFolder_(dataFolder),
       mapFolder_(std::move(dataFolder)),
       speedBar_(rules::kPlayerStepMs),
       grade_(rules::kDesignedGrade) {
@@ -189,7 +190,7 @@ void Play::MMControl1_Done() {
 // ---- Options and config.
 
 void Play::readAndApplyConfig() {
-    const QString path = dataPath(QStringLiteral("\\config.qxc"));
+    const QString path = playerPath(QStringLiteral("\\config.qxc"));
     board::ItemReader reader = board::ItemReader::open(path);
     const Config config = readConfig(reader, path);
     state.lastLevel = config.lastLevel;
@@ -242,7 +243,7 @@ void Play::writeConfig() {
     writer.number(static_cast<int>(state.lastLevel));
     writer.number(state.speed);
     writer.number(static_cast<int>(state.difficulty));
-    board::writeWholeFile(dataPath(QStringLiteral("\\config.qxc")), writer.bytes());
+    board::writeWholeFile(playerPath(QStringLiteral("\\config.qxc")), writer.bytes());
 }
 
 // ---- Level start.
@@ -313,7 +314,7 @@ bool Play::readSaveFile(std::int16_t& saved) {
     const bool read = board::reportFileError(
         runtime_, QStringLiteral("Нет сохранённой игры, которую можно продолжить."), [&] {
             board::ItemReader reader =
-                board::ItemReader::open(dataPath(QStringLiteral("\\save.qxs")));
+                board::ItemReader::open(playerPath(QStringLiteral("\\save.qxs")));
             saved = readSavedLevel(reader);
         });
     if (!read) {
@@ -332,7 +333,7 @@ bool Play::readLevelMap(const QString& path, board::Board& into, board::MapCount
 void Play::rereadLastLevel() {
     try {
         state.lastLevel =
-            board::ItemReader::open(dataPath(QStringLiteral("\\config.qxc"))).nextInt16();
+            board::ItemReader::open(playerPath(QStringLiteral("\\config.qxc"))).nextInt16();
     } catch (const board::FileError&) {
     }
 }
@@ -651,7 +652,7 @@ void Play::saveGame() {
     board::ItemWriter writer;
     writer.number(static_cast<int>(state.level));
     if (!board::reportFileError(runtime_, QStringLiteral("Игра не сохранена."), [&] {
-            board::writeWholeFile(dataPath(QStringLiteral("\\save.qxs")), writer.bytes());
+            board::writeWholeFile(playerPath(QStringLiteral("\\save.qxs")), writer.bytes());
         })) {
         return;
     }

@@ -77,6 +77,10 @@ class Play {
     // music are the game's own, whatever folder the chooser shows.
     QString dataPath(const QString& rest) const { return gameFolder_.file(rest); }
     const board::DataDirectory& installation() const { return gameFolder_; }
+    // The save and the config: in the game's folder, or, for a map tried from the editor, in
+    // a folder of its own, so that the player's own are left as they were.
+    void keepPlayerFilesIn(const QString& folder) { playerFolder_.follow(folder); }
+    QString playerPath(const QString& rest) const { return playerFolder_.file(rest); }
     // The folder the chooser shows: it decides only where a chosen map is read from, and a
     // chooser made again opens there.
     void showMapsFrom(const QString& folder) { mapFolder_.follow(folder); }
@@ -195,6 +199,7 @@ class Play {
     SoundSystem& sound_;
     PlayView& view_;
     const board::DataDirectory gameFolder_;
+    board::DataDirectory playerFolder_;
     board::DataDirectory mapFolder_;
     QString chosenName_;
 

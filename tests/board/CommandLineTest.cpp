@@ -16,6 +16,7 @@ TEST(CommandLine, PathsAndAddressesBecomeAbsolutePathsAndOptionsAreRead) {
         QStringList files;
         bool help, version;
         const char* unknown;
+        bool takesTrial = false, trial = false;
     } cases[] = {
         {"nothing", {}, {}, false, false, ""},
         {"a relative path", {"maps/my 3.qxm"}, {here + "/maps/my 3.qxm"}, false, false, ""},
@@ -44,15 +45,37 @@ TEST(CommandLine, PathsAndAddressesBecomeAbsolutePathsAndOptionsAreRead) {
          false,
          ""},
         {"a lone dash is a name", {"-"}, {here + "/-"}, false, false, ""},
+        {"a trial, in the game",
+         {"--trial", "/t/a.qxm"},
+         {"/t/a.qxm"},
+         false,
+         false,
+         "",
+         true,
+         true},
+        {"a trial, in the editor", {"--trial", "/t/a.qxm"}, {"/t/a.qxm"}, false, false, "--trial"},
+        {"a trial's option after --",
+         {"--", "--trial"},
+         {here + "/--trial"},
+         false,
+         false,
+         "",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const board::CommandLine line = board::readCommandLine(c.arguments);
+        const board::CommandLine line = board::readCommandLine(c.arguments, c.takesTrial);
         EXPECT_EQ(line.files, c.files);
+        EXPECT_EQ(line.trial, c.trial);
         EXPECT_EQ(line.help, c.help);
         EXPECT_EQ(line.version, c.version);
         EXPECT_EQ(line.unknown, QString::fromUtf8(c.unknown));
     }
+}
+
+TEST(CommandLine, OnlyTheGamesUsageNamesTheTrial) {
+    EXPECT_TRUE(board::usageText({"glutto", "A game.", true}).contains(u"--trial"));
+    EXPECT_FALSE(board::usageText({"glutto-editor", "An editor."}).contains(u"--trial"));
 }
 
 TEST(CommandLine, FilesAfterTheFirstAreNamedAsNotOpened) {

@@ -670,4 +670,37 @@ TEST_F(PlayTest, AMapFromTheCommandLinePlaysAsAChosenOne) {
     EXPECT_EQ(play().state.board, testing_support::boardFrom(kCorridor));
 }
 
+// A map tried from the editor plays with the speed and grade of the config beside it, and the
+// save and the config go there too: the game's own folder keeps its config and gets no save,
+// while the levels, the cues and the music are still the game's.
+TEST_F(PlayTest, AMapTriedFromTheEditorKeepsTheSaveAndConfigBesideIt) {
+    testing_support::TempFolder trial;
+    trial.write(QStringLiteral("config.qxc"), " 1 \r\n 90 \r\n 3 \r\n");
+    testing_support::writeLevelMap(trial.file(QStringLiteral("карта.qxm")), kBonusBeside);
+    const std::string gameConfig = folder.read(QStringLiteral("config.qxc"));
+    play_ = std::make_unique<game::Play>(runtime, sound, view, folder.path());
+    play_->keepPlayerFilesIn(trial.path());
+    runtime.load([&] { play_->startUp(); });
+    EXPECT_EQ(view.options, (std::pair{90, 3}));
+    EXPECT_EQ(play().state.lastLevel, 1);
+    EXPECT_EQ(sound.files[QStringLiteral("eat")], folder.file(QStringLiteral("sound/dead.wav")));
+
+    dispatch([&] { play().playMapFile(trial.file(QStringLiteral("карта.qxm"))); });
+    finishSlide();
+    EXPECT_TRUE(play().Timer2->enabled());
+    EXPECT_EQ(play().state.board, testing_support::boardFrom(kBonusBeside));
+    dispatch([&] { play().backToMenu(); });
+    finishSlide();
+    dispatch([&] { play().saveGame(); });
+    EXPECT_EQ(trial.read(QStringLiteral("save.qxs")), " 1 \r\n");
+    dispatch([&] { play().continueSaved(); });
+    finishSlide();
+    EXPECT_EQ(play().state.board, testing_support::boardFrom(kCorridor))
+        << "level 1 of the game's own folder";
+    dispatch([&] { play().close(); });
+    EXPECT_EQ(trial.read(QStringLiteral("config.qxc")), " 1 \r\n 90 \r\n 3 \r\n");
+    EXPECT_EQ(folder.read(QStringLiteral("config.qxc")), gameConfig);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("save.qxs"))));
+}
+
 }  // namespace

@@ -60,6 +60,20 @@ class Ended : public board::ProgramEnd {
 const std::initializer_list<const char*> kPlayable = {"S.o"};
 const std::initializer_list<const char*> kOther = {"So.o"};
 
+// The game a board is tried in, as the work sees it: what it was asked to start, and how often
+// to come to the front.
+class RecordingTrial : public editor::TrialGame {
+  public:
+    bool running() const override { return !started.empty() && !ended; }
+    void start(const std::string& map, const QString& name) override {
+        started.push_back({map, name});
+    }
+    void bringToFront() override { ++broughtToFront; }
+    std::vector<std::pair<std::string, QString>> started;
+    int broughtToFront = 0;
+    bool ended = false;
+};
+
 class WorkTest : public ::testing::Test {
   protected:
     WorkTest() {
@@ -102,7 +116,8 @@ class WorkTest : public ::testing::Test {
     testing_support::ScriptedRandom random{{0.5f}};
     Ended ended;
     board::Runtime runtime{{clock, box, random, ended}};
-    editor::Work work{runtime, view, folder.path(), QStringLiteral("gridsmith")};
+    RecordingTrial trial;
+    editor::Work work{runtime, view, trial, folder.path(), QStringLiteral("gridsmith")};
 };
 
 // The counts after a load are the loaded map's own, whatever the board held before it.
@@ -407,6 +422,64 @@ TEST_F(WorkTest, TheToolIsShownOnItsButtonAndUnderThePointer) {
         EXPECT_EQ(view.chosenTool, step.chosen);
         EXPECT_EQ(view.preview, QString::fromUtf8(step.preview));
     }
+}
+
+// «играть» hands the game the board as it stands, unsaved changes and all, as a save would
+// write it, named after its file; the board, its file, its history and its title stay as they
+// were. An unplayable board is played only when the user says so, and while a trial runs the
+// running game comes to the front instead, with no question.
+TEST_F(WorkTest, TryingTheBoardInTheGame) {
+    const auto tryIt = [&] { runtime.dispatch([&] { work.tryInGame(); }); };
+    const auto mapFileOf = [](const board::Board& cells, const char* monsters, const char* food) {
+        return board::mapBytes(cells, monsters, food);
+    };
+    // A board with no file, that the game cannot finish: asked first, and Enter goes back.
+    press(board::keys::digit0 + 1);
+    press(board::keys::right);
+    box.answers = {1};
+    tryIt();
+    ASSERT_EQ(box.questions.size(), 1);
+    EXPECT_TRUE(box.questions[0].startsWith(u"В игре эту карту не пройти:\n• "));
+    EXPECT_TRUE(box.questions[0].endsWith(u"Играть в неё всё равно? [Играть всё равно|Вернуться]"));
+    EXPECT_EQ(box.enterChoices, QList<int>{1});
+    EXPECT_TRUE(trial.started.empty());
+    box.answers = {0};
+    tryIt();
+    ASSERT_EQ(trial.started.size(), 1);
+    EXPECT_EQ(trial.started[0].first, mapFileOf(work.state.board, "0", "0"));
+    EXPECT_EQ(trial.started[0].second, QStringLiteral("карта.qxm"));
+
+    // While it runs: the game to the front, nothing asked, nothing started.
+    box.questions.clear();
+    tryIt();
+    EXPECT_EQ(trial.broughtToFront, 1);
+    EXPECT_TRUE(box.questions.isEmpty());
+    EXPECT_EQ(trial.started.size(), 1);
+
+    // A board from a file, changed since: the changes are played, under the file's name, and
+    // the board stays unsaved, its history and title as they were.
+    trial.ended = true;
+    writeMap("мой 3.qxm", kPlayable);
+    box.answers = {1};  // the walls are not kept
+    load("мой 3.qxm");
+    press(board::keys::down);
+    press(board::keys::digit0 + 3);  // food below the floor beside the start
+    const board::Board changed = work.state.board;
+    const std::size_t undoSteps = work.history().undoSteps();
+    const std::size_t redoSteps = work.history().redoSteps();
+    const QString title = work.title();
+    box.questions.clear();
+    tryIt();
+    EXPECT_TRUE(box.questions.isEmpty());
+    ASSERT_EQ(trial.started.size(), 2);
+    EXPECT_EQ(trial.started[1].first, mapFileOf(changed, "0", "2"));
+    EXPECT_EQ(trial.started[1].second, QStringLiteral("мой 3.qxm"));
+    EXPECT_EQ(work.state.board, changed);
+    EXPECT_TRUE(work.hasUnsavedChanges());
+    EXPECT_EQ(work.history().undoSteps(), undoSteps);
+    EXPECT_EQ(work.history().redoSteps(), redoSteps);
+    EXPECT_EQ(work.title(), title);
+    EXPECT_NE(fileBoard("мой 3.qxm"), changed);
 }
 
 }  // namespace
