@@ -76,6 +76,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
 
     // A map named on the command line, played as one chosen in the chooser.
     void playMapFile(const QString& path) { play_->playMapFile(path); }
+    void tryMapFile(const QString& path) { play_->tryMapFile(path); }
     void keepPlayerFilesIn(const QString& folder) { play_->keepPlayerFilesIn(folder); }
 
     // The options window is left: the game shows again, full screen if it was.

@@ -101,13 +101,16 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon.take());
     window->show();
     board::markStartUp("shown");
-    board::afterFirstFrame(window.get(), [&window, &sound, &runtime, line] {
+    board::afterFirstFrame(window.get(), [&window, &sound, &runtime, line, trial] {
         window->Form_Shown();
         board::markStartUp("strip captions");
         sound->start();
         // A map named on the command line plays as one chosen in the chooser.
         if (!line.files.isEmpty()) {
-            runtime.dispatch([&] { window->playMapFile(line.files.first()); });
+            runtime.dispatch([&] {
+                trial ? window->tryMapFile(line.files.first())
+                      : window->playMapFile(line.files.first());
+            });
             if (const QString rest = board::filesNotOpened(line.files); !rest.isEmpty()) {
                 runtime.messageBox(rest);
             }

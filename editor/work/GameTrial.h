@@ -43,8 +43,10 @@ class ProcessTrial : public TrialGame {
     bool running() const override { return process_ != nullptr; }
     void start(const std::string& map, const QString& name) override;
     void bringToFront() override;
-    // The running trial's private folder; empty when none runs.
+    // The running trial's private folder, and its game's process id: empty and 0 when none
+    // runs, and 0 while it is still being started.
     QString folder() const { return folder_ ? folder_->path() : QString(); }
+    qint64 processId() const { return process_ ? process_->processId() : 0; }
 
   private:
     bool prepareFolder(const std::string& map, const QString& name, QString& mapPath);

@@ -383,6 +383,11 @@ void Play::playMapFile(const QString& path) {
     menuToggle();
 }
 
+void Play::tryMapFile(const QString& path) {
+    playMapFile(path);
+    showMapsFrom(gameFolder_.path());
+}
+
 // Every cell but the start, where the player's sprite stands.
 void Play::paintLevel() {
     for (int x = 0; x < board::Board::Size; ++x) {

@@ -122,6 +122,9 @@ class Play {
     void mapSelectionClosed();
     // A map named on the command line: played from the menu as a chosen map is.
     void playMapFile(const QString& path);
+    // A map the editor tries in the game: played the same way, but the chooser goes on showing
+    // the game's own folder, not the private one the map came in.
+    void tryMapFile(const QString& path);
 
     // The options window: a grade chosen, the speed bar moved, the window discarded by its
     // close box (the next one shows the designed bar and grade; the intervals stay).

@@ -672,7 +672,7 @@ TEST_F(PlayTest, AMapFromTheCommandLinePlaysAsAChosenOne) {
 
 // A map tried from the editor plays with the speed and grade of the config beside it, and the
 // save and the config go there too: the game's own folder keeps its config and gets no save,
-// while the levels, the cues and the music are still the game's.
+// while the levels, the cues, the music and the chooser's maps are still the game's.
 TEST_F(PlayTest, AMapTriedFromTheEditorKeepsTheSaveAndConfigBesideIt) {
     testing_support::TempFolder trial;
     trial.write(QStringLiteral("config.qxc"), " 1 \r\n 90 \r\n 3 \r\n");
@@ -685,7 +685,8 @@ TEST_F(PlayTest, AMapTriedFromTheEditorKeepsTheSaveAndConfigBesideIt) {
     EXPECT_EQ(play().state.lastLevel, 1);
     EXPECT_EQ(sound.files[QStringLiteral("eat")], folder.file(QStringLiteral("sound/dead.wav")));
 
-    dispatch([&] { play().playMapFile(trial.file(QStringLiteral("карта.qxm"))); });
+    dispatch([&] { play().tryMapFile(trial.file(QStringLiteral("карта.qxm"))); });
+    EXPECT_EQ(play().mapFolder(), folder.path()) << "the chooser shows the game's own maps";
     finishSlide();
     EXPECT_TRUE(play().Timer2->enabled());
     EXPECT_EQ(play().state.board, testing_support::boardFrom(kBonusBeside));

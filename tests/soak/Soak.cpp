@@ -12,6 +12,8 @@
 // the editor action after action. Prints its seed first and its figures last, and exits
 // non-zero at the first broken invariant, and whenever it ends before its whole length, for
 // whatever reason.
+#include <signal.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,6 +37,7 @@
 #include "board/Clocks.h"
 #include "board/MapFile.h"
 #include "board/Pictures.h"
+#include "board/Playability.h"
 #include "board/ScaledView.h"
 #include "board/Services.h"
 #include "board/StartUp.h"
@@ -105,13 +108,18 @@ struct Figures {
                   checks = 0, victories = 0, levelsWon = 0, gameOvers = 0, editorActions = 0,
                   roundTrips = 0, strokes = 0, playChecks = 0, undoRuns = 0, questionChecks = 0,
                   filesWritten = 0, fullScreens = 0, rounds = 0, doubleClicks = 0, resizes = 0,
-                  editorResizes = 0, focusLosses = 0, controllerPresses = 0;
+                  editorResizes = 0, focusLosses = 0, controllerPresses = 0, trials = 0,
+                  trialsEnded = 0, trialRounds = 0;
 };
 
 class GameSoak {
   public:
-    GameSoak(std::uint32_t seed, Figures& figures)
-        : h(seed), actions(seed * 7919u + 1), figures_(figures) {
+    // The game as the player starts it, or as the editor starts it to try a map: played at
+    // once, its save and config kept beside the map.
+    enum class Start { asThePlayersGame, toTryAMap };
+
+    GameSoak(std::uint32_t seed, Figures& figures, Start start = Start::asThePlayersGame)
+        : h(seed), actions(seed * 7919u + 1), figures_(figures), trial_(start == Start::toTryAMap) {
         require(copyTree(QStringLiteral(GAME_DATA_DIR), folder.path()), "cannot copy the data");
         QFile::remove(folder.filePath(QStringLiteral("save.qxs")));
         // A map won in one step: the start, and the last food beside it; and a folder of the
@@ -123,6 +131,16 @@ class GameSoak {
         writeFile(folder.filePath(QStringLiteral("mine/config.qxc")), kOwnMapsConfig);
         QDir::setCurrent(folder.path());
         form = std::make_unique<testing_support::GameWindow>(h.runtime, sound);
+        if (trial_) {
+            // As the editor leaves it: the map and a copy of the player's config in a folder of
+            // their own, which the game's start-up makes the place of the save and the config.
+            require(QFile::copy(folder.filePath(QStringLiteral("config.qxc")),
+                                trialFolder_.filePath(QStringLiteral("config.qxc"))) &&
+                        QFile::copy(folder.filePath(QStringLiteral("1.qxm")), trialMap()),
+                    "cannot make the trial's folder");
+            form->keepPlayerFilesIn(trialFolder_.path());
+        }
+        gamesConfig_ = readFile(folder.filePath(QStringLiteral("config.qxc")));
         // A window of the game's closing gives the keyboard back to the game, as a window
         // manager does; a focus lost for good is the soak's own action.
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form.get(),
@@ -136,6 +154,12 @@ class GameSoak {
         form->Form_Shown();
         // As the start-up does once the sound has started.
         form->startGamepads();
+        if (trial_) {
+            dispatch([this] { form->tryMapFile(trialMap()); });
+            finishSlide();
+            require(form->Timer2->enabled() && form->state.level == 1,
+                    "the map to try does not play at once");
+        }
         // The installation's last level: a map from a folder of the player's own may name
         // another until the next read.
         lastLevel_ = form->state.lastLevel;
@@ -165,11 +189,21 @@ class GameSoak {
     }
 
     // The close box: the config is written into the game's own folder, and nothing of the
-    // game's was ever written among the player's maps.
+    // game's was ever written among the player's maps. A game trying a map from the editor
+    // writes its config beside the map, and neither a save nor a config into its own folder.
     void closeTheGame() {
         menu();
         form->close();
         require(h.runtime.ended(), "the close box does not end the game");
+        if (trial_) {
+            require(readFile(folder.filePath(QStringLiteral("config.qxc"))) == gamesConfig_ &&
+                        !QFile::exists(folder.filePath(QStringLiteral("save.qxs"))),
+                    "the game trying a map wrote its save or config into the game's folder");
+            require(readFile(trialFolder_.filePath(QStringLiteral("config.qxc")))
+                        .startsWith(" " + QByteArray::number(lastLevel_) + " \r\n"),
+                    "the game trying a map did not write its config beside the map");
+            return;
+        }
         require(readFile(folder.filePath(QStringLiteral("mine/config.qxc"))) == kOwnMapsConfig &&
                     !QFile::exists(folder.filePath(QStringLiteral("mine/save.qxs"))),
                 "the game wrote its save or config among the player's maps");
@@ -546,7 +580,7 @@ class GameSoak {
         const QString kept = last + QStringLiteral(".kept");
         require(QFile::rename(last, kept) && QFile::copy(folder.filePath(kWinnable), last),
                 "cannot swap the last level");
-        writeFile(folder.filePath(QStringLiteral("save.qxs")),
+        writeFile((trial_ ? trialFolder_ : folder).filePath(QStringLiteral("save.qxs")),
                   " " + QByteArray::number(lastLevel_) + " \r\n");
         require(clickWhereItStands(form->Command3), "«продолжить» in the menu is out of reach");
         finishSlide();
@@ -716,6 +750,10 @@ class GameSoak {
     const QString kWinnable = QStringLiteral("soak-win.qxm");
     std::unique_ptr<testing_support::VirtualController> controller_;
     const QByteArray kOwnMapsConfig = " 1 \r\n 70 \r\n 2 \r\n";
+    const bool trial_;
+    QTemporaryDir trialFolder_;
+    QString trialMap() const { return trialFolder_.filePath(QStringLiteral("карта.qxm")); }
+    QByteArray gamesConfig_;
     int lastLevel_ = 0;
     std::uint64_t ticksCounted_ = 0;
 };
@@ -1150,7 +1188,8 @@ class EditorSoak {
         } else if (roll < 90) {
             saveOnly();
         } else if (roll < 91) {
-            pick(0, 1) == 0 ? saveByKey() : menuFromTheKeyboard();
+            const int way = pick(0, 19);
+            way < 9 ? saveByKey() : way < 18 ? menuFromTheKeyboard() : tryInTheGame();
         } else if (roll < 95) {
             stroke();
         } else if (roll < 97) {
@@ -1342,6 +1381,71 @@ class EditorSoak {
         }
     }
 
+    // F5, or «играть» on the menu bar: the board goes to the game beside the editor, a process
+    // of its own, or the game running already comes to the front. The board, its history, its
+    // file and the title stay, and nothing is written into the editor's folder; the game gets
+    // the board in a private folder of its own. Now and then the game ends, terminated or
+    // killed, and its folder goes with it.
+    void tryInTheGame() {
+        toTheBoard();
+        const Before before = standing();
+        const bool running = form->trial().running();
+        const bool playable = board::playabilityProblems(form->state.board).isEmpty();
+        const bool playAnyway = pick(0, 1) == 0;
+        h.messages.answers = {playAnyway ? 0 : 1};
+        const bool byKey = pick(0, 1) == 0;
+        owed(Kind::edit, [&] {
+            if (byKey) {
+                keyboard.type(Qt::Key_F5, {}, 60);
+            } else {
+                dispatch([&] { form->play->trigger(); });
+            }
+        });
+        h.messages.answers.clear();
+        const bool asked = h.messages.questions.size() > before.questions;
+        require(asked == (!running && !playable),
+                running ? "F5 with a trial running asked a question"
+                        : "the game's check before a trial asked wrongly");
+        require(form->state.board == before.board && form->history().undoSteps() == before.undo &&
+                    form->history().redoSteps() == before.redo,
+                "trying the board in the game changed the board or its history");
+        const bool started = !running && (playable || playAnyway);
+        require(form->trial().running() == (running || started),
+                "the trial game does not run as F5 and the answer say");
+        if (started) {
+            const QStringList maps =
+                QDir(form->trial().folder()).entryList({QStringLiteral("*.qxm")}, QDir::Files);
+            require(maps.size() == 1, "the trial's folder holds no one map");
+            board::Board sent;
+            board::readMap(form->trial().folder() + u'/' + maps.first(), sent);
+            require(samePlayfield(sent, before.board), "the game got another board to try");
+            ++figures_.trials;
+        }
+        if (form->trial().running() && pick(0, 2) == 0) {
+            endTheTrial();
+        }
+    }
+
+    void endTheTrial() {
+        const QString trialFolder = form->trial().folder();
+        QElapsedTimer since;
+        since.start();
+        // The game's process has its id once it has started.
+        while (form->trial().processId() == 0 && form->trial().running() &&
+               since.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        if (const qint64 game = form->trial().processId(); game > 0) {
+            ::kill(static_cast<pid_t>(game), pick(0, 1) == 0 ? SIGTERM : SIGKILL);
+        }
+        while (form->trial().running() && since.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        require(!form->trial().running(), "the trial's game did not end when it was killed");
+        require(!QFileInfo::exists(trialFolder), "the trial's folder stayed after its game ended");
+        ++figures_.trialsEnded;
+    }
+
     // A save followed by a load of the same name gives back the same playfield.
     void saveAndLoad() {
         const board::Board before = form->state.board;
@@ -1422,6 +1526,10 @@ void failIfUnfinished() {
 int main(int argc, char** argv) {
     std::atexit(failIfUnfinished);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The runtime folder, where the editor's trials keep their maps, is the soak's own: it must
+    // be empty again at the end.
+    QTemporaryDir runtimeFolder;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     board::startUp();
@@ -1445,6 +1553,13 @@ int main(int argc, char** argv) {
         }
         game.closeTheGame();
     }
+    {
+        // The game as the editor starts it to try a map, for a shorter while.
+        GameSoak trial(seed + 1, figures, GameSoak::Start::toTryAMap);
+        trial.playEveryLevel(std::max<long long>(gameMs / 4, 1));
+        trial.closeTheGame();
+        ++figures.trialRounds;
+    }
     const std::uint64_t gameTicks = figures.ticks;
     {
         EditorSoak editor(seed, figures);
@@ -1456,6 +1571,10 @@ int main(int argc, char** argv) {
         }
         editor.closeTheEditor();
     }
+    const QStringList left =
+        QDir(runtimeFolder.path()).entryList({QStringLiteral("glutto-trial-*")}, QDir::AllEntries);
+    require(left.isEmpty(),
+            "a trial's folder was left in the runtime folder: " + left.join(u' ').toStdString());
     std::printf(
         "game: %llu rounds of %lld ms of virtual time on every level, %llu timer ticks, %llu keys, "
         "%llu starts, "
@@ -1463,7 +1582,8 @@ int main(int argc, char** argv) {
         "%llu levels won, "
         "%llu game overs, %llu full-screen toggles asked, %llu resizes, %llu double clicks on the "
         "menu, %llu focus losses, %llu controller presses, "
-        "%llu checks, %llu times «старт» and an arrow set the player stepping\n",
+        "%llu checks, %llu times «старт» and an arrow set the player stepping, %llu of the rounds "
+        "as a game trying a map\n",
         static_cast<unsigned long long>(figures.rounds), static_cast<long long>(gameMs),
         static_cast<unsigned long long>(gameTicks), static_cast<unsigned long long>(figures.keys),
         static_cast<unsigned long long>(figures.starts),
@@ -1480,11 +1600,13 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.focusLosses),
         static_cast<unsigned long long>(figures.controllerPresses),
         static_cast<unsigned long long>(figures.checks),
-        static_cast<unsigned long long>(figures.playChecks));
+        static_cast<unsigned long long>(figures.playChecks),
+        static_cast<unsigned long long>(figures.trialRounds));
     std::printf(
         "editor: %llu actions, %llu timer ticks, %llu save-and-load round trips checked, "
         "%llu runs of undo and redo all the way, %llu questions of unsaved changes checked, "
-        "%llu written files checked, %llu mouse strokes, %llu resizes\n",
+        "%llu written files checked, %llu mouse strokes, %llu resizes, %llu boards tried in the "
+        "game, %llu of those games terminated or killed\n",
         static_cast<unsigned long long>(figures.editorActions),
         static_cast<unsigned long long>(figures.ticks - gameTicks),
         static_cast<unsigned long long>(figures.roundTrips),
@@ -1492,7 +1614,9 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(figures.questionChecks),
         static_cast<unsigned long long>(figures.filesWritten),
         static_cast<unsigned long long>(figures.strokes),
-        static_cast<unsigned long long>(figures.editorResizes));
+        static_cast<unsigned long long>(figures.editorResizes),
+        static_cast<unsigned long long>(figures.trials),
+        static_cast<unsigned long long>(figures.trialsEnded));
     finished = true;
     return 0;
 }

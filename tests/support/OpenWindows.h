@@ -48,7 +48,7 @@ class EditorWindow : public editor::Form1 {
         editor::Form1::Command10, editor::Form1::Command11;
     using editor::Form1::Form1;
     using editor::Form1::menuBar, editor::Form1::file, editor::Form1::newBoard,
-        editor::Form1::spray, editor::Form1::client, editor::Form1::Picture1;
+        editor::Form1::spray, editor::Form1::play, editor::Form1::client, editor::Form1::Picture1;
     using editor::Form1::undoKey, editor::Form1::redoKey;
     editor::EditorState& state = work().state;
     std::unique_ptr<board::Timer>&Timer2 = work().Timer2, &Timer3 = work().Timer3,
