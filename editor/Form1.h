@@ -35,8 +35,8 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     ~Form1() override;
 
     Work& work() { return *work_; }
-    // The game the board is tried in, as it stands.
-    const ProcessTrial& trial() const { return *trial_; }
+    // The game the board is tried in.
+    ProcessTrial& trial() { return *trial_; }
 
   protected:
     KeyboardMenuBar* menuBar;

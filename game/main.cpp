@@ -84,11 +84,8 @@ int main(int argc, char** argv) {
     // A map tried from the editor keeps the save and the config in its own folder, and leaves
     // the place and size the player's game window keeps as they were.
     const bool trial = line.trial && !line.files.isEmpty();
-    std::unique_ptr<game::TrialOrders> orders;
     if (trial) {
         window->keepPlayerFilesIn(QFileInfo(line.files.first()).absolutePath());
-        orders = std::make_unique<game::TrialOrders>(
-            [&] { runtime.dispatch([&] { board::bringUp(*window); }); }, [&] { window->close(); });
     } else {
         window->keepPlaceAndSize(QStringLiteral("glutto"));
     }
@@ -119,6 +116,20 @@ int main(int argc, char** argv) {
     // Start-up decodes pictures and loads fonts in scratch memory it no longer needs: hand it
     // back, so the game sits in less memory for the rest of its run.
     QTimer::singleShot(1000, [] { malloc_trim(0); });
+    // The editor's orders are read once the game runs: one that came during the start-up waits
+    // in the pipe until then. The window comes to the front also while a message of the game's
+    // is open, and that message with it.
+    std::unique_ptr<game::TrialOrders> orders;
+    if (trial) {
+        orders = std::make_unique<game::TrialOrders>(
+            [&window] {
+                board::bringUp(*window);
+                if (QWidget* message = QApplication::activeModalWidget()) {
+                    board::bringUp(*message);
+                }
+            },
+            [&window] { window->close(); });
+    }
     const int exitCode = QApplication::exec();
     // The config is written: the game has ended for the user. A sound system still being made
     // is left to the process's end at once, with the window: its module is being loaded, and

@@ -58,7 +58,7 @@ ProcessTrial::~ProcessTrial() {
         return;
     }
     process_->disconnect();
-    tell("close");
+    close();
     process_->closeWriteChannel();
     if (!process_->waitForFinished(kClosingMs)) {
         process_->kill();
@@ -89,12 +89,14 @@ void ProcessTrial::start(const std::string& map, const QString& name) {
     process_->setWorkingDirectory(game->dataFolder);
     // What the game says goes where the editor's own messages go.
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(process_.get(), &QProcess::finished, [this] {
-        forgetGame();
-        if (ended_) {
-            ended_();
-        }
-    });
+    QObject::connect(
+        process_.get(), &QProcess::finished, [this](int exitCode, QProcess::ExitStatus status) {
+            lastExitCode_ = status == QProcess::NormalExit ? std::optional(exitCode) : std::nullopt;
+            forgetGame();
+            if (ended_) {
+                ended_();
+            }
+        });
     QObject::connect(
         process_.get(), &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart) {
@@ -149,8 +151,10 @@ void ProcessTrial::bringToFront() {
     tell("raise");
 }
 
+// An order given while the game is still being started waits in the process's buffer, and
+// then in the pipe until the game reads its orders.
 void ProcessTrial::tell(const QByteArray& order) {
-    if (process_ != nullptr && process_->state() == QProcess::Running) {
+    if (process_ != nullptr && process_->state() != QProcess::NotRunning) {
         process_->write(order + '\n');
     }
 }

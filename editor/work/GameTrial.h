@@ -43,6 +43,11 @@ class ProcessTrial : public TrialGame {
     bool running() const override { return process_ != nullptr; }
     void start(const std::string& map, const QString& name) override;
     void bringToFront() override;
+    // Asks the running game to close, as its close box does; it ends by itself.
+    void close() { tell("close"); }
+    // The exit status of the last game that ended by itself; nothing when none has ended yet
+    // or the last was killed.
+    std::optional<int> lastExitCode() const { return lastExitCode_; }
     // The running trial's private folder, and its game's process id: empty and 0 when none
     // runs, and 0 while it is still being started.
     QString folder() const { return folder_ ? folder_->path() : QString(); }
@@ -60,6 +65,7 @@ class ProcessTrial : public TrialGame {
     std::function<void()> ended_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<QProcess> process_;
+    std::optional<int> lastExitCode_;
 };
 
 }  // namespace editor

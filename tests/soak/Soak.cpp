@@ -1426,22 +1426,29 @@ class EditorSoak {
         }
     }
 
+    // The game ends: closed as the editor closes it, as its close box does, which must end it
+    // well; or terminated or killed.
     void endTheTrial() {
         const QString trialFolder = form->trial().folder();
         QElapsedTimer since;
         since.start();
+        const auto waitWhile = [&](const std::function<bool()>& holds) {
+            while (holds() && since.elapsed() < 30000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+        };
         // The game's process has its id once it has started.
-        while (form->trial().processId() == 0 && form->trial().running() &&
-               since.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitWhile([&] { return form->trial().processId() == 0 && form->trial().running(); });
+        const int way = pick(0, 2);
+        if (way == 0) {
+            form->trial().close();
+        } else if (const qint64 game = form->trial().processId(); game > 0) {
+            ::kill(static_cast<pid_t>(game), way == 1 ? SIGTERM : SIGKILL);
         }
-        if (const qint64 game = form->trial().processId(); game > 0) {
-            ::kill(static_cast<pid_t>(game), pick(0, 1) == 0 ? SIGTERM : SIGKILL);
-        }
-        while (form->trial().running() && since.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        require(!form->trial().running(), "the trial's game did not end when it was killed");
+        waitWhile([&] { return form->trial().running(); });
+        require(!form->trial().running(), "the trial's game did not end when it was ended");
+        require(way != 0 || form->trial().lastExitCode() == 0,
+                "the trial's game, told to close, did not end well");
         require(!QFileInfo::exists(trialFolder), "the trial's folder stayed after its game ended");
         ++figures_.trialsEnded;
     }
@@ -1606,7 +1613,7 @@ int main(int argc, char** argv) {
         "editor: %llu actions, %llu timer ticks, %llu save-and-load round trips checked, "
         "%llu runs of undo and redo all the way, %llu questions of unsaved changes checked, "
         "%llu written files checked, %llu mouse strokes, %llu resizes, %llu boards tried in the "
-        "game, %llu of those games terminated or killed\n",
+        "game, %llu of those games closed, terminated or killed\n",
         static_cast<unsigned long long>(figures.editorActions),
         static_cast<unsigned long long>(figures.ticks - gameTicks),
         static_cast<unsigned long long>(figures.roundTrips),

@@ -165,8 +165,9 @@ TEST_F(GameTrialTest, TheGamePlaysAPrivateCopyInTheInstallationsFolder) {
     EXPECT_TRUE(box.texts.isEmpty());
 }
 
-// However the game ends, closed by the player, terminated or killed, the editor is told once,
-// its folder is gone and the next trial starts afresh.
+// However the game ends, closed by the player or by the editor, terminated or killed, the
+// editor is told once, its folder is gone and the next trial starts afresh; a game that exited
+// by itself leaves its status.
 TEST_F(GameTrialTest, WhenTheGameEndsItsFolderGoes) {
     const auto signalTheGame = [this](int signal) {
         const QString pidLine = log().split(u'\n').first();
@@ -176,14 +177,17 @@ TEST_F(GameTrialTest, WhenTheGameEndsItsFolderGoes) {
     const struct {
         const char* name;
         std::function<void(editor::ProcessTrial&)> end;
+        std::optional<int> exitCode;
     } cases[] = {
         {"closed by the player",
          [this](editor::ProcessTrial& trial) {
              prefix.write(QStringLiteral("log.quit"), "");
              runtime.dispatch([&] { trial.bringToFront(); });
-         }},
-        {"terminated", [&](editor::ProcessTrial&) { signalTheGame(SIGTERM); }},
-        {"killed", [&](editor::ProcessTrial&) { signalTheGame(SIGKILL); }},
+         },
+         0},
+        {"closed by the editor", [](editor::ProcessTrial& trial) { trial.close(); }, 0},
+        {"terminated", [&](editor::ProcessTrial&) { signalTheGame(SIGTERM); }, std::nullopt},
+        {"killed", [&](editor::ProcessTrial&) { signalTheGame(SIGKILL); }, std::nullopt},
     };
     auto trial = makeTrial();
     for (const auto& c : cases) {
@@ -198,8 +202,23 @@ TEST_F(GameTrialTest, WhenTheGameEndsItsFolderGoes) {
         EXPECT_EQ(endsTold, 1);
         EXPECT_TRUE(trialFolders().isEmpty());
         EXPECT_TRUE(trial->folder().isEmpty());
+        EXPECT_EQ(trial->lastExitCode(), c.exitCode);
     }
     EXPECT_TRUE(box.texts.isEmpty());
+}
+
+// An order given while the game is still being started reaches it once it reads its orders.
+TEST_F(GameTrialTest, AnOrderGivenAsTheGameStartsIsNotLost) {
+    auto trial = makeTrial();
+    runtime.dispatch([&] {
+        trial->start(kMap, QStringLiteral("a.qxm"));
+        trial->bringToFront();
+        trial->close();
+    });
+    EXPECT_TRUE(waitFor([&] { return !trial->running(); }));
+    EXPECT_TRUE(logged(QStringLiteral("order raise")));
+    EXPECT_TRUE(logged(QStringLiteral("order close")));
+    EXPECT_EQ(trial->lastExitCode(), 0);
 }
 
 // With no config of the player's yet, the shipped one gives the speed and grade.

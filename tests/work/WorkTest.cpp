@@ -424,6 +424,30 @@ TEST_F(WorkTest, TheToolIsShownOnItsButtonAndUnderThePointer) {
     }
 }
 
+// A spray takes at most a million tacts: the million is sprayed, one more is refused whole.
+TEST_F(WorkTest, ASprayTakesAtMostAMillionTacts) {
+    const struct {
+        const char* tacts;
+        bool sprayed;
+    } cases[] = {{"1000000", true}, {"1000001", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tacts);
+        box.answers = {1};  // the sprayed walls are not kept
+        runtime.dispatch([&] { work.newBoard(); });
+        box.texts.clear();
+        runtime.dispatch([&] { work.sprayBoard({c.tacts, "0", "0", "3", "3", "1"}); });
+        clock.advance(1);
+        EXPECT_EQ(box.texts.isEmpty(), c.sprayed) << box.texts.join(u' ').toStdString();
+        bool walled = false;
+        for (int x = 0; x <= 3; ++x) {
+            for (int y = 0; y <= 3; ++y) {
+                walled = walled || work.state.board(x, y) == board::wall;
+            }
+        }
+        EXPECT_EQ(walled, c.sprayed);
+    }
+}
+
 // «играть» hands the game the board as it stands, unsaved changes and all, as a save would
 // write it, named after its file; the board, its file, its history and its title stay as they
 // were. An unplayable board is played only when the user says so, and while a trial runs the
