@@ -72,11 +72,11 @@ class Board {
     std::array<std::int16_t, Size * Size> cells_{};
 };
 
-// How the tile painter draws a cell of a board.
+// How the tile painter draws a cell of a board. A floor cell shows nothing of its own in
+// either mode.
 enum class PaintMode {
-    overlay,     // the picture is drawn over what the cell shows
-    clearFloor,  // as overlay, and a floor cell becomes 0 and is erased
-    clean,       // as clearFloor, and food, monster, respawn and bonus cells are erased first
+    overlay,  // the picture is drawn over what the cell shows
+    clean,    // as overlay, but food, monster, respawn and bonus cells are erased first
 };
 
 }  // namespace board

@@ -97,7 +97,7 @@ void drawBonusPicture(Canvas& canvas, int column, int row) {
     canvas.circle(o.x + 9, o.y + 17, 8, colours::green);
 }
 
-void paintCell(Canvas& canvas, Board& board, int column, int row, PaintMode mode) {
+void paintCell(Canvas& canvas, const Board& board, int column, int row, PaintMode mode) {
     if (!Board::contains(column, row)) {
         return;
     }
@@ -105,12 +105,6 @@ void paintCell(Canvas& canvas, Board& board, int column, int row, PaintMode mode
     switch (board(column, row)) {
         case wall:
             drawWallPicture(canvas, column, row);
-            break;
-        case floor:
-            if (mode != PaintMode::overlay) {
-                board(column, row) = non;
-                eraseCell(canvas, column, row);
-            }
             break;
         case food:
             if (clean) {

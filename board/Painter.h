@@ -17,10 +17,10 @@ constexpr Colour black = rgb(0, 0, 0);
 
 constexpr int kCellPixels = 25;
 
-// Draws the picture of board(column, row) into its cell. Codes 0, 2 (in overlay) and every
-// value outside 1..7 draw nothing. A column or row outside the board draws nothing and reads
-// nothing; index 20 lies off the surface.
-void paintCell(Canvas& canvas, Board& board, int column, int row, PaintMode mode);
+// Draws the picture of board(column, row) into its cell; it never writes the board. Codes 0,
+// 2 and every value outside 1..7 draw nothing. A column or row outside the board draws nothing and
+// reads nothing; index 20 lies off the surface.
+void paintCell(Canvas& canvas, const Board& board, int column, int row, PaintMode mode);
 
 // The cell in the canvas's back colour, read from the canvas at this moment.
 void eraseCell(Canvas& canvas, int column, int row);

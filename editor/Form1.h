@@ -118,7 +118,7 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
 
     // What the work tells its view.
     void clearBoard() override;
-    void paintCell(board::Board& board, int x, int y, board::PaintMode mode) override;
+    void paintCell(const board::Board& board, int x, int y, board::PaintMode mode) override;
     void eraseCell(int x, int y) override;
     void drawCursorFrame(int x, int y) override;
     void showCounts(const QString& food, const QString& monsters) override;

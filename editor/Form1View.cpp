@@ -10,7 +10,7 @@ void Form1::clearBoard() {
     canvas().clear();
 }
 
-void Form1::paintCell(board::Board& board, int x, int y, board::PaintMode mode) {
+void Form1::paintCell(const board::Board& board, int x, int y, board::PaintMode mode) {
     board::paintCell(canvas(), board, x, y, mode);
 }
 

@@ -279,10 +279,21 @@ void Work::fillArea() {
             if (const auto code = fillCodeOf(fillCode_)) {
                 state.board(x, y) = *code;
             }
-            view_.paintCell(state.board, x, y, board::PaintMode::clearFloor);
+            showWrittenCell(x, y, board::PaintMode::overlay);
         }
     }
     showTitle();
+}
+
+// The fill and the spray have always left no floor where they reach: a floor cell becomes
+// empty there, whatever wrote it, and is erased; every other cell shows its picture.
+void Work::showWrittenCell(int x, int y, board::PaintMode mode) {
+    if (state.board(x, y) == board::floor) {
+        state.board(x, y) = board::non;
+        view_.eraseCell(x, y);
+        return;
+    }
+    view_.paintCell(state.board, x, y, mode);
 }
 
 void Work::drawBorder() {
@@ -485,7 +496,7 @@ void Work::Timer5_Timer() {
     }
     for (int x = 0; x < board::Board::Playfield; ++x) {
         for (int y = 0; y < board::Board::Playfield; ++y) {
-            view_.paintCell(state.board, x, y, board::PaintMode::clean);
+            showWrittenCell(x, y, board::PaintMode::clean);
         }
     }
     showBoardCounts();

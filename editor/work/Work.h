@@ -29,8 +29,8 @@ class WorkView {
   public:
     virtual ~WorkView() = default;
     virtual void clearBoard() = 0;
-    // The tile painter's cell of `board`; in the modes that clear a floor it writes the board.
-    virtual void paintCell(board::Board& board, int x, int y, board::PaintMode mode) = 0;
+    // The tile painter's cell of `board`.
+    virtual void paintCell(const board::Board& board, int x, int y, board::PaintMode mode) = 0;
     virtual void eraseCell(int x, int y) = 0;
     virtual void drawCursorFrame(int x, int y) = 0;
     virtual void showCounts(const QString& food, const QString& monsters) = 0;
@@ -170,6 +170,8 @@ class Work {
     void strokeStepTo(int x, int y);
     void recountLoadedBoard();
     void showTool();
+    // A cell a fill or a spray wrote, shown: a floor there becomes an empty cell.
+    void showWrittenCell(int x, int y, board::PaintMode mode);
 
     // A user action that may change the board begins: what changed since the last one is a
     // step of the history.

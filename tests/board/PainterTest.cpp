@@ -4,6 +4,7 @@
 #include <QString>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "StandIns.h"
 #include "board/Painter.h"
@@ -16,7 +17,7 @@ using board::Colour;
 using board::PaintMode;
 namespace colours = board::colours;
 
-constexpr PaintMode kModes[] = {PaintMode::overlay, PaintMode::clearFloor, PaintMode::clean};
+constexpr PaintMode kModes[] = {PaintMode::overlay, PaintMode::clean};
 
 // Cell (4, 6): pixels 100..124 by 150..174.
 constexpr int kCol = 4, kRow = 6, kX = 100, kY = 150;
@@ -78,21 +79,16 @@ TEST(Painter, FoodOverAWallShowsBoth) {
     EXPECT_EQ(at(canvas, 2, 2), colours::brick);
 }
 
-TEST(Painter, ClearFloorTurnsAFloorIntoAnEmptyCell) {
-    Canvas canvas;
-    Board b;
-    paint(canvas, b, board::wall, PaintMode::overlay);
-    paint(canvas, b, board::floor, PaintMode::overlay);
-    EXPECT_EQ(b(kCol, kRow), board::floor);  // overlay draws nothing and keeps the code
-    EXPECT_EQ(at(canvas, 3, 3), colours::brick);
-    for (PaintMode mode : {PaintMode::clearFloor, PaintMode::clean}) {
+// A floor shows nothing of its own in either mode: what the cell showed stays. (The board is
+// the painter's to read only; where the editor turns a floor into an empty cell, its work does.)
+TEST(Painter, AFloorDrawsNothing) {
+    for (PaintMode mode : kModes) {
+        Canvas canvas;
+        Board b;
         paint(canvas, b, board::wall, PaintMode::overlay);
+        const QImage walled = canvas.image();
         paint(canvas, b, board::floor, mode);
-        EXPECT_EQ(b(kCol, kRow), board::non);
-        for (int d = 0; d < 25; ++d) {
-            ASSERT_EQ(at(canvas, d, d), colours::back);
-            ASSERT_EQ(at(canvas, 24 - d, d), colours::back);
-        }
+        EXPECT_EQ(canvas.image(), walled);
     }
 }
 
@@ -208,7 +204,8 @@ TEST(Painter, EveryPictureInEveryModeMatchesTheCheckedSheet) {
     Canvas canvas;
     Board b;
     const int codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -1};
-    for (int row = 0; row < 3; ++row) {
+    const int modes = static_cast<int>(std::size(kModes));
+    for (int row = 0; row < modes; ++row) {
         for (int column = 0; column < 10; ++column) {
             const int x = 25 * column, y = 25 * row;
             canvas.line(x, y, x + 25, y + 25, board::rgb(255, 255, 255));
@@ -217,11 +214,11 @@ TEST(Painter, EveryPictureInEveryModeMatchesTheCheckedSheet) {
         }
     }
     for (int column = 0; column < 8; ++column) {
-        b(column, 3) = static_cast<std::int16_t>(column);
-        board::paintCell(canvas, b, column, 3, PaintMode::overlay);
-        board::drawCursorFrame(canvas, column, 3);
+        b(column, modes) = static_cast<std::int16_t>(column);
+        board::paintCell(canvas, b, column, modes, PaintMode::overlay);
+        board::drawCursorFrame(canvas, column, modes);
     }
-    testing_support::expectMatchesFixture(canvas.image().copy(0, 0, 250, 100),
+    testing_support::expectMatchesFixture(canvas.image().copy(0, 0, 250, 25 * (modes + 1)),
                                           QStringLiteral("cell-pictures"));
 }
 

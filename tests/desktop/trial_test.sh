@@ -18,10 +18,12 @@ printf ' 2 \r\n' > "$scratch/save.qxs"
 players_files() { md5sum "$scratch/config.qxc" "$scratch/save.qxs"; }
 before=$(players_files)
 trials() { find "$XDG_RUNTIME_DIR" -mindepth 1 -maxdepth 1 | wc -l; }
-games() { pgrep -c -f -- "$build/game/glutto --trial" || true; }
+# The games the editor started: its own children, whatever else runs on the machine.
+games() { pgrep -c -P "$editor_pid" -f -- "--trial" || true; }
 active_is() { [[ "$(xdotool getactivewindow 2> /dev/null)" == "$1" ]]; }
 
 run_program editor "$scratch" env SDL_AUDIODRIVER=dummy "$build/editor/editor" "$scratch/1.qxm"
+editor_pid=${pids[-1]}
 editor=$(window_titled "1.qxm — gridsmith")
 focus_window "$editor"
 # A key writes once it has been held for a cursor step (100 ms).
@@ -64,7 +66,7 @@ wait_for trials 0
 # Killed, the game leaves nothing either.
 xdotool key F5
 game=$(window_titled GLUTTO)
-pkill -KILL -f -- "$build/game/glutto --trial"
+pkill -KILL -P "$editor_pid" -f -- "--trial"
 wait_for trials 0
 wait_for games 0
 
@@ -80,7 +82,7 @@ for _ in $(seq 10); do
 done
 [[ "$(title_of "$editor")" == "1.qxm — gridsmith" ]] || fail "undo did not bring the saved board back"
 xdotool key alt+F4
-wait_until "! pgrep -f -- '$build/editor/editor' > /dev/null"
+wait_until "! kill -0 $editor_pid"
 wait_for games 0
 wait_for trials 0
 [[ "$(players_files)" == "$before" ]] || fail "the trial changed the player's config or save"

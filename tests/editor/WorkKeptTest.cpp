@@ -59,8 +59,7 @@ struct WorkKeptTest : EditorTest {
         int food = 0, monsters = 0;
         for (int x = 0; x <= 20; ++x) {
             for (int y = 0; y <= 20; ++y) {
-                board::paintCell(fresh, const_cast<board::Board&>(shown), x, y,
-                                 board::PaintMode::overlay);
+                board::paintCell(fresh, shown, x, y, board::PaintMode::overlay);
                 food += x < 20 && y < 20 && shown(x, y) == board::food;
                 monsters += x < 20 && y < 20 && shown(x, y) == board::monster;
             }

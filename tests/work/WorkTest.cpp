@@ -19,7 +19,7 @@ namespace {
 class LoggingView : public editor::WorkView {
   public:
     void clearBoard() override { log << "clear"; }
-    void paintCell(board::Board& board, int x, int y, board::PaintMode) override {
+    void paintCell(const board::Board& board, int x, int y, board::PaintMode) override {
         if (board(x, y) != board::non) {
             cell("paint", x, y);
         }
@@ -421,6 +421,43 @@ TEST_F(WorkTest, TheToolIsShownOnItsButtonAndUnderThePointer) {
         runtime.dispatch(step.act);
         EXPECT_EQ(view.chosenTool, step.chosen);
         EXPECT_EQ(view.preview, QString::fromUtf8(step.preview));
+    }
+}
+
+// A fill and a spray leave no floor where they reach, whatever wrote it there: each floor cell
+// becomes an empty one, and its cell is erased; cells outside keep their floor.
+TEST_F(WorkTest, AFillAndASprayLeaveNoFloorWhereTheyReach) {
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool wholeBoard;  // a spray shows the whole board again, a fill only its rectangle
+    } cases[] = {
+        {"a fill with the floor's code",
+         [&] {
+             work.state.memoryX = 0;
+             work.state.memoryY = 0;
+             work.state.cursorX = 2;
+             work.state.cursorY = 1;
+             work.typeFillCode(QStringLiteral("2"));
+             work.fillArea();
+         },
+         false},
+        {"a spray of the floor over floor already there",
+         [&] {
+             work.sprayBoard({"5", "0", "0", "2", "1", "2"});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        work.state.board.fill(board::floor);
+        view.log.clear();
+        runtime.dispatch(c.act);
+        clock.advance(1);
+        EXPECT_EQ(work.state.board(1, 1), board::non);
+        EXPECT_TRUE(view.log.contains(QStringLiteral("erase 1,1")));
+        EXPECT_EQ(work.state.board(2, 1), board::non);
+        EXPECT_EQ(work.state.board(3, 3), c.wholeBoard ? board::non : board::floor);
     }
 }
 
