@@ -2,18 +2,11 @@
 
 #include "board/Board.h"
 #include "board/Canvas.h"
+#include "board/Palette.h"
 
 namespace board {
 
 // The fixed colours of the cell pictures.
-namespace colours {
-constexpr Colour back = rgb(0, 128, 0);
-constexpr Colour brick = rgb(255, 0, 0);
-constexpr Colour mortar = rgb(255, 100, 0);
-constexpr Colour yellow = rgb(255, 255, 0);
-constexpr Colour green = rgb(0, 255, 0);
-constexpr Colour black = rgb(0, 0, 0);
-}  // namespace colours
 
 constexpr int kCellPixels = 25;
 

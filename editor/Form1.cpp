@@ -132,10 +132,10 @@ void Form1::buildTools() {
 void Form1::buildCounts() {
     Text1 = textBox(client, QStringLiteral("0"), 576, 0, 97, 33);
     Label1 = label(client, QStringLiteral("жрачка"), 576, 32, 97, 33, 13.5, false, true);
-    board::setColours(Label1, QColor(), QColor(192, 192, 0));
+    board::setColours(Label1, QColor(), board::qColor(board::colours::editorFoodCaption));
     Text2 = textBox(client, QStringLiteral("0"), 576, 64, 97, 33);
     Label2 = label(client, QStringLiteral("гопники"), 576, 96, 97, 33, 13.5, true, true);
-    board::setColours(Label2, QColor(), QColor(0, 128, 0));
+    board::setColours(Label2, QColor(), board::qColor(board::colours::editorMonsterCaption));
     Label4 = label(client, QStringLiteral("x"), 576, 136, 33, 25, 12);
     Label5 = label(client, QStringLiteral("y"), 632, 136, 33, 25, 12);
     Label3 = label(client, QStringLiteral("V 1.0.5"), 576, 472, 65, 25, 12);

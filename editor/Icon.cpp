@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "board/Palette.h"
 #include "board/Pictures.h"
 
 namespace editor {
@@ -10,14 +11,14 @@ void paintEditorIcon(QPainter& painter, double side) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double cell = side / 3.0;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 128, 0));
+    painter.setBrush(board::qColor(board::colours::back));
     painter.drawRoundedRect(QRectF(0, 0, side, side), side / 10.0, side / 10.0);
-    painter.setBrush(QColor(255, 0, 0));
+    painter.setBrush(board::qColor(board::colours::brick));
     for (int i = 0; i < 3; ++i) {
         painter.drawRect(QRectF(i * cell, 0, cell - side / 64.0, cell - side / 64.0));
         painter.drawRect(QRectF(0, i * cell, cell - side / 64.0, cell - side / 64.0));
     }
-    painter.setPen(QPen(QColor(255, 255, 0), std::max(1.0, side / 32.0)));
+    painter.setPen(QPen(board::qColor(board::colours::yellow), std::max(1.0, side / 32.0)));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QPointF(2.5 * cell, 1.5 * cell), cell / 6, cell / 6);
     painter.drawEllipse(QPointF(1.5 * cell, 2.5 * cell), cell / 6, cell / 6);

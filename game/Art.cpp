@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "board/Fonts.h"
+#include "board/Palette.h"
 #include "board/Pictures.h"
 #include "game/Drawing.h"
-#include "game/Palette.h"
 
 namespace game {
 
@@ -17,9 +17,9 @@ using namespace drawing;
 
 namespace {
 
-const QColor kBoardGreen = palette::boardGreen;
-const QColor kCream = palette::cream;
-const QColor kBrick = palette::brick;
+const QColor kBoardGreen = board::qColor(board::colours::back);
+const QColor kCream = board::qColor(board::colours::cream);
+const QColor kBrick = board::qColor(board::colours::pictureBrick);
 
 QPixmap labelled(QSize size, QColor top, QColor bottom, const QString& text, double points) {
     QPixmap pixmap = blank(size, kCream);
@@ -32,9 +32,9 @@ QPixmap labelled(QSize size, QColor top, QColor bottom, const QString& text, dou
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 7, 7);
     painter.setFont(board::formFont(QStringLiteral("Comic Sans MS"), points, true));
-    painter.setPen(QColor(60, 20, 0));
+    painter.setPen(board::qColor(board::colours::letteringInk));
     painter.drawText(QRectF(0, 1, size.width(), size.height()), Qt::AlignCenter, text);
-    painter.setPen(QColor(255, 250, 220));
+    painter.setPen(board::qColor(board::colours::letteringLight));
     painter.drawText(QRectF(-1, 0, size.width(), size.height()), Qt::AlignCenter, text);
     return pixmap;
 }
@@ -52,8 +52,9 @@ QCursor cursorFrom(const std::function<void(QPainter&)>& draw, QPoint hotSpot) {
 QPixmap gradePicture(int grade) {
     static const QString names[] = {QStringLiteral("легко"), QStringLiteral("норма"),
                                     QStringLiteral("жёстко")};
-    static const QColor tops[] = {QColor(120, 220, 120), QColor(250, 210, 90),
-                                  QColor(240, 110, 80)};
+    static const QColor tops[] = {board::qColor(board::colours::gradeEasy),
+                                  board::qColor(board::colours::gradeNormal),
+                                  board::qColor(board::colours::gradeHard)};
     const int index = std::clamp(grade, 1, 3) - 1;
     return labelled(QSize(73, 33), tops[index], tops[index].darker(150), names[index], 10.5);
 }

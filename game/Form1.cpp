@@ -12,18 +12,18 @@
 #include "board/Fonts.h"
 #include "board/Numbers.h"
 #include "board/Painter.h"
+#include "board/Palette.h"
 #include "board/Paths.h"
 #include "board/Pictures.h"
 #include "game/Art.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
-#include "game/Palette.h"
 #include "game/rules/Tuning.h"
 
 namespace game {
 
 namespace {
-const QColor kCream = palette::cream;
+const QColor kCream = board::qColor(board::colours::cream);
 const QString kComic = QStringLiteral("Comic Sans MS");
 const QString kTahoma = QStringLiteral("Tahoma");
 // How long the keyboard stays away from every window of the game before play pauses.
@@ -45,8 +45,7 @@ Form1::Form1(board::Runtime& runtime, SoundSystem& sound) : Form(runtime, nullpt
     stage_->setGeometry(0, 0, kClientWidth, kClientHeight);
     buildControls();
     const board::Colour edge = board::colours::back;
-    scaled_ = new board::ScaledView(
-        this, stage_, QColor(board::redOf(edge), board::greenOf(edge), board::blueOf(edge)));
+    scaled_ = new board::ScaledView(this, stage_, board::qColor(edge));
     // The play's timers come after the controls' own, as their order of creation decides
     // which of two ticks due at once comes first.
     play_ = std::make_unique<Play>(runtime_, sound, static_cast<PlayView&>(*this), dataFolder);
@@ -69,10 +68,10 @@ void Form1::buildControls() {
     QWidget* stage = stage_;
     Label1 = new QLabel(QStringLiteral("Б"), stage);
     board::place(Label1, 688, 112, 33, 49);
-    board::setColours(Label1, kCream, QColor(0, 192, 0));
+    board::setColours(Label1, kCream, board::qColor(board::colours::bonusLetter));
     Label2 = new QLabel(QStringLiteral("жрачка"), stage);
     board::place(Label2, 504, 48, 81, 41);
-    board::setColours(Label2, kCream, QColor(192, 64, 0));
+    board::setColours(Label2, kCream, board::qColor(board::colours::foodCaption));
     // The counter's frame lines lie above the labels and below every windowed control.
     Line2 = board::makeLine(stage, 584, 0, 584, 88);
     Line1 = board::makeLine(stage, 504, 88, 584, 88);
@@ -100,7 +99,8 @@ void Form1::buildPanels() {
     number = new QLabel(Picture2);
     board::place(number, 256, 0, 145, 57);
     number->setAlignment(Qt::AlignCenter);
-    board::setColours(number, QColor(128, 0, 0), QColor(255, 192, 128));  // its font: showLevel
+    board::setColours(number, board::qColor(board::colours::levelGround),
+                      board::qColor(board::colours::levelInk));  // its font: showLevel
     Command5 = button(Picture2, 400, 0, 257, 57);
     Command6 = button(Picture2, 0, 56, 193, 57);
     Command4 = button(Picture2, 192, 56, 257, 57);
@@ -128,7 +128,7 @@ void Form1::buildFoodCounter() {
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setReadOnly(true);
     Text1->setFocusPolicy(Qt::NoFocus);
-    board::setColours(Text1, kCream, QColor(255, 128, 0));
+    board::setColours(Text1, kCream, board::qColor(board::colours::foodCount));
     Text1->setFont(board::formFont(kTahoma, 27.75, true));
     Text1->stackUnder(Command7);
     Text1->show();

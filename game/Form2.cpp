@@ -2,8 +2,8 @@
 
 #include "board/Controls.h"
 #include "board/Fonts.h"
+#include "board/Palette.h"
 #include "game/Art.h"
-#include "game/Palette.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ board::PictureBox* store(QWidget* parent, int left, int top, int width, int heig
 }  // namespace
 
 namespace {
-const QColor kBackground = palette::cream;
+const QColor kBackground = board::qColor(board::colours::cream);
 const QColor kPlayButton(255, 224, 192);
 }  // namespace
 
@@ -65,10 +65,11 @@ Form2::Form2(board::Runtime& runtime, ChooserHost& game, QWidget* parent)
     normal = store(this, 400, 120, 33, 73, pictures.normal);
     up = store(this, 440, 120, 97, 41, pictures.up);
     const QSize face(181, 37);
-    Command1->setIcon(QIcon(chooserFace(QStringLiteral("показать"), palette::cream, face)));
+    Command1->setIcon(QIcon(chooserFace(QStringLiteral("показать"), kBackground, face)));
     Command1->setIconSize(face);
     Command1->setToolTip(QStringLiteral("Показать выбранную карту на поле"));
-    Command2->setIcon(QIcon(chooserFace(QStringLiteral("играть"), QColor(255, 224, 192), face)));
+    Command2->setIcon(QIcon(
+        chooserFace(QStringLiteral("играть"), board::qColor(board::colours::playFace), face)));
     Command2->setIconSize(face);
     Command2->setToolTip(QStringLiteral("Играть на показанной карте"));
 }

@@ -4,15 +4,15 @@
 
 #include "board/Controls.h"
 #include "board/Fonts.h"
+#include "board/Palette.h"
 #include "game/Art.h"
-#include "game/Palette.h"
 #include "game/play/Config.h"
 #include "game/rules/Tuning.h"
 
 namespace game {
 
 namespace {
-const QColor kCream = palette::cream;
+const QColor kCream = board::qColor(board::colours::cream);
 }
 
 Form3::Form3(board::Runtime& runtime, OptionsHost& game, QWidget* parent)

@@ -3,9 +3,9 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "board/Palette.h"
 #include "game/Art.h"
 #include "game/Drawing.h"
-#include "game/Palette.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ using namespace drawing;
 
 namespace {
 
-const QColor kBoardGreen = palette::boardGreen;
+const QColor kBoardGreen = board::qColor(board::colours::back);
 
 // The glutton: a round body with a gaping mouth toward `angle` (degrees, counter-clockwise
 // from the right), an eye above the mouth.

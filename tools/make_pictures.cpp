@@ -11,13 +11,13 @@
 #include <functional>
 
 #include "board/Fonts.h"
-#include "game/Palette.h"
+#include "board/Palette.h"
 
 namespace {
 
-const QColor kBoardGreen = game::palette::boardGreen;
+const QColor kBoardGreen = board::qColor(board::colours::back);
 const QColor kDeepGreen(0, 70, 20);
-const QColor kBrick = game::palette::brick;
+const QColor kBrick = board::qColor(board::colours::pictureBrick);
 const QColor kMortar(236, 110, 40);
 const QColor kGold(255, 214, 60);
 const QColor kLettering(255, 250, 220);  // the panels' and buttons' words
