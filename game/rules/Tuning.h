@@ -33,4 +33,15 @@ constexpr int kBottomShown = 240;
 constexpr int kTopAway = -241;
 constexpr int kBottomAway = 504;
 
+// The whole slide from the menu, as these make it: the top panel passes its mark at the tick
+// that starts play, the bottom one at the tick that ends the slide, and each rests there, a
+// step past its mark. The slide back in takes as many ticks as the slide away.
+constexpr int ticksToPass(int distance) {
+    return (distance + kPanelStep - 1) / kPanelStep;
+}
+constexpr int kTicksUntilPlay = ticksToPass(kTopShown - kTopAway);
+constexpr int kSlideTicks = ticksToPass(kBottomAway - kBottomShown);
+constexpr int kTopAtRest = kTopShown - kTicksUntilPlay * kPanelStep;
+constexpr int kBottomAtRest = kBottomShown + kSlideTicks * kPanelStep;
+
 }  // namespace game::rules

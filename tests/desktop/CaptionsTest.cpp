@@ -134,7 +134,7 @@ TEST_F(CaptionsTest, EveryCaptionOfTheGameFitsItsControl) {
     expectEveryCaptionFits(&form->form3(), "опции");
     // The widest level label there can be, as continue shows it.
     folder.write("save.qxs", " 32767 \r\n");
-    writeLevel(QStringLiteral("32767.qxm"), game_testing::kCorridor);
+    writeLevel(QStringLiteral("32767.qxm"), game_testing::kWalledCorridor);
     h.runtime.dispatch([&] { form->Command3_Click(); });
     ASSERT_EQ(form->number->text(), QStringLiteral("32767"));
     expectEveryCaptionFits(form.get(), "game, level label");

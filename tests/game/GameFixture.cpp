@@ -23,7 +23,7 @@ class RecordingChannel : public game::SoundChannel {
 };
 }  // namespace
 
-const std::initializer_list<const char*> kCorridor = {
+const std::initializer_list<const char*> kWalledCorridor = {
     "####################", "#Soo...............#", "#######............#", "#..................#",
     "#..................#", "#..................#", "#..................#", "#..................#",
     "#..................#", "#..................#", "#..................#", "#..................#",
@@ -68,9 +68,9 @@ void GameTest::writeDataDirectory() {
         image.save(folder.clear(QStringLiteral("graphix/") + QString::fromUtf8(name)), "JPEG");
     }
     writeConfig(" 3 \r\n 70 \r\n 2 \r\n");
-    writeLevel(QStringLiteral("1.qxm"), kCorridor);
-    writeLevel(QStringLiteral("2.qxm"), kCorridor);
-    writeLevel(QStringLiteral("3.qxm"), kCorridor);
+    writeLevel(QStringLiteral("1.qxm"), kWalledCorridor);
+    writeLevel(QStringLiteral("2.qxm"), kWalledCorridor);
+    writeLevel(QStringLiteral("3.qxm"), kWalledCorridor);
 }
 
 GameTest::~GameTest() {

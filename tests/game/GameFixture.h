@@ -60,7 +60,8 @@ class GameTest : public ::testing::Test {
     game::GameState& state() { return form->state; }
 };
 
-// A small level: the player at (1, 1), food to its right, a wall below.
-extern const std::initializer_list<const char*> kCorridor;
+// A walled level: the player at (1, 1), food to its right, a wall below, and an open room
+// beneath it.
+extern const std::initializer_list<const char*> kWalledCorridor;
 
 }  // namespace game_testing

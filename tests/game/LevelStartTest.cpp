@@ -2,6 +2,7 @@
 #include "OpenWindows.h"
 
 #include "board/Painter.h"
+#include "game/rules/Tuning.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(GameTest, StartOrContinueWhileThePanelsSlideDoesNothing) {
     EXPECT_EQ(state().panelDirection, 1.0f);
     EXPECT_EQ(state().level, 1);
     finishSlide();
-    EXPECT_EQ(form->Picture1->y(), -245);
+    EXPECT_EQ(form->Picture1->y(), game::rules::kTopAtRest);
     EXPECT_LT(top, 0);
 }
 
@@ -182,10 +183,10 @@ TEST_F(GameTest, AMissingLevelMapGetsItsMessageAndTheMenuStays) {
     EXPECT_EQ(form->Picture1->y(), 0);
     EXPECT_FALSE(form->Timer2->enabled());
     // Once the map is back, the same button plays it.
-    writeLevel(QStringLiteral("1.qxm"), game_testing::kCorridor);
+    writeLevel(QStringLiteral("1.qxm"), game_testing::kWalledCorridor);
     startLevel();
     EXPECT_TRUE(form->Timer2->enabled());
-    EXPECT_EQ(form->Picture1->y(), -245);
+    EXPECT_EQ(form->Picture1->y(), game::rules::kTopAtRest);
 }
 
 }  // namespace

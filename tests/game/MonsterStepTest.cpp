@@ -142,7 +142,7 @@ TEST_F(MonsterStepTest, TwoMonstersReachingThePlayerInOneTickCostOneLevel) {
 }
 
 TEST_F(MonsterStepTest, CaughtOnLevelOneIsGameOverLeavingColumnAndRowZero) {
-    field(game_testing::kCorridor);
+    field(game_testing::kWalledCorridor);
     player(3, 3);
     monsters({{4, 3}});
     // Back on level 1 from level 2, the panel shows the level picture; the title picture is up

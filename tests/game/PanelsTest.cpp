@@ -5,6 +5,7 @@
 
 #include "GameFixture.h"
 #include "Keyboard.h"
+#include "board/Palette.h"
 #include "board/ScaledView.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+namespace rules = game::rules;
 using game_testing::GameTest;
 
 // The bonus right of the start, and the one food far away.
@@ -28,22 +30,23 @@ struct PanelsTest : GameTest {
     void tick() { h.clock.advance(1); }
 };
 
-TEST_F(PanelsTest, SlidingAwayStartsPlayAtTick49AndEndsAtTick53) {
+TEST_F(PanelsTest, SlidingAwayStartsPlayAndEndsAtTheDesignedTicks) {
     startGame();
     h.runtime.dispatch([&] { form->Command1_Click(); });
-    for (int t = 1; t <= 53; ++t) {
+    for (int t = 1; t <= rules::kSlideTicks; ++t) {
         tick();
-        ASSERT_EQ(form->Timer2->enabled(), t >= 49) << "tick " << t;
-        ASSERT_EQ(form->Timer3->enabled(), t >= 49) << "tick " << t;
-        ASSERT_EQ(form->Timer1->enabled(), t < 53) << "tick " << t;
-        ASSERT_EQ(form->Picture1->y(), std::max(-245, -5 * t)) << "tick " << t;
-        ASSERT_EQ(form->Picture2->y(), 240 + 5 * t) << "tick " << t;
+        ASSERT_EQ(form->Timer2->enabled(), t >= rules::kTicksUntilPlay) << "tick " << t;
+        ASSERT_EQ(form->Timer3->enabled(), t >= rules::kTicksUntilPlay) << "tick " << t;
+        ASSERT_EQ(form->Timer1->enabled(), t < rules::kSlideTicks) << "tick " << t;
+        ASSERT_EQ(form->Picture1->y(), std::max(rules::kTopAtRest, -rules::kPanelStep * t))
+            << "tick " << t;
+        ASSERT_EQ(form->Picture2->y(), rules::kBottomShown + rules::kPanelStep * t) << "tick " << t;
     }
-    EXPECT_EQ(form->Picture1->pos(), QPoint(0, -245));
-    EXPECT_EQ(form->Picture2->pos(), QPoint(0, 505));
+    EXPECT_EQ(form->Picture1->pos(), QPoint(0, rules::kTopAtRest));
+    EXPECT_EQ(form->Picture2->pos(), QPoint(0, rules::kBottomAtRest));
 }
 
-TEST_F(PanelsTest, SlidingInTakes53TicksAndStopsPlay) {
+TEST_F(PanelsTest, SlidingInTakesAsLongAndStopsPlay) {
     startGame();
     startLevel();
     h.runtime.dispatch([&] { form->Command7_Click(); });
@@ -53,11 +56,11 @@ TEST_F(PanelsTest, SlidingInTakes53TicksAndStopsPlay) {
     while (form->Timer1->enabled()) {
         tick();
         ++ticks;
-        if (form->Picture1->y() == 0 && ticks < 49) {
+        if (form->Picture1->y() == 0 && ticks < rules::kTicksUntilPlay) {
             FAIL() << "top panel home at tick " << ticks;
         }
     }
-    EXPECT_EQ(ticks, 53);
+    EXPECT_EQ(ticks, rules::kSlideTicks);
     EXPECT_EQ(form->Picture1->pos(), QPoint(0, 0));
     EXPECT_EQ(form->Picture2->pos(), QPoint(0, 240));
 }
@@ -72,7 +75,7 @@ TEST_F(PanelsTest, EscapeTwiceResumesWithTheSameHeading) {
     EXPECT_FALSE(form->Timer2->enabled());
     finishSlide();
     press(27);
-    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_EQ(finishSlide(), rules::kSlideTicks);
     EXPECT_TRUE(form->Timer2->enabled());
     EXPECT_EQ(state().heading, game::kRight);
 }
@@ -174,7 +177,7 @@ TEST_F(MenuKeysTest, AnArrowUnderThePanelsLeavesThePlayerWhereItStands) {
     EXPECT_EQ(QPoint(state().playerX, state().playerY), player);
     EXPECT_EQ(state().heading, game::kRight);
     type(Qt::Key_Escape);  // Esc still toggles, and play resumes as it was
-    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_EQ(finishSlide(), rules::kSlideTicks);
     EXPECT_TRUE(form->Timer2->enabled());
     EXPECT_EQ(state().heading, game::kRight);
 }
@@ -610,10 +613,10 @@ TEST_F(PanelsTest, WhileAMapIsChosenTheSlideDoesNotStartPlay) {
     startGame();
     state().mapSelecting = game::kTrue;
     h.runtime.dispatch([&] { form->Command1_Click(); });
-    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_EQ(finishSlide(), rules::kSlideTicks);
     EXPECT_FALSE(form->Timer2->enabled());
     EXPECT_FALSE(form->Timer3->enabled());
-    EXPECT_EQ(form->Picture1->y(), -245);
+    EXPECT_EQ(form->Picture1->y(), rules::kTopAtRest);
 }
 
 // The window shows the bonus while it lasts: a green «Б» under the food counter, gone when the
@@ -633,11 +636,11 @@ TEST_F(PanelsTest, TheBonusMarkShowsWhileTheBonusLasts) {
     bool green = false;
     for (int y = 112; y < 161 && !green; ++y) {
         for (int x = 504; x < 537 && !green; ++x) {
-            green = shown.pixelColor(x, y) == QColor(0, 192, 0);
+            green = shown.pixelColor(x, y) == board::qColor(board::colours::bonusLetter);
         }
     }
     EXPECT_TRUE(green);
-    h.clock.advance(pickup + 9000 - h.clock.nowMs());
+    h.clock.advance(pickup + rules::kBonusMs - h.clock.nowMs());
     EXPECT_EQ(state().bonusActive, game::kFalse);
     EXPECT_GE(form->Label1->x(), game::Form1::kClientWidth);
 }

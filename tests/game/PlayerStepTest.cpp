@@ -75,7 +75,7 @@ TEST_F(PlayerStepTest, TheSpriteIsDrawnForTheDensityTheStageIsShownAt) {
 }
 
 TEST_F(PlayerStepTest, EatingClearsTheCellAndTheCounterShowsWhatIsLeft) {
-    play(game_testing::kCorridor, nullptr, "12");
+    play(game_testing::kWalledCorridor, nullptr, "12");
     state().heading = game::kRight;
     step();
     EXPECT_EQ(state().board(2, 1), board::non);
@@ -113,7 +113,7 @@ TEST_F(PlayerStepTest, EveryStepReArmsTheMonsterTimerEvenStandingStill) {
 
 TEST_F(PlayerStepTest, ClearingTheLastLevelIsAVictory) {
     writeConfig(" 1 \r\n 70 \r\n 2 \r\n");
-    play(game_testing::kCorridor);
+    play(game_testing::kWalledCorridor);
     state().heading = game::kRight;
     step();
     step();
@@ -132,7 +132,7 @@ TEST_F(PlayerStepTest, ClearingTheLastLevelIsAVictory) {
 
 TEST_F(PlayerStepTest, ClearingALevelBeforeTheLastGoesToTheNext) {
     writeConfig(" 5 \r\n 70 \r\n 2 \r\n");
-    play(game_testing::kCorridor);
+    play(game_testing::kWalledCorridor);
     state().level = 3;
     state().heading = game::kRight;
     step();
@@ -258,7 +258,7 @@ TEST_F(PlayerStepTest, TheBonusMakesTheStepIgnoreAMonsterOnThePlayersCell) {
 // panels end in the menu.
 TEST_F(PlayerStepTest, ClearingTheLevelWinsOverAMonsterMetInTheSameStep) {
     writeConfig(" 5 \r\n 70 \r\n 2 \r\n");
-    play(game_testing::kCorridor, "1", "1");
+    play(game_testing::kWalledCorridor, "1", "1");
     state().level = 2;
     state().monsterX = {0, 2};
     state().monsterY = {0, 1};

@@ -7,6 +7,7 @@
 #include "Keyboard.h"
 
 #include "board/Painter.h"
+#include "game/rules/Tuning.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(SavedGameTest, MapSelectSlidesThePanelsAwayWithoutStartingPlay) {
     EXPECT_EQ(state().mapSelecting, game::kTrue);
     EXPECT_TRUE(form->form2().isVisible());
     finishSlide();
-    EXPECT_EQ(form->Picture1->y(), -245);
+    EXPECT_EQ(form->Picture1->y(), game::rules::kTopAtRest);
     EXPECT_FALSE(form->Timer2->enabled());
     EXPECT_FALSE(form->Timer3->enabled());
 }
@@ -223,8 +224,8 @@ TEST_F(SavedGameTest, ANameThatIsNoMapGetsAMessageAndTheUserPicksAgain) {
 // there and then the campaign's start button give messages, never the end of the game.
 TEST_F(SavedGameTest, AMapFromThePlayersOwnFolderPlaysAndNothingEnds) {
     QDir().mkpath(dataPath("mine"));
-    board::writeMap(dataPath("mine/maze.qxm"), testing_support::boardFrom(game_testing::kCorridor),
-                    "0", "2");
+    board::writeMap(dataPath("mine/maze.qxm"),
+                    testing_support::boardFrom(game_testing::kWalledCorridor), "0", "2");
     startGame();
     EXPECT_EQ(state().lastLevel, 3);
     selectMap();
@@ -267,7 +268,7 @@ TEST_F(SavedGameTest, TheChoosersListKeepsUpAndEscClosesIt) {
     EXPECT_TRUE(form->form2().File1->names().contains(u"save.qxs"));
     QTest::keyClick(form->form2().windowHandle(), Qt::Key_Escape);
     EXPECT_EQ(state().mapSelecting, game::kFalse);
-    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_EQ(finishSlide(), game::rules::kSlideTicks);
     EXPECT_EQ(form->Picture1->y(), 0);
 }
 
@@ -350,7 +351,7 @@ TEST_F(SavedGameTest, ClosingTheChooserDuringMapSelectionReturnsToAPlayableMenu)
     chooser->Dir1->setPath(dataPath("graphix"));
     chooser->close();
     EXPECT_EQ(state().mapSelecting, game::kFalse);
-    EXPECT_EQ(finishSlide(), 53);
+    EXPECT_EQ(finishSlide(), game::rules::kSlideTicks);
     EXPECT_EQ(form->Picture1->y(), 0);
     EXPECT_FALSE(form->Timer2->enabled());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -47,7 +47,7 @@ TEST_F(GameTest, StartsInTheMenuWithEveryControlInPlace) {
         EXPECT_FALSE(t->enabled());
     }
     EXPECT_EQ(f.Timer1->interval(), 1);
-    EXPECT_EQ(f.Timer4->interval(), 9000);
+    EXPECT_EQ(f.Timer4->interval(), game::rules::kBonusMs);
     EXPECT_EQ(f.Timer5->interval(), 1);
     EXPECT_EQ(state().board, board::Board{});
     EXPECT_EQ(state().level, 1);

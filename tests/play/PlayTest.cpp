@@ -342,7 +342,7 @@ TEST_F(PlayTest, TheBonusLastsItsTimeFromThePickupWhateverComesMeanwhile) {
             EXPECT_EQ(play().state.bonusActive, game::kFalse);  // a start takes the flag
         }
         log.lines.clear();
-        clock.advance(pickup + 9000 - 1 - clock.nowMs());  // the bonus lasts 9 seconds
+        clock.advance(pickup + rules::kBonusMs - 1 - clock.nowMs());
         EXPECT_FALSE(log.lines.contains("bonus gone"));
         EXPECT_TRUE(play().Timer4->enabled());
         clock.advance(1);
@@ -368,12 +368,12 @@ TEST_F(PlayTest, ThePanelsSlideAwayToStartPlayAndBackForTheMenu) {
     }
     // The top panel passes its mark first: play starts there, and the slide goes on until the
     // bottom panel has passed its own.
-    EXPECT_EQ(ticks, 49);
-    EXPECT_EQ(view.panels.first, -245);
+    EXPECT_EQ(ticks, rules::kTicksUntilPlay);
+    EXPECT_EQ(view.panels.first, rules::kTopAtRest);
     EXPECT_TRUE(play().Timer3->enabled());
     ticks += finishSlide();
-    EXPECT_EQ(ticks, 53);
-    EXPECT_EQ(view.panels.second, 505);
+    EXPECT_EQ(ticks, rules::kSlideTicks);
+    EXPECT_EQ(view.panels.second, rules::kBottomAtRest);
     EXPECT_FALSE(play().inMenu());
 
     dispatch([&] { play().backToMenu(); });
@@ -412,7 +412,9 @@ TEST_F(PlayTest, StartContinueAndMapSelectionWaitForThePanelsToRest) {
             EXPECT_EQ(play().state.level, before.level);
             finishSlide();
             EXPECT_EQ(play().Timer2->enabled(), !slidingIn);
-            EXPECT_EQ(view.panels, (slidingIn ? std::pair{0, 240} : std::pair{-245, 505}));
+            EXPECT_EQ(view.panels,
+                      (slidingIn ? std::pair{0, 240}
+                                 : std::pair{rules::kTopAtRest, rules::kBottomAtRest}));
         }
     }
 }

@@ -7,6 +7,18 @@
 namespace {
 
 namespace rules = game::rules;
+using rules::kBottomAtRest, rules::kSlideTicks, rules::kTicksUntilPlay, rules::kTopAtRest;
+
+// The game's design, stated once: the bonus lasts 9 seconds, and the slide away from the menu
+// starts play at its 49th tick and ends at its 53rd, the top panel resting at -245 and the
+// bottom one at 505. Every other test uses these by their names.
+TEST(Tuning, TheGamesDesignedFigures) {
+    EXPECT_EQ(rules::kBonusMs, 9000);
+    EXPECT_EQ(kTicksUntilPlay, 49);
+    EXPECT_EQ(kSlideTicks, 53);
+    EXPECT_EQ(kTopAtRest, -245);
+    EXPECT_EQ(kBottomAtRest, 505);
+}
 
 struct SlideRun {
     int ticks = 0;
@@ -43,20 +55,35 @@ TEST(Slide, ThePanelsSlideToTheirEndsAndPlayStartsOnTheWayAway) {
         int top, bottom;
         SlideRun run;
     } cases[] = {
-        {"away from the menu: play from tick 49, over at 53",
+        {"away from the menu",
          1,
          game::kFalse,
          0,
          240,
-         {53, 49, -245, 505}},
-        {"away while a map is chosen: no play", 1, game::kTrue, 0, 240, {53, 0, -245, 505}},
-        {"in from play: over at 53", -1, game::kFalse, -245, 505, {53, 0, 0, 240}},
+         {kSlideTicks, kTicksUntilPlay, kTopAtRest, kBottomAtRest}},
+        {"away while a map is chosen: no play",
+         1,
+         game::kTrue,
+         0,
+         240,
+         {kSlideTicks, 0, kTopAtRest, kBottomAtRest}},
+        {"in from play", -1, game::kFalse, kTopAtRest, kBottomAtRest, {kSlideTicks, 0, 0, 240}},
         {"in from half way", -1, game::kFalse, -120, 360, {24, 0, 0, 240}},
-        {"away from half way", 1, game::kFalse, -120, 360, {29, 25, -245, 505}},
-        {"away, already there: one tick", 1, game::kFalse, -245, 505, {1, 1, -245, 505}},
+        {"away from half way", 1, game::kFalse, -120, 360, {29, 25, kTopAtRest, kBottomAtRest}},
+        {"away, already there: one tick",
+         1,
+         game::kFalse,
+         kTopAtRest,
+         kBottomAtRest,
+         {1, 1, kTopAtRest, kBottomAtRest}},
         {"away, at its very ends: one tick", 1, game::kFalse, -241, 504, {1, 1, -241, 504}},
         {"in, at its very ends: one tick", -1, game::kFalse, 0, 240, {1, 0, 0, 240}},
-        {"away, the top panel at its mark first", 1, game::kFalse, -236, 300, {41, 1, -241, 505}},
+        {"away, the top panel at its mark first",
+         1,
+         game::kFalse,
+         -236,
+         300,
+         {41, 1, -241, kBottomAtRest}},
         {"away, the bottom panel at its mark first", 1, game::kFalse, -100, 499, {1, 1, -105, 504}},
         {"no direction: nothing moves, it never ends", 0, game::kFalse, 0, 240, {200, 0, 0, 240}},
     };

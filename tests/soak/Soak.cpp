@@ -48,6 +48,7 @@
 #include "game/Form2.h"
 #include "game/Form3.h"
 #include "game/play/Sound.h"
+#include "game/rules/Tuning.h"
 
 namespace {
 
@@ -653,12 +654,13 @@ class GameSoak {
         }
         require(s.panelDirection == 1.0f || s.panelDirection == -1.0f, "panel direction");
         const int top = form->Picture1->y(), bottom = form->Picture2->y();
-        require(top >= -245 && top <= 0 && top % 5 == 0 && bottom >= 240 && bottom <= 505 &&
-                    bottom % 5 == 0,
+        require(top >= game::rules::kTopAtRest && top <= 0 && top % 5 == 0 && bottom >= 240 &&
+                    bottom <= game::rules::kBottomAtRest && bottom % 5 == 0,
                 "panels out of their track");
         if (!form->Timer1->enabled()) {
             // A finished slide rests where its direction takes it.
-            require(s.panelDirection == 1.0f ? bottom == 505 : (top == 0 && bottom == 240),
+            require(s.panelDirection == 1.0f ? bottom == game::rules::kBottomAtRest
+                                             : (top == 0 && bottom == 240),
                     "a slide stopped half way");
         }
         if (s.mapSelecting) {
