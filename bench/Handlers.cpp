@@ -8,9 +8,9 @@
 
 #include "OpenWindows.h"
 #include "StandIns.h"
-#include "board/MapFile.h"
-#include "board/ScaledView.h"
-#include "board/StartUp.h"
+#include "board/core/MapFile.h"
+#include "board/gui/ScaledView.h"
+#include "board/gui/StartUp.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "OpenWindows.h"
-#include "board/Clocks.h"
-#include "board/Services.h"
-#include "board/StartUp.h"
+#include "board/core/Clocks.h"
+#include "board/gui/Services.h"
+#include "board/gui/StartUp.h"
 #include "game/Form1.h"
 #include "game/SdlSound.h"
 

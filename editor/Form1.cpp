@@ -4,12 +4,12 @@
 #include <QDir>
 #include <utility>
 
-#include "board/CanvasBox.h"
-#include "board/Controls.h"
-#include "board/FileChooser.h"
-#include "board/Fonts.h"
-#include "board/Numbers.h"
-#include "board/Painter.h"
+#include "board/core/Numbers.h"
+#include "board/gui/CanvasBox.h"
+#include "board/gui/Controls.h"
+#include "board/gui/FileChooser.h"
+#include "board/gui/Fonts.h"
+#include "board/gui/Painter.h"
 #include "editor/Form2.h"
 #include "editor/Icon.h"
 #include "editor/spra.h"

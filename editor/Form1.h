@@ -11,12 +11,12 @@
 #include <optional>
 #include <vector>
 
-#include "board/CanvasBox.h"
-#include "board/Form.h"
-#include "board/Numbers.h"
-#include "board/Paths.h"
-#include "board/Runtime.h"
-#include "board/ScaledView.h"
+#include "board/core/Numbers.h"
+#include "board/core/Paths.h"
+#include "board/core/Runtime.h"
+#include "board/gui/CanvasBox.h"
+#include "board/gui/Form.h"
+#include "board/gui/ScaledView.h"
 #include "editor/Form2.h"
 #include "editor/KeyboardMenuBar.h"
 #include "editor/spra.h"

@@ -2,8 +2,8 @@
 // the keys again.
 #include <algorithm>
 
-#include "board/Board.h"
-#include "board/Painter.h"
+#include "board/core/Board.h"
+#include "board/gui/Painter.h"
 #include "editor/Form1.h"
 
 namespace editor {

@@ -1,7 +1,7 @@
 // The window as the work's view: the board's surface, the count boxes, the cursor's column
 // and row, the fill code, the caption and the chooser, as the work tells them.
-#include "board/Painter.h"
-#include "board/ScaledView.h"
+#include "board/gui/Painter.h"
+#include "board/gui/ScaledView.h"
 #include "editor/Form1.h"
 
 namespace editor {

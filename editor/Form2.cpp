@@ -1,7 +1,7 @@
 #include "editor/Form2.h"
 
-#include "board/Controls.h"
-#include "board/Fonts.h"
+#include "board/gui/Controls.h"
+#include "board/gui/Fonts.h"
 
 namespace editor {
 

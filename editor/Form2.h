@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <memory>
 
-#include "board/FileChooser.h"
-#include "board/Runtime.h"
+#include "board/core/Runtime.h"
+#include "board/gui/FileChooser.h"
 
 namespace editor {
 

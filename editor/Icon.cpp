@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "board/Palette.h"
-#include "board/Pictures.h"
+#include "board/gui/Palette.h"
+#include "board/gui/Pictures.h"
 
 namespace editor {
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "board/CommandLine.h"
-#include "board/Pictures.h"
-#include "board/Services.h"
-#include "board/StartUp.h"
+#include "board/core/CommandLine.h"
+#include "board/gui/Pictures.h"
+#include "board/gui/Services.h"
+#include "board/gui/StartUp.h"
 #include "editor/Form1.h"
 #include "editor/Icon.h"
 

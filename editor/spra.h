@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "board/Form.h"
+#include "board/gui/Form.h"
 #include "editor/work/Work.h"
 
 namespace editor {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <functional>
 
-#include "board/Fonts.h"
-#include "board/Palette.h"
-#include "board/Pictures.h"
+#include "board/gui/Fonts.h"
+#include "board/gui/Palette.h"
+#include "board/gui/Pictures.h"
 #include "game/Drawing.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // and keys work as in the window, the focus ring included.
 #include <QMouseEvent>
 
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 #include "game/Form1.h"
 #include "game/Form3.h"
 

@@ -1,8 +1,8 @@
 // The window as the play's view: it paints the board, places the sprite and the panels and
 // shows the labels, the top panel's picture and the keys' place as the play tells it.
-#include "board/Fonts.h"
-#include "board/Painter.h"
-#include "board/ScaledView.h"
+#include "board/gui/Fonts.h"
+#include "board/gui/Painter.h"
+#include "board/gui/ScaledView.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "game/Form3.h"

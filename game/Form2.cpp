@@ -1,8 +1,8 @@
 #include "game/Form2.h"
 
-#include "board/Controls.h"
-#include "board/Fonts.h"
-#include "board/Palette.h"
+#include "board/gui/Controls.h"
+#include "board/gui/Fonts.h"
+#include "board/gui/Palette.h"
 #include "game/Art.h"
 
 namespace game {

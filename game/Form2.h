@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/Controls.h"
-#include "board/FileChooser.h"
+#include "board/gui/Controls.h"
+#include "board/gui/FileChooser.h"
 
 #include "game/Art.h"
 

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 
-#include "board/Controls.h"
-#include "board/Fonts.h"
-#include "board/Palette.h"
+#include "board/gui/Controls.h"
+#include "board/gui/Fonts.h"
+#include "board/gui/Palette.h"
 #include "game/Art.h"
 #include "game/play/Config.h"
 #include "game/rules/Tuning.h"

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "board/Controls.h"
-#include "board/Form.h"
+#include "board/gui/Controls.h"
+#include "board/gui/Form.h"
 
 namespace game {
 

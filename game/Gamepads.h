@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "board/Runtime.h"
+#include "board/core/Runtime.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/SdlSound.h"
 
-#include "board/Errors.h"
-#include "board/Items.h"
+#include "board/core/Errors.h"
+#include "board/core/Items.h"
 #include "game/MidiHeader.h"
 #include "game/SoundLatency.h"
 #include "game/play/AddressSpace.h"

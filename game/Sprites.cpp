@@ -3,7 +3,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "board/Palette.h"
+#include "board/gui/Palette.h"
 #include "game/Art.h"
 #include "game/Drawing.h"
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "board/Canvas.h"
-#include "board/Painter.h"
+#include "board/gui/Canvas.h"
+#include "board/gui/Painter.h"
 #include "game/Art.h"
 
 namespace game {

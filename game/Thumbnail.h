@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "board/Board.h"
+#include "board/core/Board.h"
 
 namespace game {
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "board/CommandLine.h"
-#include "board/Form.h"
-#include "board/Pictures.h"
-#include "board/Services.h"
-#include "board/StartUp.h"
+#include "board/core/CommandLine.h"
+#include "board/gui/Form.h"
+#include "board/gui/Pictures.h"
+#include "board/gui/Services.h"
+#include "board/gui/StartUp.h"
 #include "game/Art.h"
 #include "game/DeferredSound.h"
 #include "game/Form1.h"

@@ -54,8 +54,8 @@ void paintMapIcon(QPainter& painter, double side) {
     painter.setBrush(QColor(250, 250, 245));
     painter.drawPath(page);
     painter.setBrush(QColor(215, 215, 205));
-    painter.drawPolygon(QPolygonF({QPointF(10.5 * u, 0.5 * u), QPointF(10.5 * u, 4 * u),
-                                   QPointF(14 * u, 4 * u)}));
+    painter.drawPolygon(
+        QPolygonF({QPointF(10.5 * u, 0.5 * u), QPointF(10.5 * u, 4 * u), QPointF(14 * u, 4 * u)}));
     const QRectF board(3.5 * u, 5 * u, 9 * u, 9 * u);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 128, 0));
@@ -64,9 +64,9 @@ void paintMapIcon(QPainter& painter, double side) {
     const double cell = board.width() / 3;
     for (const QPointF at : {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(0, 1),
                              QPointF(0, 2), QPointF(2, 2)}) {
-        painter.drawRect(QRectF(board.left() + at.x() * cell, board.top() + at.y() * cell, cell,
-                                cell)
-                             .adjusted(0.1 * u, 0.1 * u, -0.1 * u, -0.1 * u));
+        painter.drawRect(
+            QRectF(board.left() + at.x() * cell, board.top() + at.y() * cell, cell, cell)
+                .adjusted(0.1 * u, 0.1 * u, -0.1 * u, -0.1 * u));
     }
     painter.setBrush(QColor(255, 255, 0));
     painter.drawEllipse(QPointF(board.left() + 1.5 * cell, board.top() + 1.5 * cell), 0.3 * cell,

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "board/Errors.h"
-#include "board/MapFile.h"
-#include "board/Numbers.h"
+#include "board/core/Errors.h"
+#include "board/core/MapFile.h"
+#include "board/core/Numbers.h"
 
 namespace {
 

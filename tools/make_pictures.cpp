@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "board/Fonts.h"
-#include "board/Palette.h"
+#include "board/gui/Fonts.h"
+#include "board/gui/Palette.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <cstdio>
 
-#include "board/Clocks.h"
-#include "board/Fonts.h"
-#include "board/Services.h"
+#include "board/core/Clocks.h"
+#include "board/gui/Fonts.h"
+#include "board/gui/Services.h"
 #include "game/Form1.h"
 #include "game/play/Sound.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "board/Board.h"
+#include "board/core/Board.h"
 
 namespace editor {
 

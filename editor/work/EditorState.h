@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "board/Board.h"
+#include "board/core/Board.h"
 
 namespace editor {
 

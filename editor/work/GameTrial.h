@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "board/Runtime.h"
+#include "board/core/Runtime.h"
 #include "editor/work/Work.h"
 
 namespace editor {

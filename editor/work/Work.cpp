@@ -10,12 +10,12 @@
 #include <set>
 #include <utility>
 
-#include "board/Errors.h"
-#include "board/Items.h"
-#include "board/Keys.h"
-#include "board/MapFile.h"
-#include "board/Numbers.h"
-#include "board/Playability.h"
+#include "board/core/Errors.h"
+#include "board/core/Items.h"
+#include "board/core/Keys.h"
+#include "board/core/MapFile.h"
+#include "board/core/Numbers.h"
+#include "board/core/Playability.h"
 
 namespace editor {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "board/Board.h"
-#include "board/Paths.h"
-#include "board/Runtime.h"
+#include "board/core/Board.h"
+#include "board/core/Paths.h"
+#include "board/core/Runtime.h"
 #include "editor/work/EditHistory.h"
 #include "editor/work/EditorState.h"
 

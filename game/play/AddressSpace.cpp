@@ -1,6 +1,6 @@
 #include "game/play/AddressSpace.h"
 
-#include "board/Process.h"
+#include "board/core/Process.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

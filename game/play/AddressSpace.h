@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "board/Process.h"
+#include "board/core/Process.h"
 
 // What the game does under a limit on its address space (`ulimit -v`), where what a library
 // only reserves counts as much as what it uses.

@@ -1,7 +1,7 @@
 #include "game/play/Config.h"
 
-#include "board/Errors.h"
-#include "board/Numbers.h"
+#include "board/core/Errors.h"
+#include "board/core/Numbers.h"
 
 namespace game {
 

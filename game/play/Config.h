@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "board/Items.h"
-#include "board/MapFile.h"
+#include "board/core/Items.h"
+#include "board/core/MapFile.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "board/Errors.h"
-#include "board/Items.h"
-#include "board/Keys.h"
-#include "board/Numbers.h"
+#include "board/core/Errors.h"
+#include "board/core/Items.h"
+#include "board/core/Keys.h"
+#include "board/core/Numbers.h"
 #include "game/play/Config.h"
 #include "game/rules/Catching.h"
 #include "game/rules/LevelStart.h"

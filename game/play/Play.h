@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "board/Board.h"
-#include "board/MapFile.h"
-#include "board/Paths.h"
-#include "board/Runtime.h"
+#include "board/core/Board.h"
+#include "board/core/MapFile.h"
+#include "board/core/Paths.h"
+#include "board/core/Runtime.h"
 #include "game/play/Sound.h"
 #include "game/rules/GameState.h"
 #include "game/rules/PlayerStep.h"

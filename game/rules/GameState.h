@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/Board.h"
+#include "board/core/Board.h"
 
 namespace game {
 

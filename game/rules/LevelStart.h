@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/MapFile.h"
+#include "board/core/MapFile.h"
 #include "game/rules/GameState.h"
 
 namespace game::rules {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "board/Random.h"
+#include "board/core/Random.h"
 #include "game/rules/GameState.h"
 #include "game/rules/PlayerStep.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/Numbers.h"
+#include "board/core/Numbers.h"
 
 namespace game::rules {
 

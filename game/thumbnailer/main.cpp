@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "board/Errors.h"
-#include "board/MapFile.h"
+#include "board/core/Errors.h"
+#include "board/core/MapFile.h"
 #include "game/Thumbnail.h"
 
 namespace {

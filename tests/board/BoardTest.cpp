@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreSupport.h"
-#include "board/Board.h"
-#include "board/Errors.h"
+#include "board/core/Board.h"
+#include "board/core/Errors.h"
 
 namespace {
 

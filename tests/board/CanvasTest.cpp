@@ -5,7 +5,7 @@
 #include <limits>
 #include <set>
 
-#include "board/Canvas.h"
+#include "board/gui/Canvas.h"
 
 namespace {
 

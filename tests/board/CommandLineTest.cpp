@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "board/CommandLine.h"
+#include "board/core/CommandLine.h"
 
 namespace {
 

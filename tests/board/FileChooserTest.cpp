@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "StandIns.h"
-#include "board/FileChooser.h"
-#include "board/Form.h"
-#include "board/Paths.h"
+#include "board/core/Paths.h"
+#include "board/gui/FileChooser.h"
+#include "board/gui/Form.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QTest>
 
 #include "StandIns.h"
-#include "board/CanvasBox.h"
-#include "board/Controls.h"
-#include "board/Painter.h"
-#include "board/Pictures.h"
+#include "board/gui/CanvasBox.h"
+#include "board/gui/Controls.h"
+#include "board/gui/Painter.h"
+#include "board/gui/Pictures.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <limits>
 
 #include "CoreSupport.h"
-#include "board/Errors.h"
-#include "board/Items.h"
-#include "board/Numbers.h"
+#include "board/core/Errors.h"
+#include "board/core/Items.h"
+#include "board/core/Numbers.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "CoreSupport.h"
-#include "board/Errors.h"
-#include "board/MapFile.h"
+#include "board/core/Errors.h"
+#include "board/core/MapFile.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "StandIns.h"
-#include "board/FileChooser.h"
+#include "board/gui/FileChooser.h"
 
 namespace {
 

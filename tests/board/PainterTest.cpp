@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "StandIns.h"
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string_view>
 
 #include "StandIns.h"
-#include "board/Board.h"
-#include "board/Clocks.h"
-#include "board/Errors.h"
-#include "board/Paths.h"
-#include "board/Runtime.h"
-#include "board/Services.h"
+#include "board/core/Board.h"
+#include "board/core/Clocks.h"
+#include "board/core/Errors.h"
+#include "board/core/Paths.h"
+#include "board/core/Runtime.h"
+#include "board/gui/Services.h"
 
 namespace {
 

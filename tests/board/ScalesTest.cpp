@@ -11,10 +11,10 @@
 #include <functional>
 
 #include "StandIns.h"
-#include "board/CanvasBox.h"
-#include "board/Controls.h"
-#include "board/Painter.h"
-#include "board/ScaledView.h"
+#include "board/gui/CanvasBox.h"
+#include "board/gui/Controls.h"
+#include "board/gui/Painter.h"
+#include "board/gui/ScaledView.h"
 
 namespace {
 

@@ -22,16 +22,16 @@
 
 #include "Keyboard.h"
 #include "StandIns.h"
-#include "board/CanvasBox.h"
-#include "board/Controls.h"
-#include "board/Errors.h"
-#include "board/Fonts.h"
-#include "board/Form.h"
-#include "board/Keys.h"
-#include "board/Painter.h"
-#include "board/Pictures.h"
-#include "board/ScaledView.h"
-#include "board/StartUp.h"
+#include "board/core/Errors.h"
+#include "board/core/Keys.h"
+#include "board/gui/CanvasBox.h"
+#include "board/gui/Controls.h"
+#include "board/gui/Fonts.h"
+#include "board/gui/Form.h"
+#include "board/gui/Painter.h"
+#include "board/gui/Pictures.h"
+#include "board/gui/ScaledView.h"
+#include "board/gui/StartUp.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "OpenWindows.h"
 #include "StandIns.h"
-#include "board/Controls.h"
+#include "board/gui/Controls.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
 #include "editor/spra.h"

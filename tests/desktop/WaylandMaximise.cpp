@@ -10,7 +10,7 @@
 
 #include "OpenWindows.h"
 #include "StandIns.h"
-#include "board/StartUp.h"
+#include "board/gui/StartUp.h"
 #include "editor/Form1.h"
 #include "game/Form1.h"
 #include "game/play/Sound.h"

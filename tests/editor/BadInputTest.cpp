@@ -2,7 +2,7 @@
 
 #include "BrokenFiles.h"
 #include "EditorFixture.h"
-#include "board/MapFile.h"
+#include "board/core/MapFile.h"
 
 namespace {
 

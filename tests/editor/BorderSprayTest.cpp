@@ -2,7 +2,7 @@
 
 #include "EditorFixture.h"
 
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 
 namespace {
 

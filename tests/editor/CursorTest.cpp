@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 #include "OpenWindows.h"
 
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 
 namespace {
 

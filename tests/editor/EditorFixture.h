@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "OpenWindows.h"
+#include "StandIns.h"
 #include "editor/Form1.h"
 #include "editor/Form2.h"
-#include "StandIns.h"
 #include "editor/spra.h"
 
 namespace editor_testing {

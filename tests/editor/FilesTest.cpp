@@ -6,8 +6,8 @@
 
 #include "EditorFixture.h"
 
-#include "board/MapFile.h"
-#include "board/Painter.h"
+#include "board/core/MapFile.h"
+#include "board/gui/Painter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "EditorFixture.h"
 #include "Keyboard.h"
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 
 namespace {
 

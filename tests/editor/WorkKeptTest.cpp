@@ -8,10 +8,10 @@
 
 #include "EditorFixture.h"
 #include "Keyboard.h"
-#include "board/MapFile.h"
-#include "board/Painter.h"
-#include "board/Playability.h"
-#include "board/ScaledView.h"
+#include "board/core/MapFile.h"
+#include "board/core/Playability.h"
+#include "board/gui/Painter.h"
+#include "board/gui/ScaledView.h"
 
 namespace {
 

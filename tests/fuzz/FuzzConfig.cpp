@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Tell.h"
-#include "board/Errors.h"
+#include "board/core/Errors.h"
 #include "game/play/Config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Tell.h"
-#include "board/Errors.h"
-#include "board/Items.h"
+#include "board/core/Errors.h"
+#include "board/core/Items.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

@@ -12,8 +12,8 @@
 
 #include "OpenWindows.h"
 #include "Tell.h"
-#include "board/Clocks.h"
-#include "board/Services.h"
+#include "board/core/Clocks.h"
+#include "board/gui/Services.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "game/play/Sound.h"

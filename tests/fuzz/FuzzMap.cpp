@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Tell.h"
-#include "board/Errors.h"
-#include "board/MapFile.h"
+#include "board/core/Errors.h"
+#include "board/core/MapFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "OpenWindows.h"
+#include "StandIns.h"
+#include "board/core/MapFile.h"
 #include "game/Form1.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
-#include "board/MapFile.h"
-#include "StandIns.h"
 
 namespace game_testing {
 

@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 #include "OpenWindows.h"
 
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 #include "game/rules/Tuning.h"
 
 namespace {

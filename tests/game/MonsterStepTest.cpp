@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 
 namespace {
 

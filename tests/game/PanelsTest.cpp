@@ -5,8 +5,8 @@
 
 #include "GameFixture.h"
 #include "Keyboard.h"
-#include "board/Palette.h"
-#include "board/ScaledView.h"
+#include "board/gui/Palette.h"
+#include "board/gui/ScaledView.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
 #include "game/play/Config.h"

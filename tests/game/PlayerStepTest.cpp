@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 #include "game/Art.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "GameFixture.h"
 #include "Keyboard.h"
 
-#include "board/Painter.h"
+#include "board/gui/Painter.h"
 #include "game/rules/Tuning.h"
 
 namespace {

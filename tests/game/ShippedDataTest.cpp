@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QImageReader>
 
-#include "board/Items.h"
-#include "board/MapFile.h"
-#include "board/Playability.h"
+#include "board/core/Items.h"
+#include "board/core/MapFile.h"
+#include "board/core/Playability.h"
 
 namespace {
 

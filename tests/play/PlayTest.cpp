@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "CoreSupport.h"
-#include "board/Clocks.h"
-#include "board/Keys.h"
-#include "board/MapFile.h"
+#include "board/core/Clocks.h"
+#include "board/core/Keys.h"
+#include "board/core/MapFile.h"
 #include "game/play/AddressSpace.h"
 #include "game/play/Play.h"
 #include "game/rules/Tuning.h"

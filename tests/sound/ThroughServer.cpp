@@ -41,9 +41,9 @@
 
 #include "OpenWindows.h"
 #include "StandIns.h"
-#include "board/Clocks.h"
-#include "board/Services.h"
-#include "board/StartUp.h"
+#include "board/core/Clocks.h"
+#include "board/gui/Services.h"
+#include "board/gui/StartUp.h"
 #include "game/DeferredSound.h"
 #include "game/Form1.h"
 

@@ -1,6 +1,6 @@
 #include "CoreSupport.h"
 
-#include "board/MapFile.h"
+#include "board/core/MapFile.h"
 
 #include <sys/resource.h>
 

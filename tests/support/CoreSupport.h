@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "board/Board.h"
-#include "board/Random.h"
-#include "board/Runtime.h"
+#include "board/core/Board.h"
+#include "board/core/Random.h"
+#include "board/core/Runtime.h"
 
 // Readable test output for the toolkit's strings.
 inline void PrintTo(const QString& text, std::ostream* out) {

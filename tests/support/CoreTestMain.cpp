@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "board/Process.h"
+#include "board/core/Process.h"
 
 // The file formats' tests run with no window system at all.
 int main(int argc, char** argv) {

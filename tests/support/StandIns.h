@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "CoreSupport.h"
-#include "board/Board.h"
-#include "board/Clocks.h"
-#include "board/FileChooser.h"
-#include "board/Runtime.h"
-#include "board/Services.h"
+#include "board/core/Board.h"
+#include "board/core/Clocks.h"
+#include "board/core/Runtime.h"
+#include "board/gui/FileChooser.h"
+#include "board/gui/Services.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "board/StartUp.h"
+#include "board/gui/StartUp.h"
 
 // Every test drives real windows headless: the offscreen platform is chosen here, by the
 // harness, never by the programs.

@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "CoreSupport.h"
-#include "board/Clocks.h"
-#include "board/Runtime.h"
+#include "board/core/Clocks.h"
+#include "board/core/Runtime.h"
 #include "editor/work/GameTrial.h"
 
 namespace {

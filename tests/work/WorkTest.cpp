@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "CoreSupport.h"
-#include "board/Clocks.h"
-#include "board/Keys.h"
-#include "board/MapFile.h"
+#include "board/core/Clocks.h"
+#include "board/core/Keys.h"
+#include "board/core/MapFile.h"
 #include "editor/work/Work.h"
 
 namespace {
