@@ -571,13 +571,14 @@ Work::CountTexts Work::boardCountTexts() {
 }
 
 bool Work::saveMapTo(const QString& path) {
-    const auto [food, monsters] = boardCountTexts();
+    const CountTexts counts = boardCountTexts();
     if (!board::reportFileError(runtime_, QStringLiteral("Карта не сохранена."), [&] {
-            board::writeMap(path, state.board, monsters.toStdString(), food.toStdString());
+            board::writeMap(path, state.board, counts.monsters.toStdString(),
+                            counts.food.toStdString());
         })) {
         return false;
     }
-    view_.showCounts(food, monsters);
+    view_.showCounts(counts.food, counts.monsters);
     // The file holds this board now, whichever document named it: one undone or redone to
     // later compares with what the file holds, not with what it held before.
     documents_.at(document_).file = path;
