@@ -10,7 +10,7 @@
 
 #include "board/core/CommandLine.h"
 #include "board/gui/Form.h"
-#include "board/gui/Pictures.h"
+#include "board/gui/ProgramStart.h"
 #include "board/gui/Services.h"
 #include "board/gui/StartUp.h"
 #include "game/Art.h"
@@ -29,32 +29,17 @@ const board::Usage kUsage{"glutto", kWithAMap, true};
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int done = board::answerHelpOrVersion(argc, argv, kUsage); done >= 0) {
-        return done;
+    board::ProgramStart start(
+        argc, argv, {kUsage, "glutto", "io.github.glutto.Glutto", game::paintWindowIcon, [] {
+                         // The sound server's latency and the memory its client may share are
+                         // set where the sound system, loaded later, reads them.
+                         game::keepSoundServerLatency();
+                         game::keepSoundServerClientWithinAddressLimit();
+                     }});
+    if (const std::optional<int> status = start.endsWith()) {
+        return *status;
     }
-    board::markStartUp("main");
-    game::keepSoundServerLatency();
-    game::keepSoundServerClientWithinAddressLimit();
-    board::beginStartUp();
-    QApplication app(argc, argv);
-    board::markStartUp("application and display");
-    // Every window of the game carries its icon, for the taskbar and the window switcher: it
-    // is drawn while the window is made.
-    board::IconDrawing icon(game::paintWindowIcon);
-    QApplication::setApplicationName(QStringLiteral("glutto"));
-    // The desktop ties the windows to their launcher and its icon: by the launcher's name on
-    // Wayland (the app id), by WM_CLASS, which is the application's name, on X11.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.glutto.Glutto"));
-    // No display name: the toolkit would add it to every window title, and each window
-    // is titled by its caption alone.
-    QApplication::setQuitOnLastWindowClosed(false);
-    board::startUp();
-    // The toolkit has taken its own options (-platform and the like) out of the arguments.
-    const board::CommandLine line =
-        board::readCommandLine(QCoreApplication::arguments().mid(1), kUsage.takesTrial);
-    if (const int refused = board::refuseUnknownOption(line, kUsage); refused >= 0) {
-        return refused;
-    }
+    const board::CommandLine& line = start.commandLine();
 
     board::DesktopServices services(QStringLiteral("GLUTTO"));
     board::Runtime& runtime = services.runtime;
@@ -95,7 +80,7 @@ int main(int argc, char** argv) {
     if (runtime.ended()) {
         return runtime.exitCode();
     }
-    QApplication::setWindowIcon(icon.take());
+    start.giveWindowsTheIcon();
     window->show();
     board::markStartUp("shown");
     board::afterFirstFrame(window.get(), [&window, &sound, &runtime, line, trial] {
