@@ -67,9 +67,7 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
         if (std::exchange(openedFromCommandLine_, false)) {
             chooser->openAt(work_->dataFolder());
         }
-        work_->followFolder(chooser->dataDirectory());
-        connect(chooser, &board::FileChooser::folderChanged, this,
-                [this](const QString& folder) { work_->followFolder(folder); });
+        chooser->tellFolder(this, [this](const QString& folder) { work_->followFolder(folder); });
         return chooser;
     });
     scaled_ = new board::ScaledView(this, client, palette().color(QPalette::Window));

@@ -180,9 +180,7 @@ Form2* Form1::makeForm2() {
     auto chooser = std::make_unique<Form2>(runtime_, static_cast<ChooserHost&>(*this), this);
     // A chooser made again, after its close box, opens at the folder the last one showed.
     chooser->openAt(play_->mapFolder());
-    play_->showMapsFrom(chooser->dataDirectory());
-    connect(chooser.get(), &board::FileChooser::folderChanged, this,
-            [this](const QString& folder) { play_->showMapsFrom(folder); });
+    chooser->tellFolder(this, [this](const QString& folder) { play_->showMapsFrom(folder); });
     return chooser.release();
 }
 

@@ -307,6 +307,11 @@ void FileChooser::openAt(const QString& folder) {
     File1->setDirectory(Dir1->path());
 }
 
+void FileChooser::tellFolder(QObject* owner, const std::function<void(const QString&)>& follow) {
+    follow(dataDirectory());
+    connect(this, &FileChooser::folderChanged, owner, follow);
+}
+
 void FileChooser::refreshList() {
     File1->refresh();
 }

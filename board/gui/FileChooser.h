@@ -112,6 +112,9 @@ class FileChooser : public Form {
     void openAt(const QString& folder);
     // A file was written in the folder: the list shows it at once.
     void refreshList();
+    // The folder the chooser shows, told to `follow` now and whenever the user moves, for as
+    // long as `owner` lives: the program's data directory is the chooser's.
+    void tellFolder(QObject* owner, const std::function<void(const QString&)>& follow);
 
   signals:
     // The folder list moved to `folder`: the program's data directory follows it.
