@@ -96,35 +96,38 @@ Form1::Form1(board::Runtime& runtime) : Form(runtime, nullptr) {
 
 Form1::~Form1() = default;
 
+// A button for each tool, one below the other in the tools' order, then the border; the
+// corner, the fill and the fill code below them.
 void Form1::buildTools() {
-    const auto tool = [this](const char* caption, int top) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), client);
-        board::place(button, 504, top, 65, 33);
-        return button;
+    const auto toolLike = [this](const char* caption, int top) {
+        auto* made = new QPushButton(QString::fromUtf8(caption), client);
+        board::place(made, 504, top, 65, 33);
+        board::fitFontToWidth(made, made->text(), 8);
+        return made;
     };
-    Command1 = tool("wall=1", 0);
-    Command2 = tool("floor=2", 32);
-    Command3 = tool("food=3", 64);
-    Command4 = tool("start=4", 96);
-    Command5 = tool("monster=5", 128);
-    Command6 = tool("respaun=6", 160);
-    Command7 = tool("bonus=7", 192);
-    Command8 = tool("non=0", 224);
-    Command9 = tool("Бордюр", 256);
-    for (QPushButton* button : {Command1, Command2, Command3, Command4, Command5, Command6,
-                                Command7, Command8, Command9}) {
-        board::fitFontToWidth(button, button->text(), 8);
+    for (int i = 0; i < kToolCount; ++i) {
+        tools_[static_cast<std::size_t>(i)] = toolLike(kTools[i].caption, 32 * i);
     }
+    Command1 = toolButton(board::wall);
+    Command2 = toolButton(board::floor);
+    Command3 = toolButton(board::food);
+    Command4 = toolButton(board::start);
+    Command5 = toolButton(board::monster);
+    Command6 = toolButton(board::respaun);
+    Command7 = toolButton(board::bonus);
+    Command8 = toolButton(board::non);
+    const int below = 32 * kToolCount;
+    Command9 = toolLike("Бордюр", below);
     Command11 = new board::WrappingButton(QStringLiteral("память =q"), client);
-    board::place(Command11, 504, 296, 33, 49);
+    board::place(Command11, 504, below + 40, 33, 49);
     Command10 = new board::WrappingButton(QStringLiteral("залить =w"), client);
-    board::place(Command10, 536, 296, 33, 49);
+    board::place(Command10, 536, below + 40, 33, 49);
     for (QPushButton* button : {Command10, Command11}) {
         button->setFont(board::formFont(kSans, 8));
         board::fitFontToWidth(button, QStringLiteral("память"), 2);  // the longest word
     }
-    cem = textBox(client, QStringLiteral("0"), 568, 296, 49, 33);
-    Label6 = label(client, QStringLiteral("чем"), 576, 336, 41, 17, 8);
+    cem = textBox(client, QStringLiteral("0"), 568, below + 40, 49, 33);
+    Label6 = label(client, QStringLiteral("чем"), 576, below + 80, 41, 17, 8);
 }
 
 void Form1::buildCounts() {
@@ -142,15 +145,22 @@ void Form1::buildCounts() {
     }
 }
 
-std::array<std::pair<QPushButton*, int>, 8> Form1::toolButtons() const {
-    return {{{Command1, 1},
-             {Command2, 2},
-             {Command3, 3},
-             {Command4, 4},
-             {Command5, 5},
-             {Command6, 6},
-             {Command7, 7},
-             {Command8, 0}}};
+QPushButton* Form1::toolButton(int code) const {
+    for (int i = 0; i < kToolCount; ++i) {
+        if (kTools[i].code == code) {
+            return tools_[static_cast<std::size_t>(i)];
+        }
+    }
+    return nullptr;
+}
+
+std::array<std::pair<QPushButton*, int>, kToolCount> Form1::toolButtons() const {
+    std::array<std::pair<QPushButton*, int>, kToolCount> buttons{};
+    for (int i = 0; i < kToolCount; ++i) {
+        buttons[static_cast<std::size_t>(i)] = {tools_[static_cast<std::size_t>(i)],
+                                                kTools[i].code};
+    }
+    return buttons;
 }
 
 void Form1::connectHandlers() {

@@ -21,6 +21,7 @@
 #include "editor/KeyboardMenuBar.h"
 #include "editor/spra.h"
 #include "editor/work/GameTrial.h"
+#include "editor/work/Tools.h"
 #include "editor/work/Work.h"
 
 namespace editor {
@@ -140,8 +141,10 @@ class Form1 : public board::Form, private WorkView, private ChooserHost, private
     void placeStage();
     board::ScaledView* scaled_ = nullptr;
     board::Canvas& canvas() { return Picture1->canvas(); }
-    // The tool buttons with the codes they choose.
-    std::array<std::pair<QPushButton*, int>, 8> toolButtons() const;
+    // The tool buttons with the codes they choose, in the tools' order; the button of a code.
+    std::array<std::pair<QPushButton*, int>, kToolCount> toolButtons() const;
+    QPushButton* toolButton(int code) const;
+    std::array<QPushButton*, kToolCount> tools_{};
     // A tool's picture as painting it makes a cell look, or none for a tool that paints nothing.
     QImage toolPicture(int code);
 

@@ -63,19 +63,21 @@ void Form1::showToolPreview(std::optional<std::pair<int, int>> cell, int code) {
         picture, QPoint(cell->first * board::kCellPixels, cell->second * board::kCellPixels));
 }
 
-// The cell as the tool leaves it: cleared to the board's green, then its picture. The floor
-// clears a cell; a code with no picture of its own and "non", which writes nothing, show none.
+// The cell as the tool leaves it: cleared to the board's green, then its picture. A tool that
+// writes an empty cell shows the cleared cell; a code no tool has, a code with no picture of
+// its own and a tool that writes nothing show none.
 QImage Form1::toolPicture(int code) {
     const auto known = toolPictures_.find(code);
     if (known != toolPictures_.end()) {
         return known->second;
     }
     QImage picture;
-    if (code >= board::wall && code <= board::bonus) {
+    const Tool* tool = toolOfCode(code);
+    if (tool != nullptr && tool->writes != Writes::nothing) {
         board::Canvas scratch(canvas().backColour());
         board::Board one;
         one.fill(board::non);
-        one(0, 0) = static_cast<std::int16_t>(code == board::floor ? board::non : code);
+        one(0, 0) = tool->writes == Writes::emptyCell ? std::int16_t{board::non} : tool->code;
         board::paintCell(scratch, one, 0, 0, board::PaintMode::overlay);
         picture = scratch.image().copy(0, 0, board::kCellPixels, board::kCellPixels);
     }

@@ -16,6 +16,7 @@
 #include "board/core/MapFile.h"
 #include "board/core/Numbers.h"
 #include "board/core/Playability.h"
+#include "editor/work/Tools.h"
 
 namespace editor {
 
@@ -112,8 +113,8 @@ void Work::keyDown(int keyCode) {
     if (keyCode == board::keys::w) {
         fillArea();
     }
-    if (keyCode >= board::keys::digit0 && keyCode <= board::keys::digit7) {
-        state.currentTool = static_cast<std::int16_t>(keyCode - board::keys::digit0);
+    if (const Tool* tool = toolOfKey(keyCode)) {
+        state.currentTool = tool->code;
     }
     showTool();
     setFillCode(state.currentTool);
@@ -170,30 +171,44 @@ void Work::showCounts() {
     view_.showCounts(numberText(state.foodTally), numberText(state.monsterTally));
 }
 
-// Tools 4 and 6 write only where the count found none: the cursor places at most one start
-// and one respawn cell. Tool 2 makes an empty floor, tool 0 writes nothing.
+// The cell the cursor came to gets what the tool writes. A code no tool has (one picked from
+// the board) is written as it is.
 void Work::writeTool() {
     std::int16_t& cell = state.board(state.cursorX, state.cursorY);
-    switch (state.currentTool) {
-        case board::floor:
-            cell = board::non;
-            break;
-        case board::start:
-            if (state.startTally == 0) {
-                cell = board::start;
-            }
-            break;
-        case board::respaun:
-            if (state.respawnTally == 0) {
-                cell = board::respaun;
-            }
-            break;
-        case board::non:
-            break;
-        default:
+    const Tool* tool = toolOfCode(state.currentTool);
+    switch (tool != nullptr ? tool->writes : Writes::itsCode) {
+        case Writes::itsCode:
             cell = state.currentTool;
             break;
+        case Writes::emptyCell:
+            cell = board::non;
+            break;
+        case Writes::oneOnly:
+            if (countedCells(state.currentTool) == 0) {
+                cell = state.currentTool;
+            }
+            break;
+        case Writes::nothing:
+            break;
     }
+}
+
+// The cells of `code` the cursor step's count found: the start's and the cage's are its
+// tallies; any other code is counted on the playfield as it stands.
+int Work::countedCells(std::int16_t code) const {
+    if (code == board::start) {
+        return state.startTally;
+    }
+    if (code == board::respaun) {
+        return state.respawnTally;
+    }
+    int cells = 0;
+    for (int x = 0; x < board::Board::Playfield; ++x) {
+        for (int y = 0; y < board::Board::Playfield; ++y) {
+            cells += state.board(x, y) == code ? 1 : 0;
+        }
+    }
+    return cells;
 }
 
 void Work::cursorStep() {
@@ -243,7 +258,7 @@ void Work::chooseTool(int code) {
     beginAction();
     state.currentTool = static_cast<std::int16_t>(code);
     showTool();
-    if (code != board::start && code != board::respaun && code != board::non) {
+    if (const Tool* tool = toolOfCode(code); tool != nullptr && tool->setsFillCode) {
         setFillCode(code);
     }
     state.cursorDirection = kNoDirection;

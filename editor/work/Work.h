@@ -165,6 +165,7 @@ class Work {
     // The fill code set by a tool or a key, and shown in its box.
     void setFillCode(int code);
     void writeTool();
+    int countedCells(std::int16_t code) const;
     void cursorStepTo(int x, int y);
     // A cursor step of a mouse stroke: the cell reached shows the code written at once.
     void strokeStepTo(int x, int y);
