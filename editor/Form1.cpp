@@ -11,7 +11,6 @@
 #include "board/gui/Fonts.h"
 #include "board/gui/Painter.h"
 #include "editor/Form2.h"
-#include "editor/Icon.h"
 #include "editor/spra.h"
 
 namespace editor {

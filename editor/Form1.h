@@ -9,10 +9,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "board/core/Numbers.h"
-#include "board/core/Paths.h"
 #include "board/core/Runtime.h"
 #include "board/gui/CanvasBox.h"
 #include "board/gui/Form.h"

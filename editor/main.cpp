@@ -1,7 +1,5 @@
 #include <QApplication>
 
-#include <cstdio>
-
 #include "board/core/CommandLine.h"
 #include "board/gui/ProgramStart.h"
 #include "board/gui/Services.h"

@@ -4,7 +4,6 @@
 
 #include <QLibrary>
 #include <QMetaObject>
-#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>

@@ -18,7 +18,6 @@
 #include "game/Art.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
-#include "game/rules/Tuning.h"
 
 namespace game {
 

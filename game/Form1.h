@@ -7,7 +7,6 @@
 #include <QShortcut>
 #include <memory>
 
-#include "board/core/MapFile.h"
 #include "board/core/Numbers.h"
 #include "board/core/Paths.h"
 #include "board/core/Runtime.h"

@@ -4,7 +4,6 @@
 // and keys work as in the window, the focus ring included.
 #include <QMouseEvent>
 
-#include "board/gui/Painter.h"
 #include "game/Form1.h"
 #include "game/Form3.h"
 

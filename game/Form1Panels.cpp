@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 
 #include "game/Form1.h"
-#include "game/Form2.h"
-#include "game/Form3.h"
 
 namespace game {
 

@@ -1,6 +1,5 @@
 #include <malloc.h>
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <chrono>

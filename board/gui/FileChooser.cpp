@@ -5,14 +5,12 @@
 
 #include <cerrno>
 
-#include <QApplication>
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "board/core/Runtime.h"

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "board/core/Errors.h"
-#include "board/core/Items.h"
 #include "board/core/Keys.h"
 #include "board/core/MapFile.h"
 #include "board/core/Numbers.h"

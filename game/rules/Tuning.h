@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace game::rules {
 
 // How long the bonus lasts once the player takes it.

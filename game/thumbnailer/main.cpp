@@ -3,7 +3,6 @@
 // INPUT is a path or a file:// address. It needs no display: the board is painted into a
 // picture with QtGui alone, and no application is made. A map that cannot be read writes nothing,
 // and the program ends with status 1.
-#include <QFile>
 #include <QSaveFile>
 #include <QUrl>
 #include <cstdio>
