@@ -145,12 +145,8 @@ void Form1::buildCounts() {
 }
 
 QPushButton* Form1::toolButton(int code) const {
-    for (int i = 0; i < kToolCount; ++i) {
-        if (kTools[i].code == code) {
-            return tools_[static_cast<std::size_t>(i)];
-        }
-    }
-    return nullptr;
+    const Tool* tool = toolOfCode(code);
+    return tool != nullptr ? tools_[static_cast<std::size_t>(tool - std::begin(kTools))] : nullptr;
 }
 
 std::array<std::pair<QPushButton*, int>, kToolCount> Form1::toolButtons() const {

@@ -147,7 +147,7 @@ class Form1 : public board::Form, private PlayView, private ChooserHost, private
 
     // What the play tells its view.
     void clearBoard() override;
-    void paintCell(board::Board& board, int x, int y) override;
+    void paintCell(const board::Board& board, int x, int y) override;
     void eraseCell(int x, int y) override;
     void drawFigure(Figure figure, int x, int y) override;
     void placeSprite(int x, int y) override;

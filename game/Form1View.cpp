@@ -13,7 +13,7 @@ void Form1::clearBoard() {
     Picture3->canvas().clear();
 }
 
-void Form1::paintCell(board::Board& board, int x, int y) {
+void Form1::paintCell(const board::Board& board, int x, int y) {
     board::paintCell(Picture3->canvas(), board, x, y, board::PaintMode::overlay);
 }
 

@@ -10,18 +10,17 @@
 namespace game {
 
 QImage mapThumbnail(const board::Board& board, int side) {
-    board::Board painted = board;
     board::Canvas canvas;
     std::optional<QPoint> start;
     for (int x = 0; x < board::Board::Size; ++x) {
         for (int y = 0; y < board::Board::Size; ++y) {
-            if (painted(x, y) == board::start) {
+            if (board(x, y) == board::start) {
                 if (!start && x < board::Board::Playfield && y < board::Board::Playfield) {
                     start = QPoint(x, y);
                 }
                 continue;  // the figure stands there
             }
-            board::paintCell(canvas, painted, x, y, board::PaintMode::overlay);
+            board::paintCell(canvas, board, x, y, board::PaintMode::overlay);
         }
     }
     QImage picture = canvas.image().convertToFormat(QImage::Format_RGB32);

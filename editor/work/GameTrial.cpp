@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "board/core/Items.h"
 
 namespace editor {
 
@@ -120,16 +121,8 @@ bool ProcessTrial::prepareFolder(const std::string& map, const QString& name, QS
         return false;
     }
     mapPath = folder_->filePath(name);
-    QSaveFile file(mapPath);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(map.data(), static_cast<qint64>(map.size())) ==
-                             static_cast<qint64>(map.size()) &&
-                         file.commit();
-    if (!written) {
-        runtime_.messageBox(QStringLiteral("Карта не передана игре: файл «%1» не записать (%2).")
-                                .arg(QDir::toNativeSeparators(mapPath), file.errorString()));
-    }
-    return written;
+    return board::reportFileError(runtime_, QStringLiteral("Карта не передана игре."),
+                                  [&] { board::writeWholeFile(mapPath, map); });
 }
 
 // The player's speed and grade, from the config in the player's folder, or the shipped one

@@ -328,8 +328,8 @@ bool Play::readLevelMap(const QString& path, board::Board& into, board::MapCount
                                   [&] { counts = readPlayableMap(path, into); });
 }
 
-// The last level is the installation's: in a folder of the player's own maps there may be no
-// config, and then the last level stays as it was.
+// The last level is the config's, in the folder that keeps the player's files; a config that
+// cannot be read there leaves the last level as it was.
 void Play::rereadLastLevel() {
     try {
         state.lastLevel =

@@ -31,7 +31,7 @@ class PlayView {
     // The board's surface: cleared, one cell painted from the board with what lies on it, one
     // cell erased to the board's colour, a figure drawn over a cell.
     virtual void clearBoard() = 0;
-    virtual void paintCell(board::Board& board, int x, int y) = 0;
+    virtual void paintCell(const board::Board& board, int x, int y) = 0;
     virtual void eraseCell(int x, int y) = 0;
     virtual void drawFigure(Figure figure, int x, int y) = 0;
     // The player's sprite: the cell it stands on, and the way it faces.

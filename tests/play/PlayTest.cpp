@@ -42,7 +42,7 @@ class LoggingView : public game::PlayView {
   public:
     explicit LoggingView(Log& log) : log_(log) {}
     void clearBoard() override { log_.add("clear"); }
-    void paintCell(board::Board&, int x, int y) override { cell("paint", x, y); }
+    void paintCell(const board::Board&, int x, int y) override { cell("paint", x, y); }
     void eraseCell(int x, int y) override { cell("erase", x, y); }
     void drawFigure(game::Figure figure, int x, int y) override {
         const char* names[] = {"monster", "cage", "bonus", "food"};

@@ -232,6 +232,7 @@ TEST_F(GameTrialTest, WithoutAConfigOfThePlayersTheShippedOneIsPlayed) {
 // A game that is not there, or does not start, and a map that cannot be written: the user is
 // told what and where, no game runs and no folder is left.
 TEST_F(GameTrialTest, AGameThatCannotStartIsSaidAndLeavesNothing) {
+    std::optional<testing_support::FileSizeLimit> fullDisk;
     const struct {
         const char* name;
         std::function<void()> spoil;
@@ -248,6 +249,8 @@ TEST_F(GameTrialTest, AGameThatCannotStartIsSaidAndLeavesNothing) {
          "Игра «"},
         {"a runtime folder where no folder can be made",
          [&] { qputenv("XDG_RUNTIME_DIR", "/proc"); }, "Карта не передана игре: в папке «"},
+        {"a disk too full for the map", [&] { fullDisk.emplace(kMap.size() - 1); },
+         "Карта не передана игре.\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,6 +260,7 @@ TEST_F(GameTrialTest, AGameThatCannotStartIsSaidAndLeavesNothing) {
         c.spoil();
         auto trial = makeTrial();
         runtime.dispatch([&] { trial->start(kMap, QStringLiteral("a.qxm")); });
+        fullDisk.reset();
         EXPECT_TRUE(waitFor([&] { return !trial->running(); }));
         ASSERT_EQ(box.texts.size(), 1);
         EXPECT_TRUE(box.texts[0].startsWith(QString::fromUtf8(c.message)))
