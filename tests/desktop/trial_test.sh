@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A board tried in the game from the editor, under a real window manager (openbox on Xvfb): F5
 # in the editor opens the game over it on the board as it stands, unsaved change and all; the
-# editor stays usable meanwhile, and F5 again brings the same game to the front. The game
-# closed or killed gives the editor the keys back with its board as it was, the editor closed
-# closes the game, and nothing is left written: the map's private folder is gone and the
-# player's config and save are as they were.
+# editor stays usable meanwhile, F5 again brings the same game to the front, and «играть» on
+# the menu bar starts it as F5 does. The game closed or killed gives the editor the keys back
+# with its board as it was, the editor closed closes the game, and nothing is left written:
+# the map's private folder is gone and the player's config and save are as they were.
 #   trial_test.sh <build folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -63,8 +63,10 @@ wait_until "active_is $editor"
 wait_for trials 0
 [[ "$(title_of "$editor")" == "*1.qxm — gridsmith" ]] || fail "the editor's title is $(title_of "$editor")"
 
-# Killed, the game leaves nothing either.
-xdotool key F5
+# «играть» on the menu bar, clicked with the pointer, starts the game as F5 does; killed, the
+# game leaves nothing either.
+read -r editor_left editor_top _ _ <<< "$(client "$editor")"
+xdotool mousemove $((editor_left + 142)) $((editor_top + 9)) click 1
 game=$(window_titled GLUTTO)
 pkill -KILL -P "$editor_pid" -f -- "--trial"
 wait_for trials 0
