@@ -74,6 +74,32 @@ TEST_F(PlayerStepTest, TheSpriteIsDrawnForTheDensityTheStageIsShownAt) {
     EXPECT_EQ(form->Picture4->picture().deviceIndependentSize(), QSizeF(25, 25));
 }
 
+// The panels' pictures and buttons are read again for the density the stage is shown at: the
+// pictures made for it in a window made larger, the screen's own back at the designed size.
+TEST_F(PlayerStepTest, ThePanelsPicturesAreReadForTheDensityTheStageIsShownAt) {
+    // The shipped pictures, with those made for the denser screens.
+    for (const QString& name :
+         QDir(QStringLiteral(GAME_DATA_DIR "/graphix")).entryList({QStringLiteral("*.jpg")})) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GAME_DATA_DIR "/graphix/") + name,
+                                folder.clear(QStringLiteral("graphix/") + name)));
+    }
+    play(kWalls);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const auto densities = [&] {
+        return std::pair{form->Picture1->picture().devicePixelRatio(),
+                         form->Command1->picture().devicePixelRatio()};
+    };
+    EXPECT_EQ(densities(), (std::pair{1.0, 1.0}));
+    form->resize(1314, 1000);  // twice the stage
+    EXPECT_EQ(densities(), (std::pair{2.0, 2.0}));
+    form->resize(1577, 1200);  // 2.4 times: the pictures made for three
+    EXPECT_EQ(densities(), (std::pair{3.0, 3.0}));
+    form->resize(657, 500);
+    EXPECT_EQ(densities(), (std::pair{1.0, 1.0}));
+    EXPECT_EQ(form->Command1->picture().deviceIndependentSize(), QSizeF(257, 57));
+}
+
 TEST_F(PlayerStepTest, EatingClearsTheCellAndTheCounterShowsWhatIsLeft) {
     play(game_testing::kWalledCorridor, nullptr, "12");
     state().heading = game::kRight;

@@ -145,6 +145,7 @@ TEST_F(GameTrialTest, TheGamePlaysAPrivateCopyInTheInstallationsFolder) {
     auto trial = makeTrial();
     startAndWait(*trial, QStringLiteral("мой 3.qxm"));
     EXPECT_TRUE(trial->running());
+    EXPECT_TRUE(logged("pid " + QString::number(trial->processId())));
     ASSERT_EQ(trialFolders().size(), 1);
     const QString folder = runtimeFolder.file(trialFolders().first());
     EXPECT_EQ(trial->folder(), folder);
@@ -202,6 +203,7 @@ TEST_F(GameTrialTest, WhenTheGameEndsItsFolderGoes) {
         EXPECT_EQ(endsTold, 1);
         EXPECT_TRUE(trialFolders().isEmpty());
         EXPECT_TRUE(trial->folder().isEmpty());
+        EXPECT_EQ(trial->processId(), 0);
         EXPECT_EQ(trial->lastExitCode(), c.exitCode);
     }
     EXPECT_TRUE(box.texts.isEmpty());
