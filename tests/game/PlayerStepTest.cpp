@@ -1,5 +1,8 @@
 #include "GameFixture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "board/gui/Painter.h"
@@ -98,6 +101,22 @@ TEST_F(PlayerStepTest, ThePanelsPicturesAreReadForTheDensityTheStageIsShownAt) {
     form->resize(657, 500);
     EXPECT_EQ(densities(), (std::pair{1.0, 1.0}));
     EXPECT_EQ(form->Command1->picture().deviceIndependentSize(), QSizeF(257, 57));
+}
+
+// In a window larger than the stage, the food counter shown scaled changes as food is eaten.
+TEST_F(PlayerStepTest, TheScaledStageShowsTheCountersNewText) {
+    play(game_testing::kWalledCorridor, nullptr, "12");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(1314, 1000);  // twice the stage
+    QApplication::processEvents();
+    const QRect counter(2 * 504, 0, 2 * 73, 2 * 53);
+    const QImage before = form->grab().toImage().copy(counter);
+    state().heading = game::kRight;
+    step();
+    ASSERT_EQ(form->Text1->text(), QStringLiteral("11"));
+    QApplication::processEvents();
+    EXPECT_NE(form->grab().toImage().copy(counter), before);
 }
 
 TEST_F(PlayerStepTest, EatingClearsTheCellAndTheCounterShowsWhatIsLeft) {
